@@ -1,0 +1,59 @@
+#include "game_app.h"
+
+#include <memory>
+
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/debug.h"
+#include "platform/engine.h"
+#include "platform/renderer.h"
+#include "platform/sdl_window.h"
+
+namespace tilefall::app {
+
+using namespace tilefall::platform;
+
+int RunGame(const AppOptions& options) {
+  Application::SetAssetsPath(options.assetsDir);
+  if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
+  Application::SetHeadless(options.headless);
+  Debug::SetLogFile(Application::persistentDataPath() + "/tilefall.log");
+
+  Engine& engine = Engine::Instance();
+  engine.UseRealClock();
+
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<Renderer> renderer;
+  if (!options.headless) {
+    window = SdlWindow::Open("Tilefall", 540, 960);
+    if (!window) {
+      Debug::LogError("No window could be opened; run with --headless on a machine without a display");
+      return 1;
+    }
+    engine.AddHook(FrameStage::Input, [w = window.get()] { w->PumpEvents(); });
+  } else {
+    renderer = std::make_unique<NullRenderer>();
+  }
+  Renderer* output = window ? static_cast<Renderer*>(window.get()) : renderer.get();
+  engine.AddHook(FrameStage::Render, [output] { output->RenderFrame(); });
+
+  Debug::Log("Tilefall started");
+  FrameLimiter limiter;
+  long frame = 0;
+  while (!engine.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
+    limiter.WaitForNextFrame(Application::targetFrameRate());
+    engine.Step();
+    ++frame;
+  }
+
+  int code = 0;
+  if (!options.screenshot.empty() && !output->CaptureScreenshot(options.screenshot.c_str())) {
+    Debug::LogError("Cannot write the screenshot " + options.screenshot);
+    code = 1;
+  }
+  Engine::ResetWorld();
+  Debug::Log("Tilefall stopped after " + std::to_string(frame) + " frames");
+  return code;
+}
+
+}  // namespace tilefall::app

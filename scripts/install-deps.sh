@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tilefall needs to build, test and run.
+# This is the one list of system packages; everything else is built from the tree.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config make
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
+  nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev
+  libprotobuf-dev protobuf-compiler
+  libsmf-dev libglib2.0-dev libcereal-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$pkg")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing missing packages: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
