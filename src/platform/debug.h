@@ -16,8 +16,12 @@ struct LogLine {
   std::string text;
 };
 
+class LogCapture;
+
 class Debug {
  public:
+  using LogCapture = platform::LogCapture;  // so tests can say Debug::LogCapture
+
   static void Log(std::string_view text);
   static void LogWarning(std::string_view text);
   static void LogError(std::string_view text);
