@@ -1,0 +1,1 @@
+export function buildFonts() { console.log('todo'); }

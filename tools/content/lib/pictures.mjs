@@ -1,0 +1,1 @@
+export function buildPictures() { console.log('todo'); }

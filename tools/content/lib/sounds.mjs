@@ -1,0 +1,1 @@
+export function buildSounds() { console.log('todo'); }

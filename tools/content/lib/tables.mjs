@@ -1,0 +1,1 @@
+export function buildTables() { console.log('todo'); }
