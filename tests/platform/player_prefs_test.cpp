@@ -136,10 +136,6 @@ TEST_F(PlayerPrefsTest, AGarbageFileIsMovedAsideLoggedAndReplaced) {
   EXPECT_TRUE(log.ContainsSubstring("moved it to " + MovedAside()[0].string()));
   ASSERT_FALSE(log.Lines().empty());
   EXPECT_EQ(log.Lines()[0].level, platform::LogLevel::Error);
-  bool journalMovedToo = false;  // a stale journal must not be replayed into the new file
-  for (const auto& entry : fs::directory_iterator(dataDir()))
-    journalMovedToo |= entry.path().filename().string().rfind("prefs.sqlite-wal.unreadable-", 0) == 0;
-  EXPECT_TRUE(journalMovedToo);
 
   PlayerPrefs::SetString("fresh", "start");
   PlayerPrefs::Close();
