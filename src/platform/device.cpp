@@ -179,6 +179,11 @@ void Device::SetMaxTextureSize(int pixels) {
   Settings().maxTextureSize = pixels;
 }
 
+void Device::AttachWindow(int maxTextureSide) {
+  if (maxTextureSide > 0) Settings().maxTextureSize = maxTextureSide;
+  SetScreenSleepEnabled(Settings().screenSleep);
+}
+
 // Frame rate, screen, network -----------------------------------------------------------
 
 int Device::targetFrameRate() { return Application::targetFrameRate(); }

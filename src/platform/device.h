@@ -31,6 +31,10 @@ class Device {
   // from its renderer's limits.
   static int maxTextureSize();
   static void SetMaxTextureSize(int pixels);
+  // Called by the window once its renderer exists: takes the renderer's largest
+  // texture side and applies the screen-sleep setting (SDL turns the screen saver
+  // off for every new window by default).
+  static void AttachWindow(int maxTextureSide);
 
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);

@@ -122,6 +122,10 @@ TEST_F(DeviceTest, SettingsHaveDefaultsAndAreResetWithTheWorld) {
     EXPECT_TRUE(log.ContainsSubstring("ignoring a largest texture size of 0"));
   }
   EXPECT_EQ(Device::maxTextureSize(), 8192);
+  Device::AttachWindow(0);  // a renderer that reports no limit keeps the setting
+  EXPECT_EQ(Device::maxTextureSize(), 8192);
+  Device::AttachWindow(16384);
+  EXPECT_EQ(Device::maxTextureSize(), 16384);
   EXPECT_FALSE(Device::screenSleepEnabled());
   EXPECT_EQ(Device::internetReachability(), NetworkReachability::NotReachable);
 
