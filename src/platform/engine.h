@@ -146,6 +146,8 @@ class Engine {
   uint64_t delayedOrder_ = 0;
   std::vector<Hook> hooks_;
   HookId nextHookId_ = 1;
+  HookId runningHook_ = 0;  // the hook being called, 0 between hooks
+  bool runningHookRemoved_ = false;
 
   bool paused_ = false;
   bool quitRequested_ = false;

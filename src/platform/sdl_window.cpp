@@ -7,10 +7,12 @@
 
 #include "platform/debug.h"
 #include "platform/engine.h"
+#include "platform/sdl_input.h"
 
 namespace tilefall::platform {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, int width, int height) {
+  SdlInput::ConfigureHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Debug::LogError(std::string("Cannot start the video system: ") + SDL_GetError());
     return nullptr;
@@ -41,6 +43,7 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    SdlInput::HandleEvent(event, renderer_);
     if (event.type == SDL_QUIT) Engine::Instance().Quit();
     if (event.type == SDL_WINDOWEVENT) {
       if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) Engine::Instance().SetApplicationPaused(true);

@@ -1,0 +1,95 @@
+#include "gameplay/on_long.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace tilefall {
+namespace {
+
+void SetShown(platform::GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+// Multiplies a sprite's local Y scale so that, taken at `refWidth` wide, it is
+// `length` tall. A degenerate picture (no size) keeps its scale.
+void StretchTo(TileSprite& sprite, float length, float refWidth) {
+  const platform::Vector2 drawn = sprite.drawnSize();
+  const float factor = length / (drawn.y / (drawn.x / refWidth));
+  if (!std::isfinite(factor) || factor <= 0) return;
+  auto& object = sprite.gameObject();
+  auto s = object.localScale();
+  object.SetLocalScale({s.x, s.y * factor, s.z});
+}
+
+void SetLocalY(platform::GameObject& object, float y) {
+  auto p = object.localPosition();
+  object.SetLocalPosition({p.x, y, p.z});
+}
+
+}  // namespace
+
+void OnLong::OnSetup(float unitsPerMs) {
+  SetShown(noteTail ? &noteTail->gameObject() : nullptr, false);
+  SetShown(noteHead, false);
+  SetShown(blinkAnimation, false);
+
+  height = duration * unitsPerMs;
+
+  if (noteBg) {
+    StretchTo(*noteBg, height, kLaneWidth);
+    SetLocalY(noteBg->gameObject(), height / 2);
+  }
+  if (noteTail) {
+    auto& tail = noteTail->gameObject();
+    pos = tail.localPosition();
+    sy = noteBg ? noteBg->gameObject().localScale().y : 1;
+    scale = tail.localScale();
+    tail.SetLocalScale({scale.x, 0, scale.z});
+  }
+  if (line) {
+    StretchTo(*line, height - DOT_MARGIN, kLineWidth);
+    SetLocalY(line->gameObject(), (height - DOT_MARGIN) / 2 + DOT_MARGIN);
+  }
+}
+
+void OnLong::OnTouchDown(platform::Vector2 position) {
+  const float bgBottom = noteBg ? noteBg->worldBottom() : gameObject().position().y;
+  const float p0 = std::max(0.0f, (position.y - bgBottom - kTileSize) / height);
+  timeMs = duration * p0;
+  SetShown(noteTail ? &noteTail->gameObject() : nullptr, true);
+  SetShown(noteHead, true);
+  SetShown(blinkAnimation, true);
+  OnTouchUpdate();
+}
+
+void OnLong::OnTouchUpdate() {
+  const float p = timeMs / duration;
+  float fill = p + 366 / height;
+  if (fill > (height - DOT_MARGIN) / height) {
+    // Complete: the filled part has risen to within one tile of the top.
+    SetShown(noteHead, false);
+    SetShown(blinkAnimation, false);
+    fill = 1;
+  } else if (noteHead) {
+    noteHead->SetLocalPosition({pos.x, height * std::min(p + kTileSize / height, 1.0f), pos.z});
+  }
+  if (noteTail) {
+    auto& tail = noteTail->gameObject();
+    auto s = tail.localScale();
+    tail.SetLocalScale({s.x, fill * sy, s.z});
+    tail.SetLocalPosition({pos.x, fill * height / 2, pos.z});
+  }
+}
+
+void OnLong::OnTouchUp() { SetShown(blinkAnimation, false); }
+
+int OnLong::score() {
+  const float points = std::ceil(height * (timeMs / duration + kTileSize / height) / kTileSize);
+  // Out of int range (or not a number) reads as the smallest int.
+  if (!(points >= -2147483648.0f && points < 2147483648.0f)) return std::numeric_limits<int32_t>::min();
+  return static_cast<int>(points);
+}
+
+}  // namespace tilefall

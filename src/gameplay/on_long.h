@@ -1,0 +1,34 @@
+#pragma once
+// A long tile: held from touch down until the finger lifts. Its height is the
+// note's length in scroll units; a tail fills from the bottom as it is held and a
+// head marker rides 120 units above the filled part. Its points are 1 for the head
+// plus one per started 486 units of held length.
+#include "gameplay/on_s_note.h"
+#include "gameplay/tile_sprite.h"
+
+namespace tilefall {
+
+class OnLong : public OnSNote {
+ public:
+  static constexpr float DOT_MARGIN = 120;  // tile bottom to the start of the guide line
+  // Width the guide-line picture is taken at when it is stretched to length.
+  static constexpr float kLineWidth = 3.2142856f;
+
+  TileSprite* noteBg = nullptr;     // background, stretched to the tile's height
+  TileSprite* line = nullptr;       // guide line along the tile
+  platform::GameObject* noteHead = nullptr;  // marker rising with the hold
+  TileSprite* noteTail = nullptr;   // filled part, growing from the bottom
+  platform::GameObject* blinkAnimation = nullptr;  // effect shown while held
+
+  platform::Vector3 scale{};
+  platform::Vector3 pos{};  // the tail's resting local position
+  float sy = 0;             // the tail's Y scale at full height
+
+  void OnTouchUpdate() override;
+  void OnTouchDown(platform::Vector2 position) override;
+  void OnTouchUp() override;
+  void OnSetup(float unitsPerMs) override;
+  int score() override;
+};
+
+}  // namespace tilefall
