@@ -35,5 +35,8 @@ export function buildFonts() {
     ...[...licences].flatMap(([pkg, copyright]) => [`## ${pkg}`, '', '```', copyright.trimEnd(), '```', '']),
   ].join('\n');
   fs.writeFileSync(path.join(dir, 'LICENSES.md'), text);
+  // The song audio is rendered with this soundfont's piano; its notice goes with it.
+  fs.mkdirSync(path.join(ASSETS_DIR, 'audio'), { recursive: true });
+  fs.copyFileSync('/usr/share/doc/fluidr3mono-gm-soundfont/copyright', path.join(ASSETS_DIR, 'audio', 'SOUNDFONT-LICENSE.txt'));
   console.log(JSON.stringify({ fonts: FONTS.map((f) => f.file), manifest: 'fonts/fonts.json' }));
 }
