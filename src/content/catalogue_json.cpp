@@ -92,9 +92,18 @@ void ReadInt(const nlohmann::json& j, const char* key, int32_t& field) {
     field = static_cast<int32_t>(v);
 }
 
+// A number that does not fit a float is as unreadable as a missing one.
+bool AsFloat(const nlohmann::json& value, float& out) {
+  if (!value.is_number()) return false;
+  const float f = static_cast<float>(value.get<double>());
+  if (!std::isfinite(f)) return false;
+  out = f;
+  return true;
+}
+
 void ReadFloat(const nlohmann::json& j, const char* key, float& field) {
   const auto it = j.find(key);
-  if (it != j.end() && it->is_number()) field = it->get<float>();
+  if (it != j.end()) AsFloat(*it, field);
 }
 
 void ReadString(const nlohmann::json& j, const char* key, std::string& field) {
@@ -127,11 +136,12 @@ void from_json(const nlohmann::json& j, SongDataModel& song) {
     std::vector<float> values;
     bool allNumbers = true;
     for (const auto& v : *it) {
-      if (!v.is_number()) {
+      float f = 0;
+      if (!AsFloat(v, f)) {
         allNumbers = false;
         break;
       }
-      values.push_back(v.get<float>());
+      values.push_back(f);
     }
     if (allNumbers) song.speedPerStar = std::move(values);
   }

@@ -3,7 +3,9 @@
 // the columns (any order, extra columns ignored); every later row is one song.
 // A row whose cell count differs from the header's is skipped. A table whose
 // header lacks a required column, or with a number cell that does not read, is
-// rejected as a whole: nothing half-read reaches the game.
+// rejected as a whole: nothing half-read reaches the game. Rows in messages are
+// counted as records from 0 (the header); a quoted cell holding line breaks makes
+// one row span several lines of the file.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -122,13 +122,15 @@ TEST(SongDataModel, JsonUsesTheFieldNamesAndReadsBack) {
 TEST(SongDataModel, JsonReadingKeepsDefaultsForMissingOrWrongMembers) {
   const auto j = nlohmann::json::parse(
       R"({"ID":"seven","name":null,"storeID":"s","version":4294967296,"pricePrimary":12,
-          "speedPerStar":[1,"x"],"extra":true})");
+          "speedPerStar":[1,"x"],"maxBPM":1e300,"speedModifier":2.5,"extra":true})");
   const auto song = j.get<SongDataModel>();
   EXPECT_EQ(song.ID, 0);
   EXPECT_EQ(song.name, "");
   EXPECT_EQ(song.storeID, "s");
   EXPECT_EQ(song.version, 0) << "out of int32 range";
   EXPECT_EQ(song.pricePrimary, 12);
+  EXPECT_EQ(song.maxBPM, 0.0f) << "does not fit a float";
+  EXPECT_EQ(song.speedModifier, 2.5f);
   EXPECT_FALSE(song.speedPerStar.has_value());
   EXPECT_EQ(song.battleSpeedFactor, 1.0f);
   EXPECT_EQ(nlohmann::json::array().get<SongDataModel>(), SongDataModel{});
