@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "content/store_data_parser.h"
+#include "core/catalogue/store_data_parser.h"
 #include "tools/commands.h"
 
 namespace tilefall::tools {

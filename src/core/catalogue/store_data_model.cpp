@@ -1,4 +1,4 @@
-#include "content/store_data_model.h"
+#include "core/catalogue/store_data_model.h"
 
 namespace tilefall {
 

@@ -1,4 +1,4 @@
-#include "content/store_data_parser.h"
+#include "core/catalogue/store_data_parser.h"
 
 #include <array>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "content/csv_reader.h"
+#include "core/catalogue/csv_reader.h"
 #include "platform/debug.h"
 
 namespace tilefall {

@@ -1,4 +1,4 @@
-#include "content/song_data_model.h"
+#include "core/catalogue/song_data_model.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "content/song_leaderboard_source.h"
-#include "content/store_data_model.h"
+#include "core/catalogue/song_leaderboard_source.h"
+#include "core/catalogue/store_data_model.h"
 
 namespace tilefall {
 namespace {

@@ -1,6 +1,6 @@
-#include "content/song_data_model.h"
+#include "core/catalogue/song_data_model.h"
 
-#include "content/song_leaderboard_source.h"
+#include "core/catalogue/song_leaderboard_source.h"
 
 namespace tilefall {
 

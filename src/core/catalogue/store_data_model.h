@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content/song_data_model.h"
+#include "core/catalogue/song_data_model.h"
 
 namespace tilefall {
 

@@ -1,4 +1,4 @@
-#include "content/song_leaderboard_source.h"
+#include "core/catalogue/song_leaderboard_source.h"
 
 namespace tilefall {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/store_data_model.h"
+#include "core/catalogue/store_data_model.h"
 
 namespace tilefall {
 

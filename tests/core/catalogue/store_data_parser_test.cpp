@@ -1,4 +1,4 @@
-#include "content/store_data_parser.h"
+#include "core/catalogue/store_data_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "content/csv_reader.h"
+#include "core/catalogue/csv_reader.h"
 
 #include <gtest/gtest.h>
 

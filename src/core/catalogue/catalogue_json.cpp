@@ -5,8 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "content/song_data_model.h"
-#include "content/store_data_model.h"
+#include "core/catalogue/song_data_model.h"
+#include "core/catalogue/store_data_model.h"
 
 namespace tilefall {
 namespace {
