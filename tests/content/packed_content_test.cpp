@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue/store_data_parser.h"
+
 namespace tilefall {
 namespace {
 
@@ -182,6 +184,27 @@ TEST_F(PackedContentTest, CatalogueCoversEveryKindOfSong) {
   EXPECT_GE(downloaded, 2);
   EXPECT_GT(battleSpeeds, 0);
   EXPECT_TRUE(christmasPriced) << "the default free song of the day must be among the priced ones";
+}
+
+TEST_F(PackedContentTest, GameParserReadsEverySongIntoItsLists) {
+  const auto result = TryParseStoreData(ReadFile(Assets() / (kBuiltin + "MusData.csv")));
+  ASSERT_NE(result.storeData, nullptr) << result.error;
+  const StoreDataModel& store = *result.storeData;
+  ASSERT_EQ(store.listAllSongs.size(), catalogue_.rows.size()) << "the game's reader skipped a row";
+  EXPECT_FALSE(store.listHotSongs.empty());
+  EXPECT_FALSE(store.listNewSongs.empty());
+  EXPECT_FALSE(store.listNormalSongs.empty());
+  EXPECT_FALSE(store.listPremiumSongs.empty());
+  EXPECT_EQ(store.listNormalSongs.size() + store.listPremiumSongs.size(), store.listAllSongs.size());
+  bool perStar = false, battleSpeed = false, defaultBattleSpeed = false;
+  for (const auto& song : store.listAllSongs) {
+    perStar |= song->speedPerStar.has_value();
+    battleSpeed |= song->battleSpeedFactor != 1.0f;
+    defaultBattleSpeed |= song->battleSpeedFactor == 1.0f;
+  }
+  EXPECT_TRUE(perStar);
+  EXPECT_TRUE(battleSpeed);
+  EXPECT_TRUE(defaultBattleSpeed);
 }
 
 TEST_F(PackedContentTest, EverySongHasItsAudioPackedOrOnTheFileHost) {
