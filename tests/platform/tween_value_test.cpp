@@ -150,6 +150,26 @@ TEST_F(TweenValueTest, TheRunnerHooksItselfInAgainAfterAWorldReset) {
   EXPECT_EQ(value, 1.0f);
 }
 
+// The runner is brought up lazily and hooks itself into the frame: that may well
+// happen inside another frame hook (a message handler starting a count-up).
+TEST_F(TweenValueTest, TheFirstTweenMayBeMadeInsideAFrameHook) {
+  struct State {
+    std::vector<int32_t> seen;
+    int hookRuns = 0;
+  } state;
+  // A small hook, held inside the hook list itself: it must survive the list growing.
+  engine().AddHook(platform::FrameStage::LateWork, [s = &state] {
+    if (s->hookRuns == 0) {
+      for (int i = 0; i < 64; ++i) platform::Engine::Instance().AddHook(platform::FrameStage::Render, [] {});
+      Tweens::Int(0, 2, 0.25f, [s](int32_t v) { s->seen.push_back(v); });
+    }
+    s->hookRuns += 1;
+  });
+  StepFrames(3, 0.125);
+  EXPECT_EQ(state.hookRuns, 3);
+  EXPECT_EQ(state.seen, (std::vector<int32_t>{1, 2}));
+}
+
 TEST_F(TweenValueTest, BadDurationsAreLoggedAndTreatedAsZero) {
   platform::LogCapture log;
   int32_t last = 0;
