@@ -1,11 +1,14 @@
 #include "platform/sdl_window.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <string>
 
 #include "platform/debug.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/sdl_input.h"
 
@@ -31,6 +34,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, int width, int hei
     return nullptr;
   }
   SDL_RenderSetLogicalSize(window->renderer_, 1080, 1920);
+  SDL_RendererInfo info;
+  const int maxTextureSide =
+      SDL_GetRendererInfo(window->renderer_, &info) == 0 ? std::min(info.max_texture_width, info.max_texture_height) : 0;
+  Device::AttachWindow(maxTextureSide);
   return window;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "support/world_fixture.h"
@@ -283,6 +284,15 @@ TEST_F(ScreenStackTest, AnOverriddenBackReactionReplacesTheDefault) {
   stack().PressBackKey();  // the exit popup keeps the default reaction
   StepSeconds(ScreenStackManager::kCloseAnimationSeconds + 0.02);
   EXPECT_EQ(stack().StackNames(), Names{"Home"});
+}
+
+TEST_F(ScreenStackTest, TheDeviceBackKeyReachesTheTopScene) {
+  stack().OpenScreen("Home");
+  stack().OpenPopup("Notice");
+  Events();
+  Input::InjectBackKey();
+  StepFrames(1);
+  EXPECT_EQ(Events(), (Names{"Notice:back", "Notice:hidden"}));
 }
 
 TEST_F(ScreenStackTest, ASceneWithoutControllerStillOpensAndClosesByBackKey) {

@@ -1,5 +1,7 @@
 #include "platform/screen_stack/screen_stack_manager.h"
 
+#include "platform/input.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -84,6 +86,8 @@ void ScreenStackManager::Pump() {
 void ScreenStackManager::Update() {
   loading_.Tick(Now());
   if (closing_) Pump();
+  // The device back key (Escape on the desktop) reaches the top scene.
+  if (Input::backKeyPressedThisFrame()) PressBackKey();
 }
 
 void ScreenStackManager::Run(Request& request) {
