@@ -80,7 +80,7 @@ class AdHelper : public platform::Component {
   RewardType TypeReward() const { return typeReward; }
 
   // --- Wiring -------------------------------------------------------------------
-  // The scene navigation's current screen (gameplay blocks interstitials). Unset: `Root`.
+  // The scene navigation's current screen (gameplay blocks interstitials). Unset: never gameplay.
   void SetCurrentSceneSource(std::function<Scenes()> currentScene) { currentScene_ = std::move(currentScene); }
   // The scene navigation's loading overlay (SetLoadingVisible).
   void SetSceneLoadingVisible(std::function<void(bool)> setVisible) { setSceneLoading_ = std::move(setVisible); }
