@@ -1,6 +1,8 @@
 // tilefall-tools encrypt / decrypt: the encrypted or decrypted form of a local
 // file, in exactly the on-disk format of the game's files, on standard output.
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,7 +55,9 @@ int Run(const char* command, int argc, char** argv, bool encrypt) {
   CryptArgs args;
   if (!ParseArgs(command, argc, argv, args)) return 1;
   Debug::SetConsoleEnabled(false);  // the command reports on standard error itself
-  const auto content = platform::ReadWholeFile(args.file);
+  std::error_code ec;
+  const auto content = std::filesystem::is_regular_file(args.file, ec) ? platform::ReadWholeFile(args.file)
+                                                                        : std::nullopt;
   if (!content) {
     std::fprintf(stderr, "tilefall-tools %s: cannot read %s\n", command, args.file.c_str());
     return 1;

@@ -93,6 +93,10 @@ TEST_F(CryptCommandsTest, FailuresExitWithOneAndSayWhy) {
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
 
+  const auto folder = Run("encrypt --password pw '" + dataDir() + "'");
+  EXPECT_EQ(folder.exitCode, 1);
+  EXPECT_NE(folder.err.find("cannot read"), std::string::npos) << folder.err;
+
   const auto noPassword = Run("encrypt '" + Path("plain.json") + "'");
   EXPECT_EQ(noPassword.exitCode, 1);
   EXPECT_NE(noPassword.err.find("usage: tilefall-tools encrypt --password P FILE"), std::string::npos);
