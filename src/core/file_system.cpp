@@ -19,8 +19,10 @@ bool FileSystem::WriteBytes(const std::string& bytes, std::string_view fileName)
 }
 
 bool FileSystem::Delete(std::string_view fileName) {
+  const std::string path = SavePath(fileName);
+  if (path.empty()) return false;
   std::error_code ec;
-  std::filesystem::remove(SavePath(fileName), ec);
+  std::filesystem::remove(path, ec);
   if (ec) {
     Debug::LogWarning(ec.message());
     return false;

@@ -22,7 +22,8 @@ namespace tilefall {
 
 class FileSystem {
  public:
-  static std::string SavePath(std::string_view name) { return FileUtilities::GetWritablePath(name); }
+  // "" for a name that would leave the data directory.
+  static std::string SavePath(std::string_view name) { return FileUtilities::ResolvePath(name, false); }
   static bool FileExisting(std::string_view name) { return FileUtilities::IsFileExist(name, false); }
 
   // Replaces the file atomically; false (with a warning) on any failure.

@@ -18,7 +18,17 @@ std::string FileUtilities::GetWritablePath(std::string_view name) {
 
 std::string FileUtilities::ResolvePath(std::string_view path, bool isAbsolutePath) {
   if (path.empty()) return std::string();
-  return isAbsolutePath ? std::string(path) : GetWritablePath(path);
+  if (isAbsolutePath) return std::string(path);
+  // Relative names may come from downloaded data: they must stay inside the data directory.
+  const fs::path relative(path);
+  bool escapes = relative.is_absolute();
+  for (const auto& part : relative)
+    if (part == "..") escapes = true;
+  if (escapes) {
+    Debug::LogError("Refusing a file name outside the data directory: " + std::string(path));
+    return std::string();
+  }
+  return GetWritablePath(path);
 }
 
 bool FileUtilities::IsFileExist(std::string_view path, bool isAbsolutePath) {

@@ -2,7 +2,9 @@
 // The file layer over the writable data directory: locating files, raw bytes,
 // text optionally encrypted with a password (see Encryption for the format) and
 // records stored as compact JSON. Every write replaces its file atomically. A
-// path is relative to the data directory unless `isAbsolutePath` is true.
+// path is relative to the data directory unless `isAbsolutePath` is true; a
+// relative name that would leave the data directory (absolute, or with a ".."
+// part) is refused like an empty path.
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,7 +86,7 @@ class FileUtilities {
   // logs it. The new full path, or absent when there was nothing to move or it failed.
   static std::optional<std::string> MoveAside(std::string_view path, bool isAbsolutePath = false);
 
-  // Full path for a path as the operations above take it ("" for an empty path).
+  // Full path for a path as the operations above take it ("" for an empty or refused path).
   static std::string ResolvePath(std::string_view path, bool isAbsolutePath);
 
   // Steps shared by the generic operations.

@@ -46,7 +46,11 @@ TEST_F(DeploymentSettingsTest, ShippedFileServesFromTheLocalFileServer) {
   EXPECT_EQ(s.storageSecret, "kelo_vrb");
   EXPECT_EQ(GameConsts::SecretKey(), "kelo_vrb");
   EXPECT_EQ(s.geolocationKey, "Torbelin7KQ");
-  EXPECT_EQ(s.crossPromotionStore.size(), 5u);  // not in the file: the built-in entries
+  EXPECT_EQ(s.crossPromotionStore, DeploymentSettings::DefaultCrossPromotion());
+  // The shipped file sets every setting the code knows.
+  DeploymentSettings builtIn;
+  EXPECT_EQ(s.nativeAdIds, builtIn.nativeAdIds);
+  EXPECT_EQ(s.parseClientKey, builtIn.parseClientKey);
 }
 
 TEST_F(DeploymentSettingsTest, MissingMembersKeepTheBuiltInValues) {

@@ -119,6 +119,12 @@ TEST_F(FileSystemTest, SaveFailureIsReportedAsFalse) {
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].level, platform::LogLevel::Warning);
   EXPECT_EQ(Bytes("plainfile"), "x");
+
+  // Names from the catalogue never leave the data directory.
+  EXPECT_FALSE(FileSystem::Save(OtherRecord{"x"}, "../outside.nuna"));
+  EXPECT_FALSE(fs::exists(fs::path(dataDir()).parent_path() / "outside.nuna"));
+  EXPECT_EQ(FileSystem::Load<OtherRecord>("../outside.nuna"), nullptr);
+  EXPECT_FALSE(FileSystem::Delete("../outside.nuna"));
 }
 
 TEST_F(FileSystemTest, PackedResources) {

@@ -60,6 +60,16 @@ TEST_F(FileUtilitiesTest, PathsAreRelativeToTheDataDirectoryUnlessAbsolute) {
   EXPECT_FALSE(FileUtilities::LoadFile("").has_value());
   EXPECT_FALSE(FileUtilities::LoadFile("missing").has_value());
 
+  // Relative names never leave the data directory.
+  LogCapture log;
+  for (const char* outside : {"../escaped", "sub/../../escaped", "/tmp/escaped-absolute"}) {
+    EXPECT_FALSE(FileUtilities::SaveFile(std::string_view("x"), outside).has_value()) << outside;
+    EXPECT_FALSE(FileUtilities::IsFileExist(outside)) << outside;
+  }
+  EXPECT_FALSE(fs::exists(fs::path(dataDir()).parent_path() / "escaped"));
+  EXPECT_FALSE(fs::exists("/tmp/escaped-absolute"));
+  EXPECT_TRUE(log.ContainsSubstring("Refusing a file name outside the data directory: ../escaped"));
+
   FileUtilities::DeleteFile("sub/dir/file.bin");
   EXPECT_FALSE(FileUtilities::IsFileExist("sub/dir/file.bin"));
   FileUtilities::DeleteFile("sub/dir/file.bin");  // nothing to delete: nothing happens
