@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 
 #include "core/game_consts.h"
 #include "platform/application.h"
 #include "platform/debug.h"
+#include "platform/resources.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -47,10 +50,16 @@ TEST_F(DeploymentSettingsTest, ShippedFileServesFromTheLocalFileServer) {
   EXPECT_EQ(GameConsts::SecretKey(), "kelo_vrb");
   EXPECT_EQ(s.geolocationKey, "Torbelin7KQ");
   EXPECT_EQ(s.crossPromotionStore, DeploymentSettings::DefaultCrossPromotion());
-  // The shipped file sets every setting the code knows.
-  DeploymentSettings builtIn;
-  EXPECT_EQ(s.nativeAdIds, builtIn.nativeAdIds);
-  EXPECT_EQ(s.parseClientKey, builtIn.parseClientKey);
+  // The shipped file names every setting, so a deployment sees what it can change.
+  const auto text = platform::Resources::LoadText(DeploymentSettings::kResourceName);
+  ASSERT_TRUE(text.has_value());
+  std::set<std::string> keys;
+  for (const auto& [key, value] : nlohmann::json::parse(*text).items()) keys.insert(key);
+  EXPECT_EQ(keys, (std::set<std::string>{"dataPassword", "assetDatabasePassword", "storageSecret", "staticFileHost",
+                                         "contentServerPort", "geolocationUrl", "geolocationKey", "onlineServerUrl",
+                                         "parseServerUrl", "parseApplicationId", "parseClientKey", "googleProjectId",
+                                         "nativeAdIds", "fanpageLink", "socialAppLink", "appIconUrl",
+                                         "crossPromotionStore"}));
 }
 
 TEST_F(DeploymentSettingsTest, MissingMembersKeepTheBuiltInValues) {
