@@ -54,7 +54,8 @@ TEST_F(DeploymentSettingsTest, ShippedFileServesFromTheLocalFileServer) {
   const auto text = platform::Resources::LoadText(DeploymentSettings::kResourceName);
   ASSERT_TRUE(text.has_value());
   std::set<std::string> keys;
-  for (const auto& [key, value] : nlohmann::json::parse(*text).items()) keys.insert(key);
+  const auto shipped = nlohmann::json::parse(*text);
+  for (const auto& [key, value] : shipped.items()) keys.insert(key);
   EXPECT_EQ(keys, (std::set<std::string>{"dataPassword", "assetDatabasePassword", "storageSecret", "staticFileHost",
                                          "contentServerPort", "geolocationUrl", "geolocationKey", "onlineServerUrl",
                                          "parseServerUrl", "parseApplicationId", "parseClientKey", "googleProjectId",
