@@ -5,7 +5,7 @@
 
 namespace tilefall {
 
-class SongDataModel;
+struct SongDataModel;  // the catalogue record
 
 enum class GAME_PLAY_MODE : int32_t { NORMAL = 0, ONLINE = 1 };
 
