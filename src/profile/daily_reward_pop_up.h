@@ -1,0 +1,35 @@
+#pragma once
+// Controller of the daily reward popup ("Reward_"). Shows today's diamonds and
+// lives and, when there is one, tomorrow's reward. `Claim` (the button and the
+// back key) takes the single reward; `ClaimX2` takes doubled diamonds after a
+// watched rewarded video, and leaves the popup open when the video is not watched.
+// The screen layout binds the labels and the `tomorrow` group; unbound ones are
+// skipped.
+#include "platform/screen_stack/screen_controller.h"
+
+namespace tilefall {
+
+namespace platform {
+class GameObject;
+class UILabel;
+}  // namespace platform
+
+class DailyRewardPopUp : public platform::ScreenController {
+ public:
+  platform::UILabel* diamondsTodayText = nullptr;
+  platform::UILabel* livesTodayText = nullptr;
+  platform::UILabel* diamondsTomorrowText = nullptr;
+  platform::UILabel* livesTomorrowText = nullptr;
+  platform::GameObject* tomorrow = nullptr;
+
+  void OnShown() override;
+  void OnKeyBack() override { Claim(); }
+
+  void Claim();
+  void ClaimX2();
+
+ private:
+  void Refresh();
+};
+
+}  // namespace tilefall
