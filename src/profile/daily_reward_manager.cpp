@@ -69,16 +69,17 @@ void DailyRewardManager::LoadDailyReward() {
   const std::string text = PlayerPrefs::GetString(KEY_DAILY_REWARD);
   const auto pieces = Split(text, '_');
   std::optional<CalendarDateTime> lastClaim;
-  std::optional<int32_t> lastIndex;
+  int32_t lastIndex = -1;  // -1: unreadable
   if (!text.empty() && pieces.size() == 2) {
     lastClaim = CalendarDateTime::Parse(pieces[0]);
-    lastIndex = ParseInt(pieces[1]);
-    if (lastIndex && (*lastIndex < 0 || *lastIndex >= kStreakLength)) lastIndex.reset();
+    lastIndex = ParseInt(pieces[1]).value_or(-1);
+    if (lastIndex >= kStreakLength) lastIndex = -1;
   }
-  if (!text.empty() && (!lastClaim || !lastIndex))
+  const bool readable = lastClaim && lastIndex >= 0;
+  if (!text.empty() && !readable)
     Debug::LogWarning("[Daily discount] Stored reward \"" + text + "\" is unreadable; the streak starts again");
 
-  if (!lastClaim || !lastIndex) {
+  if (!readable) {
     claimable = true;
     dayIndex = 0;
   } else {
@@ -89,7 +90,7 @@ void DailyRewardManager::LoadDailyReward() {
       dayIndex = 0;
     } else {
       claimable = days != 0;
-      dayIndex = days == 1 ? (*lastIndex + 1) % kStreakLength : 0;
+      dayIndex = days == 1 ? (lastIndex + 1) % kStreakLength : 0;
     }
   }
   UpdateRewards();

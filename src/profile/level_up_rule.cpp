@@ -6,6 +6,7 @@
 
 #include "core/levels/config_user_level.h"
 #include "platform/debug.h"
+#include "profile/profile_helper.h"
 
 namespace tilefall {
 
@@ -58,6 +59,17 @@ std::optional<int32_t> LevelUpRule::SetForceLevel(int32_t requested, int32_t& le
   level = target;
   totalExp = row->EXPInTotal;
   return target;
+}
+
+void LevelUpRule::InstallInProfile() {
+  ProfileHelper::LevelRules rules;
+  rules.addExp = [](UserDataModel& record, int32_t expAdd, const ConfigUserLevel* table) {
+    return AddExpForUser(record.level, record.totalExp, expAdd, table);
+  };
+  rules.forceLevel = [](UserDataModel& record, int32_t level, const ConfigUserLevel* table) {
+    return SetForceLevel(level, record.level, record.totalExp, table).value_or(record.level);
+  };
+  ProfileHelper::SetLevelRules(std::move(rules));
 }
 
 }  // namespace tilefall

@@ -27,6 +27,10 @@ class LevelUpRule {
   // none, with a warning and nothing changed, when the table lacks that row.
   static std::optional<int32_t> SetForceLevel(int32_t requested, int32_t& level, int32_t& totalExp,
                                               const ConfigUserLevel* table);
+
+  // Installs both rules as the profile's level rules (start-up calls this once).
+  // A forced level that cannot be set leaves the record and answers its level.
+  static void InstallInProfile();
 };
 
 }  // namespace tilefall
