@@ -1,0 +1,143 @@
+#include "profile/daily_reward_pop_up.h"
+
+#include <gtest/gtest.h>
+
+#include "daily_reward_test_support.h"
+#include "platform/game_object.h"
+#include "platform/screen_stack/screen_stack_manager.h"
+#include "platform/ui/ui_label.h"
+#include "services/ad_helper.h"
+#include "services/ads_vorlisk.h"
+#include "services/fake_ad_network.h"
+
+namespace tilefall {
+namespace {
+
+using platform::ScreenStackManager;
+using platform::UILabel;
+
+class DailyRewardPopUpTest : public testing::DailyRewardWorldTest {
+ protected:
+  void SetUp() override {
+    DailyRewardWorldTest::SetUp();
+    platform::SceneRegistry::Instance().Register("Reward_", [this](platform::Scene& s) {
+      platform::GameObject* root = s.CreateObject("Reward_");
+      popup = root->AddComponent<DailyRewardPopUp>();
+      auto label = [root](const char* name, platform::GameObject* parent = nullptr) {
+        return (parent ? parent : root)->AddChild(name)->AddComponent<UILabel>();
+      };
+      popup->diamondsTodayText = label("diamondsToday");
+      popup->livesTodayText = label("livesToday");
+      popup->tomorrow = root->AddChild("tomorrow");
+      popup->diamondsTomorrowText = label("diamondsTomorrow", popup->tomorrow);
+      popup->livesTomorrowText = label("livesTomorrow", popup->tomorrow);
+    });
+    SceneManager::Instance().OpenScene(Scenes::Music_);
+  }
+  // A profile that claimed yesterday at `index`, and the popup opened by CheckToday.
+  void OpenAfterClaimAt(int index) {
+    StoreClaim("2025-06-14T20:00:00_" + std::to_string(index));
+    Fresh().CheckToday();
+    ASSERT_TRUE(ScreenStackManager::Instance().IsOpen("Reward_"));
+  }
+  bool Open() const { return ScreenStackManager::Instance().IsOpen("Reward_"); }
+  static bool Shown(const UILabel* label) { return label->gameObject().activeInHierarchy(); }
+
+  DailyRewardPopUp* popup = nullptr;
+};
+
+TEST_F(DailyRewardPopUpTest, ShowsTodayAndTomorrow) {
+  OpenAfterClaimAt(2);
+  EXPECT_EQ(popup->diamondsTodayText->text(), "+80");
+  EXPECT_EQ(popup->livesTodayText->text(), "+3");
+  EXPECT_TRUE(Shown(popup->livesTodayText));
+  EXPECT_TRUE(popup->tomorrow->activeSelf());
+  EXPECT_EQ(popup->diamondsTomorrowText->text(), "+100");
+  EXPECT_EQ(popup->livesTomorrowText->text(), "+3");
+  EXPECT_TRUE(Shown(popup->livesTomorrowText));
+}
+
+TEST_F(DailyRewardPopUpTest, HidesLivesOfZeroAndAMissingTomorrow) {
+  OpenAfterClaimAt(0);  // today index 1: 40 diamonds, no lives; tomorrow 60, no lives
+  EXPECT_EQ(popup->diamondsTodayText->text(), "+40");
+  EXPECT_FALSE(Shown(popup->livesTodayText));
+  EXPECT_TRUE(popup->tomorrow->activeSelf());
+  EXPECT_FALSE(Shown(popup->livesTomorrowText));
+  ScreenStackManager::Instance().CloseTop(false);
+
+  OpenAfterClaimAt(5);  // the last step
+  EXPECT_EQ(popup->diamondsTodayText->text(), "+140");
+  EXPECT_FALSE(popup->tomorrow->activeSelf());
+}
+
+TEST_F(DailyRewardPopUpTest, BackKeyClaimsTheSingleRewardAndCloses) {
+  OpenAfterClaimAt(2);
+  ProfileHelper& profile = ProfileHelper::Instance();
+  const int32_t diamonds = profile.CurrentDiamond();
+  ScreenStackManager::Instance().PressBackKey();
+  EXPECT_EQ(profile.CurrentDiamond(), diamonds + 80);
+  EXPECT_FALSE(DailyRewardManager::Instance().Claimable());
+  StepSeconds(0.5);
+  EXPECT_FALSE(Open());  // closed, and not opened again
+}
+
+TEST_F(DailyRewardPopUpTest, ClaimButtonClaimsOnce) {
+  OpenAfterClaimAt(3);
+  const int32_t diamonds = ProfileHelper::Instance().CurrentDiamond();
+  popup->Claim();
+  StepSeconds(0.5);
+  EXPECT_FALSE(Open());
+  EXPECT_EQ(ProfileHelper::Instance().CurrentDiamond(), diamonds + 100);
+}
+
+class DailyRewardPopUpAdsTest : public DailyRewardPopUpTest {
+ protected:
+  void SetUp() override {
+    DailyRewardPopUpTest::SetUp();
+    network = std::make_shared<FakeAdNetwork>();
+    AdHelper* ads = AdHelper::CreateManager();
+    ads->Initialize();
+    AdsVorlisk::Instance().SetAdNetwork(network);
+    engine().Step(0.5);  // the network initialises and loads its ads
+  }
+  std::shared_ptr<FakeAdNetwork> network;
+};
+
+TEST_F(DailyRewardPopUpAdsTest, WatchedVideoDoublesTheDiamonds) {
+  OpenAfterClaimAt(2);
+  ProfileHelper& profile = ProfileHelper::Instance();
+  const int32_t diamonds = profile.CurrentDiamond(), lives = profile.CurrentLife();
+  network->SetNextRewardedOutcome(FakeRewardedOutcome::Watched);
+  popup->ClaimX2();
+  EXPECT_EQ(network->RewardedShows(), 1);
+  EXPECT_EQ(profile.CurrentDiamond(), diamonds + 160);
+  EXPECT_EQ(profile.CurrentLife(), lives + 3);
+  StepSeconds(0.5);
+  EXPECT_FALSE(Open());
+}
+
+TEST_F(DailyRewardPopUpAdsTest, VideoNotWatchedLeavesThePopupOpen) {
+  OpenAfterClaimAt(2);
+  const int32_t diamonds = ProfileHelper::Instance().CurrentDiamond();
+  network->SetNextRewardedOutcome(FakeRewardedOutcome::ClosedWithoutReward);
+  popup->ClaimX2();
+  StepSeconds(0.5);
+  EXPECT_TRUE(Open());
+  EXPECT_TRUE(DailyRewardManager::Instance().Claimable());
+  EXPECT_EQ(ProfileHelper::Instance().CurrentDiamond(), diamonds);
+}
+
+TEST_F(DailyRewardPopUpAdsTest, AVideoThatEndsAfterThePopupWentStillPays) {
+  OpenAfterClaimAt(2);
+  const int32_t diamonds = ProfileHelper::Instance().CurrentDiamond();
+  network->SetNextRewardedOutcome(FakeRewardedOutcome::StaysOpen);
+  popup->ClaimX2();
+  ScreenStackManager::Instance().CloseTop(false);  // the popup is gone meanwhile
+  ASSERT_FALSE(Open());
+  ASSERT_TRUE(network->CloseRewarded(true));
+  EXPECT_EQ(ProfileHelper::Instance().CurrentDiamond(), diamonds + 160);
+  EXPECT_FALSE(Open());
+}
+
+}  // namespace
+}  // namespace tilefall
