@@ -29,6 +29,8 @@ class OnLong : public OnSNote {
   void OnTouchUp() override;
   void OnSetup(float unitsPerMs) override;
   int score() override;
+  // The filled part has risen to within one tile of the top: nothing more to hold.
+  bool complete() const { return timeMs / duration + 366 / height > (height - DOT_MARGIN) / height; }
 };
 
 }  // namespace tilefall

@@ -1,0 +1,41 @@
+#pragma once
+// A player that hits every tile, for demos, end-to-end tests and headless runs.
+// Each frame it taps the start tile once it can be tapped, taps the next tile when
+// that tile's bottom reaches the touch line, lifts a short tile's finger at once
+// and holds a long tile until it is complete. It plays through injected touches,
+// the same path a person's touches take.
+#include <vector>
+
+#include "platform/component.h"
+
+namespace tilefall {
+
+class OnManager;
+class OnSNote;
+
+class PlayerBot : public platform::Component {
+ public:
+  PlayerBot() { fingers_.reserve(10); }
+  explicit PlayerBot(OnManager* manager) : PlayerBot() { this->manager = manager; }
+
+  OnManager* manager = nullptr;
+  int taps() const { return taps_; }
+
+ protected:
+  void Update() override;
+
+ private:
+  struct Finger {
+    int id;
+    OnSNote* tile;
+  };
+  void Tap(int finger, float worldX, float worldY);
+  void Lift(int finger);
+  int FreeFinger() const;
+
+  std::vector<Finger> fingers_;
+  bool startTapped_ = false;
+  int taps_ = 0;
+};
+
+}  // namespace tilefall
