@@ -3,6 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 ASSETS ?= $(CURDIR)/assets
 CMAKE_FLAGS ?=
+CONTENT_PORT ?= 8765
 
 .PHONY: all deps configure build run test bench clean serve-content
 
@@ -29,3 +30,9 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The static file host for development: serves remote/ on 127.0.0.1 (the port the
+# deployment settings point at).
+serve-content: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tilefall-tools
+	$(BUILD_DIR)/tilefall-tools serve --root $(CURDIR)/remote --port $(CONTENT_PORT)

@@ -93,6 +93,7 @@ Engine::HookId Engine::AddHook(FrameStage stage, std::function<void()> hook) {
 }
 
 void Engine::RemoveHook(HookId id) {
+  if (id == runningHook_) runningHookRemoved_ = true;
   for (auto& h : hooks_)
     if (h.id == id) h.call = nullptr;
 }
@@ -105,8 +106,17 @@ void Engine::RunHooks(FrameStage stage) {
       holes = true;
       continue;
     }
-    auto& call = hooks_[i].call;
+    // The hook runs from a local copy: it may add hooks (which can move the list)
+    // or remove itself while it runs.
+    auto call = std::move(hooks_[i].call);
+    hooks_[i].call = nullptr;
+    const HookId id = hooks_[i].id;
+    runningHook_ = id;
+    runningHookRemoved_ = false;
     Guarded("A frame hook", [&] { call(); });
+    runningHook_ = 0;
+    if (i < hooks_.size() && hooks_[i].id == id && !runningHookRemoved_) hooks_[i].call = std::move(call);
+    else holes = true;
   }
   if (holes) {
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.call; }), hooks_.end());

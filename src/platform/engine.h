@@ -9,6 +9,7 @@
 //   6. render hooks
 //   7. routines waiting for the end of the frame
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -144,8 +145,10 @@ class Engine {
   std::vector<DelayedCall> delayedCalls_;
   std::vector<DelayedCall> dueCalls_;  // reused each frame
   uint64_t delayedOrder_ = 0;
-  std::vector<Hook> hooks_;
+  std::deque<Hook> hooks_;  // a deque: a hook may add hooks while it runs without moving itself
   HookId nextHookId_ = 1;
+  HookId runningHook_ = 0;  // the hook being called, 0 between hooks
+  bool runningHookRemoved_ = false;
 
   bool paused_ = false;
   bool quitRequested_ = false;

@@ -1,16 +1,21 @@
 #include "platform/sdl_window.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <string>
 
 #include "platform/debug.h"
+#include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/sdl_input.h"
 
 namespace tilefall::platform {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, int width, int height) {
+  SdlInput::ConfigureHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Debug::LogError(std::string("Cannot start the video system: ") + SDL_GetError());
     return nullptr;
@@ -29,6 +34,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, int width, int hei
     return nullptr;
   }
   SDL_RenderSetLogicalSize(window->renderer_, 1080, 1920);
+  SDL_RendererInfo info;
+  const int maxTextureSide =
+      SDL_GetRendererInfo(window->renderer_, &info) == 0 ? std::min(info.max_texture_width, info.max_texture_height) : 0;
+  Device::AttachWindow(maxTextureSide);
   return window;
 }
 
@@ -41,6 +50,7 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    SdlInput::HandleEvent(event, renderer_);
     if (event.type == SDL_QUIT) Engine::Instance().Quit();
     if (event.type == SDL_WINDOWEVENT) {
       if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) Engine::Instance().SetApplicationPaused(true);

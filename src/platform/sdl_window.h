@@ -1,6 +1,6 @@
 #pragma once
 // The desktop window: an SDL window and renderer, its event pump (quit, pause on
-// minimise) and the drawing of each frame.
+// minimise; touches and keys go to SdlInput) and the drawing of each frame.
 #include <memory>
 
 #include "platform/renderer.h"

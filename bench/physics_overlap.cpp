@@ -1,0 +1,80 @@
+// Hit-area queries as the play loop makes them on every touch: a tiny box under
+// the finger, and the 4000-unit line beside it, over a field of 40 tiles. The
+// "allocs" counter is the number of heap allocations per query (must stay 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/box_collider_2d.h"
+#include "platform/engine.h"
+#include "platform/physics2d.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace tilefall::platform;
+
+constexpr int kTiles = 40;
+constexpr int32_t kTileMask = 2048;
+
+// Forty short tiles climbing the lanes, two abreast, under one parent as on the field.
+void LayField() {
+  Engine::ResetWorld();
+  GameObject* field = Engine::Instance().CreateObject("field");
+  for (int i = 0; i < kTiles; ++i) {
+    GameObject* tile = field->AddChild("tile");
+    tile->SetLayer(11);
+    tile->SetLocalPosition({270.0f * (i % 4) - 405, 243.0f * i, 0});
+    tile->AddComponent<BoxCollider2D>(Vector2{270, 486}, Vector2{0, 243});
+  }
+  // A few objects on other layers, as the start tile and effects would be.
+  for (int i = 0; i < 5; ++i) {
+    GameObject* other = field->AddChild("other");
+    other->SetLayer(12);
+    other->AddComponent<BoxCollider2D>(Vector2{270, 486}, Vector2{0, 243});
+  }
+}
+
+template <typename Query>
+void RunQueries(benchmark::State& state, Query query) {
+  LayField();
+  long allocationsBefore = g_allocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(query());
+  const long allocations = g_allocations.load() - allocationsBefore;
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  Engine::ResetWorld();
+}
+
+void BM_OverlapAreaHitsTheLastTile(benchmark::State& state) {
+  // The newest tile is found last: the worst case for a hit.
+  const Vector2 touch{270.0f * ((kTiles - 1) % 4) - 405, 243.0f * (kTiles - 1) + 480};
+  RunQueries(state, [&] { return Physics2D::OverlapArea(touch, touch - Vector2{0, 0.001f}, kTileMask); });
+}
+BENCHMARK(BM_OverlapAreaHitsTheLastTile);
+
+void BM_OverlapAreaMisses(benchmark::State& state) {
+  const Vector2 touch{0, -5000};
+  RunQueries(state, [&] { return Physics2D::OverlapArea(touch, touch - Vector2{0, 0.001f}, kTileMask); });
+}
+BENCHMARK(BM_OverlapAreaMisses);
+
+void BM_LinecastBesideATile(benchmark::State& state) {
+  const Vector2 origin{300, 243.0f * kTiles + 100}, diagon{-2000, 0};
+  RunQueries(state, [&] { return Physics2D::Linecast(origin - diagon, origin + diagon, kTileMask); });
+}
+BENCHMARK(BM_LinecastBesideATile);
+
+}  // namespace

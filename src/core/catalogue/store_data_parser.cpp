@@ -1,0 +1,289 @@
+#include "core/catalogue/store_data_parser.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+
+#include "core/catalogue/csv_reader.h"
+#include "platform/debug.h"
+
+namespace tilefall {
+namespace {
+
+// Required columns, in the order their cells fill a song.
+enum Column : size_t {
+  kID,
+  kName,
+  kAuthor,
+  kSongURL,
+  kFileVersion,
+  kStoreID,
+  kPrice,
+  kStarsToUnlock,
+  kLvToUnlock,
+  kMaxBPM,
+  kTickPerTile,
+  kSpeedModifier,
+  kSpeedPerStar,
+  kType,
+  kIsZuzevUveza,
+  kRequiredColumnCount,
+};
+
+constexpr std::array<const char*, kRequiredColumnCount> kRequiredColumns = {
+    "ID",         "name",   "author",        "songURL",      "fileVersion",
+    "storeID",    "price",  "starsToUnlock", "LvToUnlock",   "maxBPM",
+    "tickPerTile", "speedModifier", "speedPerStar", "type", "isZuzevUveza",
+};
+constexpr const char* kBattleSpeedColumn = "BattleSpeedChange";  // optional; 1 when missing or unreadable
+
+constexpr size_t kSongListCapacity = 100;
+constexpr size_t kPromotedListCapacity = 10;
+constexpr size_t kColumnMapCapacity = 10;
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+// from_chars reads a leading '-' but no '+': drop one '+', refusing a second sign after it.
+bool StripPlusSign(std::string_view& text) {
+  if (text.empty() || text.front() != '+') return true;
+  text.remove_prefix(1);
+  return text.empty() || (text.front() != '+' && text.front() != '-');
+}
+
+// Whole number in int32 range, optional sign, blanks around it allowed. Never locale-dependent.
+bool ParseInt32(std::string_view cell, int32_t& out) {
+  std::string_view text = TrimBlanks(cell);
+  if (!StripPlusSign(text)) return false;
+  int32_t value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+  out = value;
+  return true;
+}
+
+// Decimal number with "." as the decimal point and an optional exponent; no
+// thousands separators, no words like "inf"/"nan"; must be a finite float.
+bool ParseDecimal(std::string_view cell, float& out) {
+  std::string_view text = TrimBlanks(cell);
+  if (!StripPlusSign(text)) return false;
+  size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  const auto isDigit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  size_t digits = 0;
+  while (isDigit(i)) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (isDigit(i)) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!isDigit(i)) return false;
+    while (isDigit(i)) ++i;
+  }
+  if (i != text.size()) return false;
+  float value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
+
+// A JSON array of numbers, each read as a double and kept as a float. Nested
+// arrays or objects are refused before parsing (they are never valid here).
+bool ParseFloatList(std::string_view cell, std::vector<float>& out) {
+  const std::string_view text = TrimBlanks(cell);
+  if (text.empty() || text.front() != '[') return false;
+  if (text.find('[', 1) != std::string_view::npos || text.find('{') != std::string_view::npos) return false;
+  const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!json.is_array()) return false;
+  std::vector<float> values;
+  values.reserve(json.size());
+  for (const auto& item : json) {
+    if (!item.is_number()) return false;
+    const float value = static_cast<float>(item.get<double>());
+    if (!std::isfinite(value)) return false;
+    values.push_back(value);
+  }
+  out = std::move(values);
+  return true;
+}
+
+// A cell shown in a message: quoted, control characters escaped, long text cut.
+std::string QuoteCell(std::string_view cell) {
+  constexpr size_t kMaxShown = 40;
+  std::string shown = "\"";
+  for (size_t i = 0; i < cell.size() && i < kMaxShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(cell[i]);
+    if (c == '"' || c == '\\') {
+      shown += '\\';
+      shown += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kHex[c >> 4];
+      shown += kHex[c & 0xf];
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  shown += '"';
+  if (cell.size() > kMaxShown) shown += "...";
+  return shown;
+}
+
+std::string CellError(int32_t row, const char* column, std::string_view cell, const char* what) {
+  return "row " + std::to_string(row) + ", column \"" + column + "\": " + QuoteCell(cell) + " " + what;
+}
+
+class Parser {
+ public:
+  StoreDataParseResult Run(std::string_view csv) {
+    store_ = std::make_shared<StoreDataModel>();
+    store_->listAllSongs.reserve(kSongListCapacity);
+    store_->listNormalSongs.reserve(kSongListCapacity);
+    store_->listPremiumSongs.reserve(kSongListCapacity);
+    store_->listHotSongs.reserve(kPromotedListCapacity);
+    store_->listNewSongs.reserve(kPromotedListCapacity);
+    columns_.reserve(kColumnMapCapacity);
+
+    CSVReader::LoadFromString(csv, [this](int32_t index, const std::vector<std::string>& line) {
+      if (!error_.empty()) return;
+      if (index == 0)
+        ReadHeader(line);
+      else
+        ReadSong(index, line);
+    });
+    if (error_.empty() && !sawHeader_) error_ = "the table has no header row";
+    if (!error_.empty()) return {nullptr, error_};
+    store_->version = 0;
+    return {std::move(store_), {}};
+  }
+
+ private:
+  void ReadHeader(const std::vector<std::string>& line) {
+    sawHeader_ = true;
+    headerCellCount_ = line.size();
+    for (size_t i = 0; i < line.size(); ++i) {
+      const bool inserted = columns_.emplace(line[i], i).second;
+      // Two columns of the same known name leave it unclear which one counts.
+      if (!inserted && IsKnownColumn(line[i])) {
+        error_ = "the header (row 0) names the column \"" + line[i] + "\" twice";
+        return;
+      }
+    }
+    for (size_t c = 0; c < kRequiredColumnCount; ++c) {
+      const auto it = columns_.find(kRequiredColumns[c]);
+      if (it == columns_.end()) {
+        error_ = std::string("the header (row 0) lacks the column \"") + kRequiredColumns[c] + "\"";
+        return;
+      }
+      required_[c] = it->second;
+    }
+    if (const auto it = columns_.find(kBattleSpeedColumn); it != columns_.end()) battleSpeed_ = it->second;
+  }
+
+  static bool IsKnownColumn(const std::string& name) {
+    if (name == kBattleSpeedColumn) return true;
+    for (const char* required : kRequiredColumns)
+      if (name == required) return true;
+    return false;
+  }
+
+  void ReadSong(int32_t row, const std::vector<std::string>& line) {
+    if (line.size() != headerCellCount_) return;  // a ragged row is skipped, its neighbours still count
+    const auto cell = [&](Column c) -> const std::string& { return line[required_[c]]; };
+    const auto readInt = [&](Column c, int32_t& field) {
+      if (ParseInt32(cell(c), field)) return true;
+      error_ = CellError(row, kRequiredColumns[c], cell(c), "is not an integer");
+      return false;
+    };
+
+    auto song = std::make_shared<SongDataModel>();
+    song->battleSpeedFactor = 1;
+    if (!readInt(kID, song->ID)) return;
+    song->name = cell(kName);
+    song->author = cell(kAuthor);
+    song->songURL = cell(kSongURL);
+    if (!readInt(kFileVersion, song->version)) return;
+    song->storeID = cell(kStoreID);
+    if (!readInt(kPrice, song->pricePrimary)) return;
+    if (!readInt(kStarsToUnlock, song->starsToUnlock)) return;
+    if (!readInt(kLvToUnlock, song->LvToUnlock)) return;
+    int32_t maxBPM = 0;
+    if (!readInt(kMaxBPM, maxBPM)) return;
+    song->maxBPM = static_cast<float>(maxBPM);
+    if (!readInt(kTickPerTile, song->ticksPerTile)) return;
+    if (!ParseDecimal(cell(kSpeedModifier), song->speedModifier)) {
+      error_ = CellError(row, kRequiredColumns[kSpeedModifier], cell(kSpeedModifier), "is not a decimal number");
+      return;
+    }
+    if (!cell(kSpeedPerStar).empty()) {
+      std::vector<float> speeds;
+      if (!ParseFloatList(cell(kSpeedPerStar), speeds)) {
+        error_ = CellError(row, kRequiredColumns[kSpeedPerStar], cell(kSpeedPerStar),
+                           "is not a JSON array of numbers");
+        return;
+      }
+      if (!speeds.empty()) song->speedPerStar = std::move(speeds);
+    }
+    int32_t type = 0;
+    if (!readInt(kType, type)) return;
+    song->type = static_cast<SongItemType>(type);
+    if (!readInt(kIsZuzevUveza, song->isZuzevUveza)) return;
+    if (battleSpeed_ && !ParseDecimal(line[*battleSpeed_], song->battleSpeedFactor)) song->battleSpeedFactor = 1;
+
+    // Only a fully read song joins the lists.
+    if (song->type == SongItemType::New) store_->listNewSongs.push_back(song);
+    if (song->type == SongItemType::Hot) store_->listHotSongs.push_back(song);
+    if (song->pricePrimary > 0)
+      store_->listPremiumSongs.push_back(song);
+    else
+      store_->listNormalSongs.push_back(song);
+    store_->listAllSongs.push_back(std::move(song));
+  }
+
+  std::shared_ptr<StoreDataModel> store_;
+  std::unordered_map<std::string, size_t> columns_;
+  std::array<size_t, kRequiredColumnCount> required_{};
+  std::optional<size_t> battleSpeed_;
+  size_t headerCellCount_ = 0;
+  bool sawHeader_ = false;
+  std::string error_;
+};
+
+}  // namespace
+
+StoreDataParseResult TryParseStoreData(std::string_view csv) {
+  // A byte-order mark from an editor is not part of the first column's name.
+  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (csv.substr(0, kUtf8Bom.size()) == kUtf8Bom) csv.remove_prefix(kUtf8Bom.size());
+  if (csv.empty()) return {nullptr, "the table is empty"};
+  try {
+    return Parser().Run(csv);
+  } catch (const std::exception& e) {
+    return {nullptr, std::string("the table could not be read: ") + e.what()};
+  } catch (...) {
+    return {nullptr, "the table could not be read"};
+  }
+}
+
+std::shared_ptr<StoreDataModel> ParseStoreData(std::string_view csv) {
+  auto result = TryParseStoreData(csv);
+  if (!result.storeData) Debug::LogError("Song catalogue rejected: " + result.error);
+  return std::move(result.storeData);
+}
+
+}  // namespace tilefall

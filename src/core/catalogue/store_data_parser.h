@@ -1,0 +1,30 @@
+#pragma once
+// Builds the song catalogue from its comma-separated table. The header row names
+// the columns (any order, extra columns ignored); every later row is one song.
+// A row whose cell count differs from the header's is skipped. A table whose
+// header lacks a required column, or with a number cell that does not read, is
+// rejected as a whole: nothing half-read reaches the game. Rows in messages are
+// counted as records from 0 (the header); a quoted cell holding line breaks makes
+// one row span several lines of the file.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/catalogue/store_data_model.h"
+
+namespace tilefall {
+
+struct StoreDataParseResult {
+  std::shared_ptr<StoreDataModel> storeData;  // nullptr when the table is empty or rejected
+  std::string error;                          // why, naming the row and column; empty on success
+};
+
+// Parses without logging; the caller decides what to do with `error`.
+StoreDataParseResult TryParseStoreData(std::string_view csv);
+
+// Parses and logs the reason of a rejection as an error. Returns nullptr for an
+// empty or rejected table (the caller's missing-table path), else a new catalogue
+// with `version` 0.
+std::shared_ptr<StoreDataModel> ParseStoreData(std::string_view csv);
+
+}  // namespace tilefall

@@ -1,0 +1,34 @@
+#pragma once
+// Holder of the main menu's highlight flag for a new social event. The flag is
+// remembered per configuration version: once the player has seen the event
+// (flag set to false), it stays off until the configuration raises
+// `socialEventVersion`.
+#include <cstdint>
+#include <functional>
+
+#include "platform/singleton.h"
+
+namespace tilefall {
+
+class EventManager : public platform::Singleton<EventManager> {
+ public:
+  static constexpr const char* kHighlightKey = "MPHightlight";
+
+  // Reads the flag: on when the stored version is below the configuration's.
+  EventManager();
+
+  bool SocialNotifiable() const { return socialNotifiable_; }
+  // false: stores the current `socialEventVersion` and saves the preferences at
+  // once; true: only the in-memory flag changes.
+  void SetSocialNotifiable(bool value);
+
+  // The configuration's `socialEventVersion` (1 until start-up connects the
+  // configuration here). Reset to that default with the world.
+  static int32_t socialEventVersion();
+  static void SetSocialEventVersionSource(std::function<int32_t()> source);
+
+ private:
+  bool socialNotifiable_ = false;
+};
+
+}  // namespace tilefall

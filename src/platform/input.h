@@ -1,0 +1,50 @@
+#pragma once
+// Touches and the back key, as the game reads them each frame. The list of
+// touches is refreshed once per frame in the engine's input stage from the
+// events queued since the last refresh: by the window (SDL fingers, the mouse as
+// finger 0) or injected by tests and the player bot.
+//
+// Each touch is listed from the frame it begins (Began) through the frames it
+// moves or rests (Moved, Stationary) to the frame it ends (Ended or Canceled),
+// then it is gone. Touches are listed in the order their fingers went down.
+// A finger changes phase at most once a frame: a press and release queued
+// together show up as Began in one frame and Ended in the next, so no tap is lost.
+#include "platform/math.h"
+
+namespace tilefall::platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = -1;
+  Vector2 position{};       // screen pixels, origin at the bottom-left
+  Vector2 deltaPosition{};  // movement since the last frame
+  TouchPhase phase = TouchPhase::Canceled;
+};
+
+class Input {
+ public:
+  static constexpr int kMaxTouches = 10;
+
+  static int touchCount();
+  // The touch at `index` (0 .. touchCount() - 1); outside that range a logged error
+  // and a touch of finger -1 in phase Canceled.
+  static Touch GetTouch(int index);
+  // Escape on a keyboard, the back button on Android.
+  static bool backKeyPressedThisFrame();
+
+  // Queued for the next refresh, in the order given.
+  static void InjectTouch(int fingerId, Vector2 position, TouchPhase phase);
+  static void BeginTouch(int fingerId, Vector2 position) { InjectTouch(fingerId, position, TouchPhase::Began); }
+  static void MoveTouch(int fingerId, Vector2 position) { InjectTouch(fingerId, position, TouchPhase::Moved); }
+  static void EndTouch(int fingerId, Vector2 position) { InjectTouch(fingerId, position, TouchPhase::Ended); }
+  static void CancelTouch(int fingerId, Vector2 position) { InjectTouch(fingerId, position, TouchPhase::Canceled); }
+  // Press and release on the spot: Began next frame, Ended the frame after.
+  static void Tap(int fingerId, Vector2 position);
+  static void InjectBackKey();
+  // Every finger that is down, or queued to go down, is cancelled (the window lost
+  // focus, the application is paused).
+  static void CancelAllTouches();
+};
+
+}  // namespace tilefall::platform

@@ -1,0 +1,39 @@
+#include "platform/screen.h"
+
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/singleton.h"
+
+namespace tilefall::platform {
+namespace {
+
+Resolution g_requested;
+std::function<void(const Resolution&)> g_listener;
+
+}  // namespace
+
+int Screen::width() { return Camera::screenWidth(); }
+int Screen::height() { return Camera::screenHeight(); }
+
+void Screen::SetResolution(int width, int height, bool fullScreen) {
+  if (width < 1 || height < 1) {
+    Debug::LogError("Screen resolution refused: " + std::to_string(width) + "x" + std::to_string(height));
+    return;
+  }
+  static const bool resetWithTheWorld = [] {
+    SingletonRegistry::Add([] { Screen::Reset(); });
+    return true;
+  }();
+  (void)resetWithTheWorld;
+  g_requested = Resolution{width, height, fullScreen};
+  Camera::SetScreenSize(width, height);
+  if (g_listener) g_listener(g_requested);
+}
+
+const Resolution& Screen::requestedResolution() { return g_requested; }
+
+void Screen::SetResolutionListener(std::function<void(const Resolution&)> listener) { g_listener = std::move(listener); }
+
+void Screen::Reset() { g_requested = Resolution{}; }
+
+}  // namespace tilefall::platform

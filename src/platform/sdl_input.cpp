@@ -1,0 +1,104 @@
+#include "platform/sdl_input.h"
+
+#include <SDL.h>
+
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/singleton.h"
+
+namespace tilefall::platform {
+namespace {
+
+// SDL names fingers by (device, finger) pairs of 64-bit numbers; the game wants
+// small ids that are reused once free, the first finger down being 0 (the mouse
+// alone is therefore always finger 0).
+struct FingerMap : Singleton<FingerMap> {
+  struct Slot {
+    bool used = false;
+    SDL_TouchID device = 0;
+    SDL_FingerID finger = 0;
+  };
+  Slot slots[Input::kMaxTouches];
+
+  int Find(SDL_TouchID device, SDL_FingerID finger) const {
+    for (int i = 0; i < Input::kMaxTouches; ++i)
+      if (slots[i].used && slots[i].device == device && slots[i].finger == finger) return i;
+    return -1;
+  }
+  int Claim(SDL_TouchID device, SDL_FingerID finger) {
+    if (int id = Find(device, finger); id >= 0) return id;
+    for (int i = 0; i < Input::kMaxTouches; ++i) {
+      if (!slots[i].used) {
+        slots[i] = {true, device, finger};
+        return i;
+      }
+    }
+    return -1;
+  }
+  void ReleaseAll() {
+    for (auto& s : slots) s.used = false;
+  }
+};
+
+// SDL gives finger positions as fractions of the window, top-left origin.
+Vector2 ToScreen(float fx, float fy, SDL_Renderer* renderer) {
+  float width = static_cast<float>(Camera::screenWidth());
+  float height = static_cast<float>(Camera::screenHeight());
+  float x = fx * width, y = fy * height;
+  SDL_Window* window = renderer ? SDL_RenderGetWindow(renderer) : nullptr;
+  if (window) {
+    int logicalW = 0, logicalH = 0, windowW = 0, windowH = 0;
+    SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    if (logicalW > 0 && logicalH > 0 && windowW > 0 && windowH > 0) {
+      height = static_cast<float>(logicalH);
+      SDL_RenderWindowToLogical(renderer, static_cast<int>(fx * windowW), static_cast<int>(fy * windowH), &x, &y);
+    }
+  }
+  return {x, height - y};
+}
+
+}  // namespace
+
+void SdlInput::ConfigureHints() { SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1"); }
+
+bool SdlInput::HandleEvent(const SDL_Event& event, SDL_Renderer* renderer) {
+  FingerMap& fingers = FingerMap::Instance();
+  switch (event.type) {
+    case SDL_FINGERDOWN: {
+      const int id = fingers.Claim(event.tfinger.touchId, event.tfinger.fingerId);
+      if (id >= 0) Input::BeginTouch(id, ToScreen(event.tfinger.x, event.tfinger.y, renderer));
+      return true;
+    }
+    case SDL_FINGERMOTION: {
+      const int id = fingers.Find(event.tfinger.touchId, event.tfinger.fingerId);
+      if (id >= 0) Input::MoveTouch(id, ToScreen(event.tfinger.x, event.tfinger.y, renderer));
+      return true;
+    }
+    case SDL_FINGERUP: {
+      const int id = fingers.Find(event.tfinger.touchId, event.tfinger.fingerId);
+      if (id >= 0) {
+        fingers.slots[id].used = false;
+        Input::EndTouch(id, ToScreen(event.tfinger.x, event.tfinger.y, renderer));
+      }
+      return true;
+    }
+    case SDL_KEYDOWN:
+      if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+        Input::InjectBackKey();
+        return true;
+      }
+      return false;
+    case SDL_WINDOWEVENT:
+      // A finger lifted while the window is not listening would never end.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        fingers.ReleaseAll();
+        Input::CancelAllTouches();
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace tilefall::platform

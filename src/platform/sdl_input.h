@@ -1,0 +1,22 @@
+#pragma once
+// Turns SDL events into the game's input: finger events into touches in screen
+// pixels of the design screen (origin at the bottom-left), Escape and the Android
+// back button into the back key. With SDL_HINT_MOUSE_TOUCH_EVENTS set the mouse
+// arrives as finger events too, so mouse button events are left alone: a click
+// counts once.
+union SDL_Event;
+struct SDL_Renderer;
+
+namespace tilefall::platform {
+
+class SdlInput {
+ public:
+  // Call before the video system starts so that the mouse acts as a finger.
+  static void ConfigureHints();
+  // Queues what `event` means for the game; false for events it does not handle.
+  // `renderer` (may be null) maps window positions to its logical size, letterbox
+  // included; without one the whole window is the design screen.
+  static bool HandleEvent(const SDL_Event& event, SDL_Renderer* renderer);
+};
+
+}  // namespace tilefall::platform

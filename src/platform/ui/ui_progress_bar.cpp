@@ -1,0 +1,14 @@
+#include "platform/ui/ui_progress_bar.h"
+
+#include <cmath>
+
+namespace tilefall::platform {
+
+void UIProgressBar::SetValue(float value) {
+  const float clamped = std::isnan(value) ? 0.0f : Clamp01(value);
+  if (clamped == value_) return;
+  value_ = clamped;
+  InvokeAll(onChange, clamped);
+}
+
+}  // namespace tilefall::platform

@@ -1,0 +1,26 @@
+#include "platform/ui/ui_toggle.h"
+
+#include "platform/engine.h"
+#include "platform/ui/widget.h"
+
+namespace tilefall::platform {
+
+void UIToggle::SetIsOn(bool on) {
+  if (on == isOn_) return;
+  if (on && group_ != 0) {
+    // Every toggle of the group, shown or not, so that at most one is ever on.
+    for (UIToggle* other : Engine::Instance().FindObjectsOfType<UIToggle>(true))
+      if (other != this && other->group_ == group_ && other->isOn_) other->SetIsOn(false);
+  }
+  isOn_ = on;
+  InvokeAll(onChange, on);
+}
+
+bool UIToggle::Click() {
+  if (!isActiveAndEnabled()) return false;
+  if (isOn_ && group_ != 0 && !optionCanBeNone_) return false;
+  SetIsOn(!isOn_);
+  return true;
+}
+
+}  // namespace tilefall::platform

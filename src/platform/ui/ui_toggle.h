@@ -1,0 +1,35 @@
+#pragma once
+// An on/off control. Toggles sharing a non-zero group behave as radio buttons:
+// switching one on switches the others of the group off first.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace tilefall::platform {
+
+class UIToggle : public Component {
+ public:
+  // Called with the new value whenever it changes.
+  std::vector<std::function<void(bool)>> onChange;
+
+  bool isOn() const { return isOn_; }
+  void SetIsOn(bool on);
+
+  int32_t group() const { return group_; }
+  void SetGroup(int32_t group) { group_ = group; }
+  // Whether a click may switch off the one toggle that is on in a group.
+  bool optionCanBeNone() const { return optionCanBeNone_; }
+  void SetOptionCanBeNone(bool canBeNone) { optionCanBeNone_ = canBeNone; }
+
+  // A press: flips the value. Ignored while the toggle's object is inactive.
+  bool Click();
+
+ private:
+  bool isOn_ = false;
+  int32_t group_ = 0;
+  bool optionCanBeNone_ = false;
+};
+
+}  // namespace tilefall::platform
