@@ -7,18 +7,26 @@
 
 #include "gameplay/on_long.h"
 #include "gameplay/on_simp.h"
-#include "gameplay/play_camera.h"
-#include "gameplay/play_hit_area.h"
-#include "gameplay/play_random.h"
-#include "gameplay/play_widgets.h"
 #include "gameplay/run_services.h"
+#include "platform/box_collider_2d.h"
+#include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/frame_time.h"
+#include "platform/physics2d.h"
+#include "platform/random.h"
+#include "platform/ui/particle_emitter.h"
+#include "platform/ui/tween_alpha.h"
+#include "platform/ui/ui_animator.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_progress_bar.h"
+#include "platform/ui/ui_root.h"
+#include "platform/ui/ui_sprite.h"
 
 namespace tilefall {
 using platform::GameObject;
 using platform::Vector2;
 using platform::Vector3;
+using platform::TouchPhase;
 
 namespace {
 
@@ -29,6 +37,9 @@ void SetShown(GameObject* object, bool shown) {
 }
 void SetShown(platform::Component* component, bool shown) {
   if (component) component->gameObject().SetActive(shown);
+}
+void SetComponentEnabled(platform::Component* component, bool enabled) {
+  if (component) component->SetEnabled(enabled);
 }
 void SetLocalY(GameObject* object, float y) {
   if (!object) return;
@@ -80,7 +91,7 @@ bool OnManager::Init() {
   finished = false;
   finishedRun_ = false;
   unitsPerMs = song->bpm / 60;
-  activeHeight = uiRootActiveHeight;
+  if (uiRoot) activeHeight = uiRoot->activeHeight();
   if (noteCamera) noteCamera->SetOrthographicHeight(activeHeight);
   SetCameraY(0, false);
 
@@ -137,10 +148,7 @@ void OnManager::ShowInfo() {
 
 platform::Routine OnManager::HiddenLoading() {
   co_await platform::WaitForSeconds(0.7);
-  if (loadingTween) {
-    loadingTween->SetEnabled(true);
-    loadingTween->PlayForward();
-  }
+  if (loadingTween) loadingTween->PlayForward();
   if (progressBarTween) progressBarTween->SetEnabled(true);
   co_await platform::WaitForSeconds(0.5);
   SetShown(loadingOverlay, false);
@@ -194,7 +202,7 @@ void OnManager::GenerateNextNotes() {
       if (occupiers[k] && occupiers[k]->Top() < y) occupiers[k] = nullptr;
       if (!occupiers[k] && k != iLastSlot) slots[j++] = k;
     }
-    const int r = j == 0 ? PlayRandom::Range(0, 4) : PlayRandom::Range(0, j);
+    const int r = j == 0 ? platform::Random::Range(0, 4) : platform::Random::Range(0, j);
     const int lane = slots[r];
 
     iLastSlot = lane;
@@ -251,8 +259,11 @@ void OnManager::UpdateNotes(float deltaMs) {
 }
 
 void OnManager::UpdateTouch() {
-  const auto& touches = PlayInput::Instance().touches();
-  for (size_t i = 0; i < touches.size(); ++i) UpdateTouch(touches[i].fingerId, touches[i].position, touches[i].phase);
+  const int count = platform::Input::touchCount();
+  for (int i = 0; i < count; ++i) {
+    const platform::Touch touch = platform::Input::GetTouch(i);
+    UpdateTouch(touch.fingerId, touch.position, touch.phase);
+  }
 }
 
 void OnManager::UpdateTouch(int id, Vector2 pos, TouchPhase phase) {
@@ -261,7 +272,7 @@ void OnManager::UpdateTouch(int id, Vector2 pos, TouchPhase phase) {
     const Vector3 world = noteCamera->ScreenToWorldPoint({pos.x, pos.y, 0});
     const float x = world.x, y = world.y;
     const float v = noteCamera->WorldToViewportPoint({x, y, 0}).y;
-    PlayHitArea* hit = PlayPhysics::OverlapArea({x, y}, {x, y - 0.001f}, OnSNote::kTileLayerMask);
+    platform::BoxCollider2D* hit = platform::Physics2D::OverlapArea({x, y}, {x, y - 0.001f}, OnSNote::kTileLayerMask);
     OnSNote* tile = hit ? hit->GetComponent<OnSNote>() : nullptr;
     if (!tile) {
       CheckMiss({x, y});
@@ -306,18 +317,17 @@ void OnManager::UpdateTouch(int id, Vector2 pos, TouchPhase phase) {
       holdNotes_.erase(it);
       tile->TouchUp(id);
       score += tile->score();
-      if (scoreLabel) {
-        scoreLabel->PlayAnimation();
-        scoreLabel->SetText(std::to_string(score));
-      }
+      if (scoreAnimation) scoreAnimation->Play(kScoreClip);
+      if (scoreLabel) scoreLabel->SetText(std::to_string(score));
       break;
     }
   }
 }
 
 void OnManager::CheckMiss(Vector2 origin) {
-  PlayHitArea* hit = PlayPhysics::Linecast(origin - DIAGON_VECTOR, origin + DIAGON_VECTOR, OnSNote::kTileLayerMask);
-  OnSNote* tile = hit ? hit->GetComponent<OnSNote>() : nullptr;
+  const platform::RaycastHit2D hit =
+      platform::Physics2D::Linecast(origin - DIAGON_VECTOR, origin + DIAGON_VECTOR, OnSNote::kTileLayerMask);
+  OnSNote* tile = hit ? hit.collider->GetComponent<OnSNote>() : nullptr;
   if (!tile || tile != noteToTouch) return;  // empty field above or below, or another tile: free
   const float camX = noteCamera ? noteCamera->gameObject().position().x : 0;
   lineMissed = static_cast<int>(std::floor((origin.x - camX) / OnSNote::kLaneWidth));
@@ -326,14 +336,13 @@ void OnManager::CheckMiss(Vector2 origin) {
 }
 
 void OnManager::UpdateNoStarted() {
-  const auto& input = PlayInput::Instance();
-  if (input.touchCount() > 0) UpdateTouchNotStarted(input.GetTouch(0).position);
+  if (platform::Input::touchCount() > 0) UpdateTouchNotStarted(platform::Input::GetTouch(0).position);
 }
 
 void OnManager::UpdateTouchNotStarted(Vector2 pos) {
   if (!bgCamera) return;
   const Vector3 world = bgCamera->ScreenToWorldPoint({pos.x, pos.y, 0});
-  PlayHitArea* hit = PlayPhysics::OverlapArea({world.x, world.y}, {world.x + 0.001f, world.y - 0.1f},
+  platform::BoxCollider2D* hit = platform::Physics2D::OverlapArea({world.x, world.y}, {world.x + 0.001f, world.y - 0.1f},
                                               kStartTileLayerMask);
   if (hit && hit->GetComponent<OnSNote>()) OnStartGame();
 }
@@ -351,7 +360,7 @@ void OnManager::UpdateProgressBar() {
 // Rating effects ------------------------------------------------------------------
 
 void OnManager::StopRatingEffects() {
-  for (PlayEffect* effect : {vfxTextPerfect, vfxPerfect, vfxTextGreat, vfxGreat, vfxTextCool}) {
+  for (platform::ParticleEmitter* effect : {vfxTextPerfect, vfxPerfect, vfxTextGreat, vfxGreat, vfxTextCool}) {
     if (effect && effect->isPlaying()) {
       effect->Stop();
       SetShown(effect, false);
@@ -362,7 +371,7 @@ void OnManager::StopRatingEffects() {
 void OnManager::ShowRating(float v) {
   try {
     StopRatingEffects();
-    auto showAndPlay = [](PlayEffect* effect) {
+    auto showAndPlay = [](platform::ParticleEmitter* effect) {
       if (!effect) return;
       SetShown(effect, true);
       effect->Play();
@@ -387,7 +396,7 @@ platform::Routine OnManager::ShowStar(int currentStar) {
   const int i = currentStar - 1;
   if (i < 0 || i >= static_cast<int>(star.size())) co_return;
   for (size_t k = 0; k < star.size(); ++k) SetShown(star[k], static_cast<int>(k) == i);
-  PlayAlphaTween* tween = star[static_cast<size_t>(i)];
+  platform::TweenAlpha* tween = star[static_cast<size_t>(i)];
   if (tween) tween->PlayForward();
   co_await platform::WaitForSeconds(4);
   if (tween) tween->PlayReverse();
@@ -404,10 +413,10 @@ platform::Routine OnManager::UpdateBackgroundEffect(int starNumber) {
       bubbleParticles->Play();
     }
     SetShown(listStarActive[0], true);
-    SetShown(sprStar1, true);
+    SetComponentEnabled(sprStar1, true);
     if (tweenStar1) tweenStar1->PlayForward();
     co_await platform::WaitForSeconds(4);
-    SetShown(sprMain, false);
+    SetComponentEnabled(sprMain, false);
   } else if (starNumber == 2) {
     if (snowParticles) {
       SetShown(snowParticles, true);
@@ -416,10 +425,10 @@ platform::Routine OnManager::UpdateBackgroundEffect(int starNumber) {
     }
     if (bubbleParticles) bubbleParticles->SetMaxParticles(40);
     SetShown(listStarActive[1], true);
-    SetShown(sprStar2, true);
+    SetComponentEnabled(sprStar2, true);
     if (tweenStar2) tweenStar2->PlayForward();
     co_await platform::WaitForSeconds(4);
-    SetShown(sprStar1, false);
+    SetComponentEnabled(sprStar1, false);
   } else if (starNumber == 3) {
     SetShown(listStarActive[2], true);
   }
@@ -458,7 +467,7 @@ void OnManager::InitNote(OnSNote* note) {
 }
 
 void OnManager::FitHitArea(OnSNote* note) {
-  if (auto* area = note->GetComponent<PlayHitArea>()) {
+  if (auto* area = note->GetComponent<platform::BoxCollider2D>()) {
     area->SetSize({OnSNote::kLaneWidth, note->height});
     area->SetOffset({0, note->height / 2});
   }

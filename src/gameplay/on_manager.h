@@ -12,8 +12,8 @@
 
 #include "gameplay/on_s_song.h"
 #include "gameplay/on_song_info.h"
-#include "gameplay/play_input.h"
 #include "platform/component.h"
+#include "platform/input.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/routine.h"
@@ -23,11 +23,16 @@ namespace tilefall {
 class OnSNote;
 class OnSimp;
 class OnLong;
-class PlayCamera;
-class PlayLabel;
-class PlayEffect;
-class PlayAlphaTween;
-class PlayProgressBar;
+namespace platform {
+class Camera;
+class UILabel;
+class UIAnimator;
+class UISprite;
+class ParticleEmitter;
+class TweenAlpha;
+class UIProgressBar;
+class UIRoot;
+}  // namespace platform
 class RunAudio;
 class RunNavigator;
 class SongDataModel;
@@ -42,6 +47,7 @@ class OnManager : public platform::Component {
   static constexpr int kStartTileLayer = 12;
   static constexpr int32_t kStartTileLayerMask = 1 << kStartTileLayer;
   static constexpr platform::Vector2 DIAGON_VECTOR{-2000, 0};
+  static constexpr const char* kScoreClip = "ScorePop";
 
   // The controller of the running gameplay scene, or none.
   static OnManager* Instance() { return instance_; }
@@ -93,35 +99,36 @@ class OnManager : public platform::Component {
   platform::GameObject* blinkNote = nullptr;
 
   // Scene references, set by the scene's layout ------------------------------------
-  PlayCamera* noteCamera = nullptr;
-  PlayCamera* bgCamera = nullptr;
-  PlayCamera* camUI2D = nullptr;
-  float uiRootActiveHeight = 1920;  // the UI root's active height, set by the layout from the window
+  platform::Camera* noteCamera = nullptr;
+  platform::Camera* bgCamera = nullptr;
+  platform::Camera* camUI2D = nullptr;
+  platform::UIRoot* uiRoot = nullptr;  // its active height is the view's height
   platform::GameObject* touchLine = nullptr;
   platform::GameObject* startNote = nullptr;
   platform::GameObject* startBanner = nullptr;
-  PlayLabel* scoreLabel = nullptr;
-  PlayEffect* vfxPerfect = nullptr;
-  PlayEffect* vfxTextPerfect = nullptr;
-  PlayEffect* vfxGreat = nullptr;
-  PlayEffect* vfxTextGreat = nullptr;
-  PlayEffect* vfxTextCool = nullptr;
-  PlayEffect* vfxTextMiss = nullptr;
+  platform::UILabel* scoreLabel = nullptr;
+  platform::UIAnimator* scoreAnimation = nullptr;  // clip kScoreClip pops the label
+  platform::ParticleEmitter* vfxPerfect = nullptr;
+  platform::ParticleEmitter* vfxTextPerfect = nullptr;
+  platform::ParticleEmitter* vfxGreat = nullptr;
+  platform::ParticleEmitter* vfxTextGreat = nullptr;
+  platform::ParticleEmitter* vfxTextCool = nullptr;
+  platform::ParticleEmitter* vfxTextMiss = nullptr;
   platform::GameObject* deadNote = nullptr;
-  PlayLabel* songNameLabel = nullptr;
-  PlayEffect* bubbleParticles = nullptr;
-  PlayEffect* snowParticles = nullptr;
-  platform::GameObject* sprMain = nullptr;
-  platform::GameObject* sprStar1 = nullptr;
-  platform::GameObject* sprStar2 = nullptr;
-  PlayAlphaTween* tweenStar1 = nullptr;
-  PlayAlphaTween* tweenStar2 = nullptr;
-  std::array<PlayAlphaTween*, 3> star{};  // star indicators, each with its alpha tween
+  platform::UILabel* songNameLabel = nullptr;
+  platform::ParticleEmitter* bubbleParticles = nullptr;
+  platform::ParticleEmitter* snowParticles = nullptr;
+  platform::UISprite* sprMain = nullptr;
+  platform::UISprite* sprStar1 = nullptr;
+  platform::UISprite* sprStar2 = nullptr;
+  platform::TweenAlpha* tweenStar1 = nullptr;
+  platform::TweenAlpha* tweenStar2 = nullptr;
+  std::array<platform::TweenAlpha*, 3> star{};  // star indicators, each with its alpha tween
   std::array<platform::GameObject*, 3> listStarActive{};
   platform::GameObject* loadingOverlay = nullptr;
-  PlayAlphaTween* loadingTween = nullptr;
-  PlayAlphaTween* progressBarTween = nullptr;
-  PlayProgressBar* progressBar = nullptr;
+  platform::TweenAlpha* loadingTween = nullptr;
+  platform::TweenAlpha* progressBarTween = nullptr;
+  platform::UIProgressBar* progressBar = nullptr;
   // Tile templates: make one new tile under the given parent.
   OnSimp* (*simpleNote)(platform::GameObject* parent) = nullptr;
   OnLong* (*longNote)(platform::GameObject* parent) = nullptr;
@@ -139,7 +146,7 @@ class OnManager : public platform::Component {
   void UpdateCamera(float dtms);
   void UpdateNotes(float deltaMs);
   void UpdateTouch();
-  void UpdateTouch(int id, platform::Vector2 pos, TouchPhase phase);
+  void UpdateTouch(int id, platform::Vector2 pos, platform::TouchPhase phase);
   void CheckMiss(platform::Vector2 origin);
   void UpdateNoStarted();
   void UpdateTouchNotStarted(platform::Vector2 pos);

@@ -5,10 +5,10 @@
 
 #include "gameplay/on_manager.h"
 #include "gameplay/on_s_note.h"
-#include "gameplay/play_camera.h"
-#include "gameplay/play_widgets.h"
 #include "gameplay/run_services.h"
+#include "platform/camera.h"
 #include "platform/frame_time.h"
+#include "platform/ui/particle_emitter.h"
 
 namespace tilefall {
 using platform::GameObject;

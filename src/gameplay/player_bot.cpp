@@ -4,9 +4,9 @@
 
 #include "gameplay/on_long.h"
 #include "gameplay/on_manager.h"
-#include "gameplay/play_camera.h"
-#include "gameplay/play_input.h"
+#include "platform/camera.h"
 #include "platform/frame_time.h"
+#include "platform/input.h"
 
 namespace tilefall {
 
@@ -24,11 +24,11 @@ int PlayerBot::FreeFinger() const {
 
 void PlayerBot::Tap(int finger, float worldX, float worldY) {
   const auto s = manager->noteCamera->WorldToScreenPoint({worldX, worldY, 0});
-  PlayInput::Instance().Inject({finger, {s.x, s.y}, TouchPhase::Began});
+  platform::Input::BeginTouch(finger, {s.x, s.y});
   ++taps_;
 }
 
-void PlayerBot::Lift(int finger) { PlayInput::Instance().Inject({finger, {0, 0}, TouchPhase::Ended}); }
+void PlayerBot::Lift(int finger) { platform::Input::EndTouch(finger, {0, 0}); }
 
 void PlayerBot::Update() {
   OnManager* m = manager;
@@ -38,8 +38,7 @@ void PlayerBot::Update() {
     if (m->loadedData && !startTapped_ && m->startNote) {
       const auto p = m->startNote->position();
       const auto s = m->bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
-      PlayInput::Instance().Inject({kStartFinger, {s.x, s.y}, TouchPhase::Began});
-      PlayInput::Instance().Inject({kStartFinger, {s.x, s.y}, TouchPhase::Ended});
+      platform::Input::Tap(kStartFinger, {s.x, s.y});
       startTapped_ = true;
     }
     return;

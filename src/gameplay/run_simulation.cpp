@@ -6,13 +6,13 @@
 #include "gameplay/on_manager.h"
 #include "gameplay/on_s_note.h"
 #include "gameplay/on_s_song.h"
-#include "gameplay/play_camera.h"
 #include "gameplay/play_field_layout.h"
-#include "gameplay/play_input.h"
-#include "gameplay/play_random.h"
 #include "gameplay/player_bot.h"
 #include "gameplay/run_services.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/random.h"
 
 namespace tilefall {
 namespace {
@@ -33,7 +33,7 @@ SimulationResult SimulateRun(std::shared_ptr<OnSSong> song, const SimulationOpti
   result.notes = static_cast<int>(song->notes.size());
   auto& engine = platform::Engine::Instance();
   platform::Engine::ResetWorld();
-  PlayRandom::InitState(options.seed);
+  platform::Random::InitState(options.seed);
   const int savedOffers = Static::countPSContinuePopup;
   Static::countPSContinuePopup = 0;
 
@@ -57,7 +57,7 @@ SimulationResult SimulateRun(std::shared_ptr<OnSSong> song, const SimulationOpti
       if (!options.autoplay && !startTapped && m->loadedData && m->startNote) {
         const auto p = m->startNote->position();
         const auto s = m->bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
-        PlayInput::Instance().Inject({0, {s.x, s.y}, TouchPhase::Began});
+        platform::Input::Tap(0, {s.x, s.y});
         startTapped = true;
       }
       engine.Step(dt);

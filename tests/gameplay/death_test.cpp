@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "gameplay/play_widgets.h"
-#include "gameplay/tile_sprite.h"
+#include "gameplay/sprite_metrics.h"
+#include "platform/camera.h"
+#include "platform/ui/particle_emitter.h"
+#include "platform/ui/ui_sprite.h"
 #include "platform/frame_time.h"
 #include "play_fixture.h"
 
@@ -27,13 +29,14 @@ class DeathTest : public PlayTest {
     OnSNote* next = m->noteToTouch;
     const int lane = (LaneOf(next) + 2) % 4;
     const auto s = ScreenOf(LaneX(lane), next->Bottom() + 200);
-    PlayInput::Instance().Inject({finger, s, TouchPhase::Began});
+    platform::Input::BeginTouch(finger, s);
     StepFrames(1);
+    platform::Input::EndTouch(finger, s);
   }
   void InjectHitNext(int finger = 8) {
     OnSNote* next = m->noteToTouch;
     const auto s = ScreenOf(next->gameObject().localPosition().x, next->Bottom() + 50);
-    PlayInput::Instance().Inject({finger, s, TouchPhase::Began});
+    platform::Input::BeginTouch(finger, s);
     StepFrames(1);
   }
 };
@@ -89,7 +92,7 @@ TEST_F(DeathTest, AWrongTapMarksTheTappedLaneAndTheMarkerGoesAfterBlinking) {
   EXPECT_TRUE(m->deadNote->activeSelf());
   EXPECT_EQ(m->deadNote->localPosition().x, LaneX(lane));
   EXPECT_EQ(m->deadNote->localPosition().y, next->Bottom() + 243);
-  EXPECT_FLOAT_EQ(m->deadNote->GetComponent<TileSprite>()->drawnSize().y, 486);
+  EXPECT_FLOAT_EQ(DrawnSize(*m->deadNote->GetComponent<platform::UISprite>()).y, 486);
   EXPECT_TRUE(m->vfxTextMiss->isPlaying());
   EXPECT_GT(m->camMovingVel, 0);  // the tile was still above the line: up to it
   EXPECT_GT(m->targetCamPos, camBefore);
@@ -108,17 +111,17 @@ TEST_F(DeathTest, TheMarkerTakesTheHeightOfTheNextTile) {
   InjectWrongTap();
   ASSERT_TRUE(m->dead);
   EXPECT_EQ(m->blinkHeight, 4000);
-  EXPECT_FLOAT_EQ(m->deadNote->GetComponent<TileSprite>()->drawnSize().y, 4000);
+  EXPECT_FLOAT_EQ(DrawnSize(*m->deadNote->GetComponent<platform::UISprite>()).y, 4000);
   EXPECT_EQ(m->deadNote->localPosition().y, 12 + 2000);
   StepSeconds(1.6);
   m->Continue();
   InjectHitNext();  // revive on the long tile
-  PlayInput::Instance().Inject({8, {0, 0}, TouchPhase::Ended});
+  platform::Input::EndTouch(8, {0, 0});
   StepFrames(1);
   InjectWrongTap();  // now beside a short tile
   ASSERT_TRUE(m->dead);
   EXPECT_EQ(m->blinkHeight, 486);
-  EXPECT_FLOAT_EQ(m->deadNote->GetComponent<TileSprite>()->drawnSize().y, 486);
+  EXPECT_FLOAT_EQ(DrawnSize(*m->deadNote->GetComponent<platform::UISprite>()).y, 486);
 }
 
 TEST_F(DeathTest, ReviveWaitsForTheNextHitWithAudioAndViewInStep) {

@@ -8,11 +8,11 @@
 #include "gameplay/on_long.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/on_simp.h"
-#include "gameplay/play_camera.h"
 #include "gameplay/play_field_layout.h"
-#include "gameplay/play_input.h"
-#include "gameplay/play_random.h"
 #include "gameplay/run_services.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/random.h"
 #include "support/world_fixture.h"
 
 namespace tilefall::testing {
@@ -45,7 +45,7 @@ class PlayTest : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     Static::countPSContinuePopup = 0;
-    PlayRandom::InitState(1234);
+    platform::Random::InitState(1234);
     root_ = engine().CreateObject("OnManager");
     m = BuildPlayField(root_, &audio, &navigator);
   }
@@ -66,7 +66,7 @@ class PlayTest : public WorldTest {
   void StartRun() {
     const auto p = m->startNote->position();
     const auto screen = m->bgCamera->WorldToScreenPoint({p.x, p.y + 200, 0});
-    PlayInput::Instance().Inject({0, {screen.x, screen.y}, TouchPhase::Began});
+    platform::Input::Tap(0, {screen.x, screen.y});
     StepFrames(1);
     ASSERT_TRUE(m->started);
   }
@@ -75,10 +75,10 @@ class PlayTest : public WorldTest {
     return {s.x, s.y};
   }
   // A touch handled at once, at a world point of the note camera's view.
-  void TouchAt(int finger, float worldX, float worldY, TouchPhase phase = TouchPhase::Began) {
+  void TouchAt(int finger, float worldX, float worldY, platform::TouchPhase phase = platform::TouchPhase::Began) {
     m->UpdateTouch(finger, ScreenOf(worldX, worldY), phase);
   }
-  void Release(int finger) { m->UpdateTouch(finger, {0, 0}, TouchPhase::Ended); }
+  void Release(int finger) { m->UpdateTouch(finger, {0, 0}, platform::TouchPhase::Ended); }
   // Taps the next tile somewhere on its visible part.
   void HitNext(int finger = 1) {
     ASSERT_NE(m->noteToTouch, nullptr);

@@ -5,7 +5,12 @@
 #include <map>
 #include <set>
 
-#include "gameplay/play_widgets.h"
+#include "platform/ui/particle_emitter.h"
+#include "platform/ui/tween_alpha.h"
+#include "platform/ui/ui_animator.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_progress_bar.h"
+#include "platform/ui/ui_sprite.h"
 #include "platform/debug.h"
 #include "platform/frame_time.h"
 #include "play_fixture.h"
@@ -25,7 +30,7 @@ class LaneSeedTest : public PlayTest, public ::testing::WithParamInterface<int> 
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    PlayRandom::InitState(GetParam());
+    platform::Random::InitState(GetParam());
   }
 };
 
@@ -86,7 +91,9 @@ TEST_P(LaneSeedTest, ALaneStaysClosedWhileItsTileCoversTheNewOne) {
   ASSERT_EQ(field.size(), 13u);
   const int longLane = LaneOf(field[0]);
   for (size_t i = 1; i < field.size(); ++i)
-    if (field[i]->Bottom() <= field[0]->Top()) EXPECT_NE(LaneOf(field[i]), longLane) << "tile " << i;
+    if (field[i]->Bottom() <= field[0]->Top()) {
+      EXPECT_NE(LaneOf(field[i]), longLane) << "tile " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LaneSeedTest, ::testing::Values(1, 2, 3, 7, 42, 1234, 99991));
@@ -109,8 +116,11 @@ TEST_P(TileKindTest, ShortBelowOneBeatLongFromOneBeat) {
   ASSERT_EQ(m->notes.size(), 1u);
   OnSNote* tile = m->notes.front();
   EXPECT_EQ(dynamic_cast<OnLong*>(tile) != nullptr, c.isLong);
-  if (c.isLong) EXPECT_NEAR(tile->height, 1000 * c.beats, 0.01f);
-  else EXPECT_EQ(tile->height, 486);
+  if (c.isLong) {
+    EXPECT_NEAR(tile->height, 1000 * c.beats, 0.01f);
+  } else {
+    EXPECT_EQ(tile->height, 486);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TileKindTest,
@@ -146,7 +156,9 @@ TEST_P(LeadInTest, AudioStartsAfterTheLeadIn) {
   EXPECT_EQ(m->waitTime, m->waitDuration);
   const float units = c.bpm / 60;
   const OnSNote* first = m->notes.front();
-  if (c.waitSeconds > 0) EXPECT_NEAR(first->Bottom(), m->touchPos + 486, 1e-3);
+  if (c.waitSeconds > 0) {
+    EXPECT_NEAR(first->Bottom(), m->touchPos + 486, 1e-3);
+  }
   EXPECT_NEAR(first->Bottom(), m->touchPos + units * (c.firstMs + c.waitSeconds * 1000), 1e-2);
 
   StartRun();
@@ -274,7 +286,9 @@ TEST_P(WrongTapTest, OnlyATapBesideTheNextTileAtItsHeightDies) {
   EXPECT_EQ(m->dead, c.dies) << c.what;
   EXPECT_EQ(m->missedTap, c.dies) << c.what;
   EXPECT_EQ(m->nTiles, 0);
-  if (c.dies) EXPECT_EQ(m->lineMissed, lane - 2);
+  if (c.dies) {
+    EXPECT_EQ(m->lineMissed, lane - 2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrongTapTest,
@@ -305,10 +319,12 @@ TEST_F(PlayTest, ReleaseAddsTheTileScoreToTheLabel) {
   Release(1);
   EXPECT_EQ(m->score, 1);
   EXPECT_EQ(m->scoreLabel->text(), "1");
-  EXPECT_EQ(m->scoreLabel->animationPlays(), 1);
+  EXPECT_TRUE(m->scoreAnimation->IsPlaying());
+  EXPECT_EQ(m->scoreAnimation->currentClip(), OnManager::kScoreClip);
+  StepSeconds(0.5);
   Release(1);  // a finger that holds nothing
   EXPECT_EQ(m->score, 1);
-  EXPECT_EQ(m->scoreLabel->animationPlays(), 1);
+  EXPECT_FALSE(m->scoreAnimation->IsPlaying());
 }
 
 TEST_F(PlayTest, LongTileHeldThroughTheLoopScoresByHeldLength) {
@@ -397,15 +413,15 @@ TEST_F(PlayTest, StarsLightTheBackgroundAndTheIndicators) {
   EXPECT_TRUE(m->bubbleParticles->isPlaying());
   EXPECT_EQ(m->bubbleParticles->maxParticles(), 30);
   EXPECT_TRUE(m->listStarActive[0]->activeSelf());
-  EXPECT_TRUE(m->sprStar1->activeSelf());
-  EXPECT_EQ(m->tweenStar1->direction(), PlayAlphaTween::Direction::Forward);
+  EXPECT_TRUE(m->sprStar1->enabled());
+  EXPECT_TRUE(m->tweenStar1->enabled() && m->tweenStar1->playsForward());
   EXPECT_TRUE(m->star[0]->gameObject().activeSelf());
-  EXPECT_EQ(m->star[0]->direction(), PlayAlphaTween::Direction::Forward);
+  EXPECT_TRUE(m->star[0]->enabled() && m->star[0]->playsForward());
   StepSeconds(3.9);
-  EXPECT_TRUE(m->sprMain->activeSelf());
+  EXPECT_TRUE(m->sprMain->enabled());
   StepSeconds(0.2);
-  EXPECT_FALSE(m->sprMain->activeSelf());
-  EXPECT_EQ(m->star[0]->direction(), PlayAlphaTween::Direction::Reverse);
+  EXPECT_FALSE(m->sprMain->enabled());
+  EXPECT_FALSE(m->star[0]->playsForward());
   EXPECT_TRUE(m->star[0]->gameObject().activeSelf());
   StepSeconds(1);
   EXPECT_FALSE(m->star[0]->gameObject().activeSelf());
@@ -417,11 +433,11 @@ TEST_F(PlayTest, StarsLightTheBackgroundAndTheIndicators) {
   EXPECT_EQ(m->snowParticles->maxParticles(), 20);
   EXPECT_EQ(m->bubbleParticles->maxParticles(), 40);
   EXPECT_TRUE(m->listStarActive[1]->activeSelf());
-  EXPECT_TRUE(m->sprStar2->activeSelf());
+  EXPECT_TRUE(m->sprStar2->enabled());
   EXPECT_TRUE(m->star[1]->gameObject().activeSelf());
   EXPECT_FALSE(m->star[0]->gameObject().activeSelf());
   StepSeconds(4.1);
-  EXPECT_FALSE(m->sprStar1->activeSelf());
+  EXPECT_FALSE(m->sprStar1->enabled());
 
   m->noteCamera->gameObject().SetLocalPosition({0, m->noteToTouch->Bottom(), 0});
   HitNext(3);
@@ -441,8 +457,8 @@ TEST_F(PlayTest, TheStartTileStartsTheRunOnlyOnceLoaded) {
   EXPECT_EQ(m->touchLine->localPosition().y, -474);
   const auto p = m->startNote->position();
   const auto s = m->bgCamera->WorldToScreenPoint({p.x, p.y + 100, 0});
-  PlayInput::Instance().Inject({0, {s.x, s.y}, TouchPhase::Began});
-  StepFrames(1);
+  platform::Input::Tap(0, {s.x, s.y});
+  StepFrames(2);
   EXPECT_FALSE(m->started);  // the overlay is still fading
   StepSeconds(1.1);
   EXPECT_FALSE(m->loadedData);
@@ -451,11 +467,13 @@ TEST_F(PlayTest, TheStartTileStartsTheRunOnlyOnceLoaded) {
   EXPECT_FALSE(m->loadingOverlay->activeSelf());
   // A tap beside the start tile does nothing; any phase on it starts.
   const auto beside = m->bgCamera->WorldToScreenPoint({p.x + 300, p.y + 100, 0});
-  PlayInput::Instance().Inject({0, {beside.x, beside.y}, TouchPhase::Began});
+  platform::Input::BeginTouch(0, {beside.x, beside.y});
   StepFrames(1);
   EXPECT_FALSE(m->started);
-  PlayInput::Instance().Inject({0, {s.x, s.y}, TouchPhase::Stationary});
+  // Any phase counts: the finger slides onto the start tile.
+  platform::Input::MoveTouch(0, {s.x, s.y});
   StepFrames(1);
+  EXPECT_EQ(platform::Input::GetTouch(0).phase, platform::TouchPhase::Moved);
   EXPECT_TRUE(m->started);
   EXPECT_FALSE(m->startNote->activeSelf());
   EXPECT_FALSE(m->startBanner->activeSelf());
