@@ -12,14 +12,20 @@ namespace tilefall {
 
 namespace {
 constexpr int kStartFinger = 0;
+constexpr int kFingers = 9;
 constexpr float kTapAboveBottom = 40;  // well inside the tile's head
 }  // namespace
 
-int PlayerBot::FreeFinger() const {
-  for (int id = 1;; ++id) {
-    const bool used = std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; });
-    if (!used) return id;
+// Fingers go round 1..9 (0 is the start tap's), so that a finger just lifted is
+// not pressed again at once: its release and the new press would share a frame,
+// and the input takes one phase change per finger and frame.
+int PlayerBot::FreeFinger() {
+  for (int attempt = 0; attempt < kFingers; ++attempt) {
+    lastFinger_ = lastFinger_ % kFingers + 1;
+    const bool used = std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == lastFinger_; });
+    if (!used) return lastFinger_;
   }
+  return -1;
 }
 
 void PlayerBot::Tap(int finger, float worldX, float worldY) {
@@ -44,12 +50,13 @@ void PlayerBot::Update() {
     return;
   }
 
-  // Lift fingers: short tiles at once, long tiles when complete, and any finger
-  // whose tile is no longer held by it (dropped off the screen).
+  // Lift fingers once their press has arrived: short tiles at once, long tiles
+  // when complete, and any finger whose tile it does not hold (a tap that found
+  // no tile to take, or a tile dropped off the screen).
   for (size_t i = 0; i < fingers_.size();) {
-    const Finger f = fingers_[i];
+    Finger& f = fingers_[i];
     const auto* longTile = dynamic_cast<const OnLong*>(f.tile);
-    const bool done = f.tile->touchId != f.id || !longTile || longTile->complete();
+    const bool done = ++f.age > 1 && (f.tile->touchId != f.id || !longTile || longTile->complete());
     if (done) {
       Lift(f.id);
       fingers_.erase(fingers_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -60,16 +67,17 @@ void PlayerBot::Update() {
 
   const bool waitingForRevive = m->dead && m->deadStatus != DeadStatus::REVIVED;
   OnSNote* next = m->noteToTouch;
-  if (!next || waitingForRevive) return;
+  if (!next || next->touched || waitingForRevive) return;
   // The tap lands next frame: take that frame's scroll into account.
   const float ahead = m->dead ? 0 : m->unitsPerMs * platform::Time::smoothDeltaTime() * 1000;
   if (next->Bottom() > m->touchLineY() + ahead) return;
   const bool alreadyTapped = std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.tile == next; });
   if (alreadyTapped) return;
   const int finger = FreeFinger();
+  if (finger < 0) return;
   const float target = std::max(next->Bottom(), m->screenBottom() + ahead) + kTapAboveBottom;
   Tap(finger, next->gameObject().position().x, target - ahead);
-  fingers_.push_back({finger, next});
+  fingers_.push_back({finger, next, 0});
 }
 
 }  // namespace tilefall

@@ -28,12 +28,14 @@ class PlayerBot : public platform::Component {
   struct Finger {
     int id;
     OnSNote* tile;
+    int age;  // frames since the tap was injected
   };
   void Tap(int finger, float worldX, float worldY);
   void Lift(int finger);
-  int FreeFinger() const;
+  int FreeFinger();
 
   std::vector<Finger> fingers_;
+  int lastFinger_ = 0;
   bool startTapped_ = false;
   int taps_ = 0;
 };
