@@ -58,6 +58,14 @@ void OnManager::OnDestroy() {
   if (audio) audio->PauseAll();
 }
 
+// Sent to the background: the song stops and resumes at the next hit; the view
+// keeps scrolling meanwhile.
+void OnManager::OnApplicationPause(bool pausing) {
+  if (!pausing || !audio || !audio->IsPlaying(musicID)) return;
+  audio->Pause(musicID);
+  paused = true;
+}
+
 float OnManager::cameraY() const { return noteCamera ? noteCamera->gameObject().localPosition().y : 0; }
 
 void OnManager::SetCameraY(float y, bool zeroZ) {

@@ -177,6 +177,7 @@ class OnManager : public platform::Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool pausing) override;
 
  private:
   void SetCameraY(float y, bool zeroZ);

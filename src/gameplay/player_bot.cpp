@@ -13,6 +13,7 @@ namespace tilefall {
 namespace {
 constexpr int kStartFinger = 0;
 constexpr int kFingers = 9;
+constexpr int kStartRetryFrames = 30;
 constexpr float kTapAboveBottom = 40;  // well inside the tile's head
 }  // namespace
 
@@ -28,8 +29,8 @@ int PlayerBot::FreeFinger() {
   return -1;
 }
 
-void PlayerBot::Tap(int finger, float worldX, float worldY) {
-  const auto s = manager->noteCamera->WorldToScreenPoint({worldX, worldY, 0});
+void PlayerBot::Tap(OnManager& m, int finger, float worldX, float worldY) {
+  const auto s = m.noteCamera->WorldToScreenPoint({worldX, worldY, 0});
   platform::Input::BeginTouch(finger, {s.x, s.y});
   ++taps_;
 }
@@ -37,11 +38,21 @@ void PlayerBot::Tap(int finger, float worldX, float worldY) {
 void PlayerBot::Lift(int finger) { platform::Input::EndTouch(finger, {0, 0}); }
 
 void PlayerBot::Update() {
-  OnManager* m = manager;
+  OnManager* m = manager ? manager : OnManager::Instance();
+  if (m != playing_) {
+    // A new run: nothing held, the start tile still to tap.
+    playing_ = m;
+    fingers_.clear();
+    startTapped_ = false;
+  }
   if (!m || !m->isInit || !m->noteCamera || !m->bgCamera || m->isFinishing()) return;
 
   if (!m->started) {
+    // Tap the start tile; again after a while if the run is still waiting (it
+    // was set up afresh, or the tap came too early).
+    if (startTapped_ && ++sinceStartTap_ > kStartRetryFrames) startTapped_ = false;
     if (m->loadedData && !startTapped_ && m->startNote) {
+      sinceStartTap_ = 0;
       const auto p = m->startNote->position();
       const auto s = m->bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
       platform::Input::Tap(kStartFinger, {s.x, s.y});
@@ -76,7 +87,7 @@ void PlayerBot::Update() {
   const int finger = FreeFinger();
   if (finger < 0) return;
   const float target = std::max(next->Bottom(), m->screenBottom() + ahead) + kTapAboveBottom;
-  Tap(finger, next->gameObject().position().x, target - ahead);
+  Tap(*m, finger, next->gameObject().position().x, target - ahead);
   fingers_.push_back({finger, next, 0});
 }
 

@@ -18,6 +18,7 @@ class PlayerBot : public platform::Component {
   PlayerBot() { fingers_.reserve(10); }
   explicit PlayerBot(OnManager* manager) : PlayerBot() { this->manager = manager; }
 
+  // The run to play; none: whichever run is on (OnManager::Instance()).
   OnManager* manager = nullptr;
   int taps() const { return taps_; }
 
@@ -30,13 +31,15 @@ class PlayerBot : public platform::Component {
     OnSNote* tile;
     int age;  // frames since the tap was injected
   };
-  void Tap(int finger, float worldX, float worldY);
+  void Tap(OnManager& m, int finger, float worldX, float worldY);
   void Lift(int finger);
   int FreeFinger();
 
   std::vector<Finger> fingers_;
   int lastFinger_ = 0;
+  OnManager* playing_ = nullptr;  // the run the state below belongs to
   bool startTapped_ = false;
+  int sinceStartTap_ = 0;
   int taps_ = 0;
 };
 

@@ -168,5 +168,37 @@ TEST_F(BotTest, TheBotRevivesByHittingTheWaitingTile) {
   EXPECT_EQ(navigator.results, 1);
 }
 
+TEST_F(BotTest, ChordsAreHitOnConsecutiveFramesWithFreshFingers) {
+  // Chords of four short notes every beat: a tap every frame for four frames.
+  std::vector<OnSSong::Note> notes;
+  for (int beat = 0; beat < 12; ++beat)
+    for (int k = 0; k < 4; ++k) notes.push_back({500.0f * beat + 1000, 100});
+  Begin(Chart(120, notes));
+  engine().CreateObject("Bot")->AddComponent<PlayerBot>();  // follows the running controller
+  StepSeconds(9);
+  EXPECT_EQ(m->nTiles, 48);
+  EXPECT_FALSE(m->dead);
+  EXPECT_EQ(m->score, 48);
+  EXPECT_TRUE(m->holdNotes().empty());
+}
+
+TEST_F(PlayTest, GoingToTheBackgroundPausesTheSongUntilTheNextHit) {
+  Begin(EvenChart(120, 20, 500));
+  StartRun();
+  StepSeconds(0.3);
+  ASSERT_TRUE(audio.playing);
+  engine().SetApplicationPaused(true);
+  EXPECT_FALSE(audio.playing);
+  EXPECT_TRUE(m->paused);
+  engine().SetApplicationPaused(false);
+  const float cam = m->cameraY();
+  StepFrames(2);
+  EXPECT_GT(m->cameraY(), cam);  // the view keeps scrolling without the song
+  EXPECT_FALSE(audio.playing);
+  HitNext(1);
+  EXPECT_TRUE(audio.playing);
+  EXPECT_FALSE(m->paused);
+}
+
 }  // namespace
 }  // namespace tilefall
