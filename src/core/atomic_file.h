@@ -1,0 +1,22 @@
+#pragma once
+// Whole-file writes that readers see as either the old or the new content, never
+// a mix: the bytes go to a temporary file in the same folder, which is flushed,
+// synced and renamed over the target. A crash or a full disk leaves the old file.
+#include <string>
+#include <string_view>
+
+namespace tilefall {
+
+class AtomicFile {
+ public:
+  // Replaces `path` with `content`, creating the file's folder when missing. False
+  // with `error` set when any step fails; the temporary file is removed then and
+  // the old file stays as it was.
+  static bool Write(const std::string& path, std::string_view content, std::string& error);
+
+  // Moves a file aside as "<path>.unreadable-<unix time>" (a counter is added when
+  // that name is taken). The new path, or "" when the move failed (`error` says why).
+  static std::string MoveAside(const std::string& path, std::string& error);
+};
+
+}  // namespace tilefall

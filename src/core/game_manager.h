@@ -1,0 +1,113 @@
+#pragma once
+// Owner of the game's shared data: configuration, content versions, the launch
+// counter, the song catalogue, the level table, the run choices, the graphics
+// option and the device identifier. Start-up loads and refreshes them in a fixed
+// order; every other part of the game reads them through the accessors.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/catalogue/store_data_model.h"
+#include "core/game_config_model.h"
+#include "core/game_data_model.h"
+#include "core/game_version_model.h"
+#include "core/option.h"
+#include "core/session_data_model.h"
+#include "platform/singleton.h"
+
+namespace tilefall {
+
+class ConfigUserLevel;  // the level table
+
+class GameManager : public platform::SingletonMono<GameManager> {
+ public:
+  static constexpr const char* GAME_CONFIG_FILE = "34658328956";
+  static constexpr const char* STORE_DATA_FILE = "9867934593324";
+  static constexpr const char* GAME_VERSION_DATA_FILE = "54320958_20170630";
+  static constexpr const char* GAME_STATE_DATA_FILE = "42364237648965435";
+  static constexpr const char* ACHIEVEMENT_DATA_FILE = "395867345";
+  static constexpr const char* ACHIEVEMENT_PROPERTY_DATA_FILE = "1334465436";
+  // The password of the six files is the deployment setting "dataPassword".
+  static const std::string& ENCRYPTION_KEY();
+  static constexpr int32_t BUILTIN_CONFIG = 461;
+  static constexpr int32_t BUILTIN_STORE = 415;
+  static constexpr int32_t BUILTIN_ACHIEVEMENT = 391;
+  static constexpr int32_t BUILTIN_LOCALIZATION = 413;
+  static constexpr int32_t BUILTIN_LEVEL_CONFIG = 16;
+  // The folder of the data tables packed with the application.
+  static constexpr const char* BUILTIN_DATA_FOLDER =
+      "bin/12473f722e852e14caeca0d137776df8/c7e0c08e3a9e0f6459899e43c7f206f9/"
+      "c6f11eb0ceeb5e044b3199208e1a99bf/0677451f1b02e78498a8e3a79da7a161/";
+  static constexpr const char* kSettingEffectKey = "SettingEffect";
+  static constexpr const char* kOnboardingKey = "ONBOARDING";
+  static constexpr const char* kDeviceIdFile = "device-id";
+
+  using Completed = std::function<void()>;
+  using Failed = std::function<void(const std::string& error)>;
+
+  GameManager();
+
+  // Accessors.
+  GameConfigModel& GameConfigs() { return *configs; }
+  SessionDataModel& SessionData() { return *sessionData; }
+  std::shared_ptr<StoreDataModel> StoreData() const { return storeData; }
+  GameVersionModel& VersionsData() { return *versionsData; }
+  GameDataModel& GameData() { return *gameData; }
+  Option& option();
+  const std::string& DeviceID();
+
+  // Start-up steps, in the order start-up calls them.
+  void LoadLocalGameData();
+  void SaveGameData();
+  void Initialize();
+  void LoadLocalGameVersions();
+  void RefreshGameVersionsData(const Completed& onComplete, const Failed& onError);
+  void LoadGameConfigDataFromLocal();
+  void RefreshGameConfigData(const Completed& onComplete, const Failed& onError);
+
+  void SaveStoreData();
+  void SaveGameConfigData();
+  void SaveGameVersionsData();
+  void SaveAchievementData(const std::string& propertyData, const std::string& achievementData);
+
+  // Picks and applies the graphics quality.
+  void SettingEffect();
+
+  // The platform's stable device identifier; on the desktop a random identifier
+  // made once and kept in the data directory. Replaceable in tests.
+  static void SetDeviceIdSource(std::function<std::string()> source);
+
+  bool printDebug = true;
+  std::shared_ptr<GameConfigModel> configs;
+  std::shared_ptr<ConfigUserLevel> configUserLevel;
+  std::shared_ptr<SessionDataModel> sessionData;
+  std::shared_ptr<StoreDataModel> storeData;
+  std::shared_ptr<GameVersionModel> versionsData;
+  std::shared_ptr<GameDataModel> gameData;
+  std::string deviceID;
+  bool deviceIDFetched = false;
+  std::string storedataWritePath, gamestateWritePath, gameconfigWritePath, gameversionWritePath,
+      achievementPropertiesWritePath, achievementDataWritePath;
+  bool isFirstTime = false;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  void DebugLog(const std::string& text) const;
+  // Reads a record file; a file that exists but cannot be read is moved aside first.
+  template <typename T>
+  std::shared_ptr<T> ReadRecord(const std::string& path);
+
+  std::unique_ptr<Option> option_;
+  bool settingEffectChecked_ = false;
+};
+
+// Resume hook: the daily reward is re-evaluated when the application returns.
+void SetGameResumeHandler(std::function<void()> handler);
+
+}  // namespace tilefall

@@ -1,0 +1,47 @@
+#pragma once
+// The home screen's three panels (battle home, song list, settings): one shown at
+// a time, switched at once or with a short leave animation.
+#include <functional>
+#include <vector>
+
+#include "core/navigation/scenes.h"
+#include "platform/component.h"
+#include "platform/routine.h"
+#include "platform/screen_stack/callback_list.h"
+#include "platform/singleton.h"
+
+namespace tilefall {
+
+// Marks a panel object of the home screen with the panel it is.
+class HomePanel : public platform::Component {
+ public:
+  explicit HomePanel(GroupHomeSceneType type) : type(type) {}
+  GroupHomeSceneType type;
+
+ protected:
+  void OnDestroy() override;  // leaves the manager's list when the home screen goes
+};
+
+class GroupHomeSceneManager : public platform::SingletonMono<GroupHomeSceneManager> {
+ public:
+  static constexpr double kPanelChangeSeconds = 0.12;
+
+  void AddPanel(HomePanel* panel) { panels.push_back(panel); }
+  void RemovePanel(const HomePanel* panel);
+  void OpenPanel(GroupHomeSceneType type);
+  void OpenPanelAnim(GroupHomeSceneType type);
+
+  // The button sound played by an animated switch; set by the sound-effect player.
+  static void SetButtonSound(std::function<void()> play);
+
+  std::vector<HomePanel*> panels;
+  GroupHomeSceneType currentPanel = GroupHomeSceneType::None;
+  GroupHomeSceneType lastPanel = GroupHomeSceneType::None;
+  platform::CallbackList<GroupHomeSceneType> onPanelChange;
+  bool canChangeScene = true;
+
+ private:
+  platform::Routine SwitchAfterLeaveAnimation(GroupHomeSceneType type);
+};
+
+}  // namespace tilefall
