@@ -4,6 +4,7 @@
 
 #include "gameplay/on_manager.h"
 #include "gameplay/on_simp.h"
+#include "gameplay/scene_manager_navigator.h"
 #include "gameplay/tile_templates.h"
 #include "platform/camera.h"
 #include "platform/ui/particle_emitter.h"
@@ -56,7 +57,7 @@ platform::TweenAlpha* Fade(GameObject* object, float from, float to, float secon
 OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navigator) {
   auto* m = root->AddComponent<OnManager>();
   m->audio = audio;
-  m->navigator = navigator;
+  m->navigator = navigator ? navigator : &SceneManagerNavigator::Shared();
   m->simpleNote = &CreateSimpleNoteObject;
   m->longNote = &CreateLongNoteObject;
 

@@ -3,6 +3,7 @@
 // OnManager: note, background and UI cameras, tile templates, touch line, start
 // tile and banner, score label, rating effects, the wrong-tap marker, star
 // indicators and backgrounds, particles, the loading overlay and progress bar.
+// Without a navigator the run opens its screens through scene navigation.
 #include "platform/game_object.h"
 
 namespace tilefall {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/navigation/scene_manager.h"
+#include "core/navigation/scenes.h"
+#include "gameplay/scene_manager_navigator.h"
 #include "gameplay/sprite_metrics.h"
 #include "platform/camera.h"
 #include "platform/ui/particle_emitter.h"
@@ -238,6 +241,23 @@ TEST_F(DeathTest, FinishComesFiveSecondsAfterTheLastTileWasLaid) {
   // Opened once, even though the countdown and the field go on.
   StepSeconds(6);
   EXPECT_EQ(navigator.results, 1);
+}
+
+TEST_F(DeathTest, TheOfferAndTheResultOpenThroughSceneNavigation) {
+  std::vector<std::string> opened;
+  SceneManager::SetOpenSceneReporter([&](const std::string& name, bool) { opened.push_back(name); });
+  m->navigator = &SceneManagerNavigator::Shared();
+  Begin(EvenChart(120, 12, 500));
+  StartRun();
+  InjectWrongTap();
+  StepSeconds(1.6);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], GetSceneName(Scenes::Continue));
+  m->Finish();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], GetSceneName(Scenes::Finish));
+  EXPECT_EQ(SceneManager::Instance().CurrentScene(), Scenes::Finish);
+  SceneManager::SetOpenSceneReporter({});
 }
 
 }  // namespace
