@@ -84,6 +84,10 @@ OnSNote* OnManager::HeldBy(int fingerId) const {
 // Run start ---------------------------------------------------------------------
 
 bool OnManager::Init() {
+  // Whatever ran before is over: a refused chart leaves no run going, and a
+  // result still due from the last run's death does not open over the new one.
+  isInit = false;
+  CancelInvoke("Finish");
   if (!song) {
     Debug::LogError("OnManager - Init without a chart: the run cannot start");
     return false;

@@ -219,6 +219,19 @@ TEST_F(DeathTest, ADeathWithoutANextTileOpensTheResultAfterOneSecond) {
   EXPECT_EQ(m->cameraY(), cam);
 }
 
+TEST_F(DeathTest, ANewRunCancelsTheResultStillDueFromTheLastOne) {
+  Begin(EvenChart(120, 3, 200));
+  StartRun();
+  for (int finger = 1; finger <= 3; ++finger) HitNext(finger);
+  m->missedTap = false;
+  m->GoDead();
+  StepSeconds(0.5);
+  Begin(EvenChart(120, 12, 500));
+  StepSeconds(1);
+  EXPECT_EQ(navigator.results, 0);
+  EXPECT_FALSE(m->dead);
+}
+
 TEST_F(DeathTest, FinishComesFiveSecondsAfterTheLastTileWasLaid) {
   Begin(EvenChart(120, 12, 500));
   StartRun();

@@ -510,6 +510,17 @@ TEST_F(PlayTest, InitRefusesAChartItCannotPlay) {
   EXPECT_FALSE(m->isInit);
   StepFrames(5);  // nothing runs without a run
   EXPECT_TRUE(m->notes.empty());
+  // A refused chart also stops a run that was going.
+  m->song = EvenChart(120, 10, 500);
+  ASSERT_TRUE(m->Init());
+  StepFrames(1);
+  ASSERT_FALSE(m->notes.empty());
+  m->song = Chart(120, {});
+  EXPECT_FALSE(m->Init());
+  EXPECT_FALSE(m->isInit);
+  const size_t laid = m->notes.size();
+  StepFrames(5);
+  EXPECT_EQ(m->notes.size(), laid);  // the old field stands still
 }
 
 TEST_F(PlayTest, InitAgainClearsTheFieldIntoThePools) {
