@@ -32,6 +32,8 @@ struct DeviceSettings {
   int maxTextureSize = kDefaultMaxTextureSize;
   bool screenSleep = true;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  std::optional<int> processorCount;      // set: replaces what the system reports
+  std::optional<int> processorFrequency;
 };
 
 DeviceSettings& Settings() {
@@ -133,7 +135,13 @@ void Device::SetSystemLanguage(std::optional<std::string> language) { Settings()
 
 // Processor and graphics --------------------------------------------------------------
 
+void Device::SetProcessorInfo(int count, int frequencyMHz) {
+  Settings().processorCount = count;
+  Settings().processorFrequency = frequencyMHz;
+}
+
 int Device::processorCount() {
+  if (Settings().processorCount) return *Settings().processorCount;
   const unsigned count = std::thread::hardware_concurrency();
   return count == 0 ? 1 : static_cast<int>(count);
 }
@@ -159,6 +167,7 @@ int Device::ParseCpuInfoFrequency(std::string_view cpuinfo) {
 }
 
 int Device::processorFrequency() {
+  if (Settings().processorFrequency) return *Settings().processorFrequency;
   static const int mhz = [] {
     std::ifstream in("/proc/cpuinfo");
     if (!in) return 0;

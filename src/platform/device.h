@@ -22,6 +22,9 @@ class Device {
   static std::string LanguageFromLocale(std::string_view locale);
 
   static int processorCount();
+  // Replaces the processor count and frequency the system reports (tests, and
+  // machines whose system does not tell the frequency).
+  static void SetProcessorInfo(int count, int frequencyMHz);
   // Processor clock in MHz, 0 when unknown. Read once from /proc/cpuinfo.
   static int processorFrequency();
   // The "cpu MHz" of the first processor in a /proc/cpuinfo text (0 when absent).

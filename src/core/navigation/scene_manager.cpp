@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/game_manager.h"
 #include "platform/player_prefs.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 
@@ -13,7 +14,6 @@ using platform::ScreenStackManager;
 struct Seams {
   SceneManager::SceneReport reportOpenScene;
   std::function<void()> requestInterstitial;
-  std::function<int32_t()> configuredRatingCondition;
 };
 
 Seams& seams() {
@@ -38,9 +38,6 @@ const std::map<std::string, MainMenuState>& SceneManager::menuStateByScene() {
 void SceneManager::SetOpenSceneReporter(SceneReport report) { seams().reportOpenScene = std::move(report); }
 void SceneManager::SetInterstitialRequest(std::function<void()> request) {
   seams().requestInterstitial = std::move(request);
-}
-void SceneManager::SetConfiguredRatingCondition(std::function<int32_t()> source) {
-  seams().configuredRatingCondition = std::move(source);
 }
 
 void SceneManager::ReportOpenScene(const std::string& sceneName) {
@@ -132,7 +129,7 @@ platform::Routine SceneManager::AdjustMenuLayer(std::string sceneName) {
 void SceneManager::CheckShowRatingInGame() {
   if (isShow) return;
   if (ratingCondition == 0) {
-    const int32_t configured = seams().configuredRatingCondition ? seams().configuredRatingCondition() : 6;
+    const int32_t configured = GameManager::Instance().GameConfigs().ratingCondition;
     ratingCondition = configured > 0 ? configured : defaultRatingCondition;
   }
   ++countingEndGame;

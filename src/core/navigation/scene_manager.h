@@ -54,7 +54,6 @@ class SceneManager : public platform::SingletonMono<SceneManager> {
   using SceneReport = std::function<void(const std::string& sceneName, bool userAction)>;
   static void SetOpenSceneReporter(SceneReport report);
   static void SetInterstitialRequest(std::function<void()> request);
-  static void SetConfiguredRatingCondition(std::function<int32_t()> source);
   // Reports an opening (user action false) to analytics through the seam.
   static void ReportOpenScene(const std::string& sceneName);
 

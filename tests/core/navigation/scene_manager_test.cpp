@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_manager.h"
 #include "core/navigation/scene_manager.h"
 #include "core/navigation/scenes.h"
 #include "platform/engine.h"
@@ -45,13 +46,11 @@ class SceneManagerTest : public testing::WorldTest {
       reports.push_back(name + (userAction ? " by user" : ""));
     });
     SceneManager::SetInterstitialRequest([this] { ++interstitials; });
-    SceneManager::SetConfiguredRatingCondition([this] { return configuredRatingCondition; });
     manager().Initialize();
   }
   void TearDown() override {
     SceneManager::SetOpenSceneReporter(nullptr);
     SceneManager::SetInterstitialRequest(nullptr);
-    SceneManager::SetConfiguredRatingCondition(nullptr);
     WorldTest::TearDown();
   }
   SceneManager& manager() { return SceneManager::Instance(); }
@@ -65,7 +64,6 @@ class SceneManagerTest : public testing::WorldTest {
 
   Names reports;
   int interstitials = 0;
-  int32_t configuredRatingCondition = 6;
 };
 
 TEST(ScenesTest, NamesFollowTheEnumerationAndUnknownMembersAreInvalid) {
@@ -148,7 +146,7 @@ TEST_F(SceneManagerTest, TheAfterGamesRatingPromptOpensOnceAfterTheConfiguredNum
     platform::Engine::ResetWorld();
     platform::PlayerPrefs::DeleteAll();
     Boot();
-    configuredRatingCondition = c.configured;
+    GameManager::Instance().GameConfigs().ratingCondition = c.configured;
     int openedOn = 0;
     for (int call = 1; call <= 8; ++call) {
       manager().CheckShowRatingInGame();

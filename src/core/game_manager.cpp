@@ -1,0 +1,227 @@
+#include "core/game_manager.h"
+
+#include <nlohmann/json.hpp>
+#include <exception>
+#include <random>
+
+#include "core/check_screen_api.h"
+#include "core/deployment_settings.h"
+#include "core/file_utilities.h"
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/player_prefs.h"
+
+namespace tilefall {
+namespace {
+
+using platform::Debug;
+using platform::PlayerPrefs;
+
+constexpr int kTargetFrameRate = 60;
+
+std::function<std::string()>& deviceIdSource() {
+  static std::function<std::string()> source;
+  return source;
+}
+
+std::function<void()>& resumeHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+// A random identifier made once per installation and kept in the data directory.
+std::string DesktopDeviceId() {
+  if (auto stored = FileUtilities::LoadFile(GameManager::kDeviceIdFile)) {
+    std::string id(stored->begin(), stored->end());
+    if (id.size() == 32) return id;
+  }
+  std::random_device random;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id;
+  for (int i = 0; i < 32; ++i) id += kHex[random() % 16];
+  if (!FileUtilities::SaveFile(std::string_view(id), GameManager::kDeviceIdFile)) {
+    Debug::LogWarning("The device identifier could not be stored; it is new on every start");
+  }
+  return id;
+}
+
+}  // namespace
+
+const std::string& GameManager::ENCRYPTION_KEY() { return DeploymentSettings::Instance().dataPassword; }
+
+void GameManager::SetDeviceIdSource(std::function<std::string()> source) { deviceIdSource() = std::move(source); }
+void SetGameResumeHandler(std::function<void()> handler) { resumeHandler() = std::move(handler); }
+
+GameManager::GameManager()
+    : configs(std::make_shared<GameConfigModel>()),
+      sessionData(std::make_shared<SessionDataModel>()),
+      versionsData(std::make_shared<GameVersionModel>()),
+      gameData(std::make_shared<GameDataModel>()) {
+  storedataWritePath = FileUtilities::GetWritablePath(STORE_DATA_FILE);
+  gamestateWritePath = FileUtilities::GetWritablePath(GAME_STATE_DATA_FILE);
+  gameconfigWritePath = FileUtilities::GetWritablePath(GAME_CONFIG_FILE);
+  gameversionWritePath = FileUtilities::GetWritablePath(GAME_VERSION_DATA_FILE);
+  achievementPropertiesWritePath = FileUtilities::GetWritablePath(ACHIEVEMENT_PROPERTY_DATA_FILE);
+  achievementDataWritePath = FileUtilities::GetWritablePath(ACHIEVEMENT_DATA_FILE);
+  isFirstTime = PlayerPrefs::GetInt(kOnboardingKey, -1) == -1;
+  platform::Device::SetTargetFrameRate(kTargetFrameRate);
+  platform::Device::SetScreenSleepEnabled(false);
+}
+
+void GameManager::Awake() {}
+
+void GameManager::OnEnable() {
+  if (settingEffectChecked_) return;
+  settingEffectChecked_ = true;
+  if (PlayerPrefs::GetInt(kSettingEffectKey, 0) == 1) SettingEffect();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (!paused && resumeHandler()) resumeHandler()();
+}
+
+void GameManager::DebugLog(const std::string& text) const {
+  if (printDebug) Debug::Log(text);
+}
+
+Option& GameManager::option() {
+  if (!option_) option_ = std::make_unique<Option>();
+  return *option_;
+}
+
+const std::string& GameManager::DeviceID() {
+  if (!deviceIDFetched) {
+    deviceIDFetched = true;
+    deviceID = deviceIdSource() ? deviceIdSource()() : DesktopDeviceId();
+  }
+  return deviceID;
+}
+
+template <typename T>
+std::shared_ptr<T> GameManager::ReadRecord(const std::string& path) {
+  ReadStatus status = ReadStatus::Read;
+  auto record = FileUtilities::DeserializeObjectFromFile<T>(path, ENCRYPTION_KEY(), true, &status);
+  if (status == ReadStatus::NotDecrypted || status == ReadStatus::NotParsed) {
+    // Never overwrite what could not be read: keep it aside for support.
+    FileUtilities::MoveAside(path, true);
+    return nullptr;
+  }
+  return record;
+}
+
+void GameManager::LoadLocalGameData() {
+  gameData = ReadRecord<GameDataModel>(gamestateWritePath);
+  if (!gameData) {
+    DebugLog("No local game data found, creating new one...");
+    gameData = std::make_shared<GameDataModel>();
+  }
+  gameData->numStart += 1;
+}
+
+void GameManager::SaveGameData() {
+  FileUtilities::SerializeObjectToFile(gameData, gamestateWritePath, ENCRYPTION_KEY(), true);
+}
+
+void GameManager::Initialize() {
+  platform::GameObject* solid = platform::Engine::Instance().Find("SolidCamera");
+  if (!solid) return;
+  if (auto* camera = solid->GetComponent<platform::Camera>()) camera->SetClearFlags(platform::CameraClearFlags::Nothing);
+}
+
+void GameManager::LoadLocalGameVersions() {
+  versionsData = ReadRecord<GameVersionModel>(gameversionWritePath);
+  if (!versionsData) {
+    versionsData = std::make_shared<GameVersionModel>();
+    versionsData->config = BUILTIN_CONFIG;
+    versionsData->store = BUILTIN_STORE;
+    versionsData->achievement = BUILTIN_ACHIEVEMENT;
+    versionsData->localization = BUILTIN_LOCALIZATION;
+    versionsData->configLevel = BUILTIN_LEVEL_CONFIG;
+    return;
+  }
+  // A file left by an earlier installation is honoured, but never below what is packed.
+  versionsData->config = std::max(versionsData->config, BUILTIN_CONFIG);
+  versionsData->achievement = std::max(versionsData->achievement, BUILTIN_ACHIEVEMENT);
+  versionsData->localization = std::max(versionsData->localization, BUILTIN_LOCALIZATION);
+  versionsData->store = std::max(versionsData->store, BUILTIN_STORE);
+  versionsData->configLevel = std::max(versionsData->configLevel, BUILTIN_LEVEL_CONFIG);
+}
+
+void GameManager::RefreshGameVersionsData(const Completed& onComplete, const Failed&) {
+  if (onComplete) onComplete();
+}
+
+void GameManager::LoadGameConfigDataFromLocal() {
+  configs = ReadRecord<GameConfigModel>(gameconfigWritePath);
+  if (!configs) configs = std::make_shared<GameConfigModel>();
+}
+
+void GameManager::RefreshGameConfigData(const Completed& onComplete, const Failed&) {
+  if (configs->configVersion == versionsData->config) {
+    Debug::Log("No changed in game config version, skipping updates...");
+    if (onComplete) onComplete();
+    return;
+  }
+  if (configs->configVersion != BUILTIN_CONFIG) {
+    configs = std::make_shared<GameConfigModel>();
+    if (BUILTIN_CONFIG == versionsData->config) {
+      SaveGameConfigData();
+      if (onComplete) onComplete();
+      return;
+    }
+  }
+  if (onComplete) onComplete();
+  DebugLog("Can not connect to the Internet, using local game config");
+}
+
+void GameManager::SaveStoreData() {
+  if (!storeData) return;
+  const std::string text = nlohmann::json(*storeData).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  FileUtilities::SaveFileWithPassword(text, storedataWritePath, ENCRYPTION_KEY(), true);
+}
+
+void GameManager::SaveGameConfigData() {
+  FileUtilities::SerializeObjectToFile(configs, gameconfigWritePath, ENCRYPTION_KEY(), true);
+}
+
+void GameManager::SaveGameVersionsData() {
+  FileUtilities::SerializeObjectToFile(versionsData, gameversionWritePath, ENCRYPTION_KEY(), true);
+}
+
+void GameManager::SaveAchievementData(const std::string& propertyData, const std::string& achievementData) {
+  if (!propertyData.empty()) {
+    FileUtilities::SaveFileWithPassword(propertyData, achievementPropertiesWritePath, ENCRYPTION_KEY(), true);
+  }
+  if (!achievementData.empty()) {
+    FileUtilities::SaveFileWithPassword(achievementData, achievementDataWritePath, ENCRYPTION_KEY(), true);
+  }
+}
+
+void GameManager::SettingEffect() {
+  Debug::Log("setting effect");
+  try {
+    if (PlayerPrefs::GetInt(kSettingEffectKey, 0) == 0) {
+      PlayerPrefs::SetInt(kSettingEffectKey, 1);
+      PlayerPrefs::Save();
+      const bool weakTextures = platform::Device::maxTextureSize() < CheckScreenAPI::MAX_TEXTURE_REQUIRE;
+      const int64_t processorPower =
+          int64_t{platform::Device::processorCount()} * int64_t{platform::Device::processorFrequency()};
+      const bool weakProcessor = processorPower < CheckScreenAPI::TOTAL_PROCESSOR_REQUIRE;
+      option().SetHDGraphicOn(!(weakTextures || weakProcessor));
+    }
+    if (option().HDGraphicOn()) {
+      Debug::Log("ResolutionHD");
+      CheckScreenAPI::Instance().ResolutionHD();
+    } else {
+      Debug::Log("ResolutionSD");
+      CheckScreenAPI::Instance().ResolutionSD();
+    }
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("Setting Effect Exception:") + e.what());
+  }
+}
+
+}  // namespace tilefall
