@@ -1,0 +1,402 @@
+#include "profile/profile_helper.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/file_utilities.h"
+#include "core/game_manager.h"
+#include "core/helpers.h"
+#include "core/json_text.h"
+#include "core/message_bus.h"
+#include "core/navigation/scene_manager.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/routine_scheduler.h"
+#include "profile/high_score_manager.h"
+#include "services/analytics_helper.h"
+#include "services/facebook_manager.h"
+
+namespace tilefall {
+namespace {
+
+ProfileHelper::LevelRules& levelRules() {
+  static ProfileHelper::LevelRules rules;
+  return rules;
+}
+
+constexpr const char* kDeserializeError = "Could not de-serialize user data...";
+
+}  // namespace
+
+std::shared_ptr<Message> ProfileHelper::MSG_DIAMOND_CHANGED = std::make_shared<Message>(MessageBusType::DiamondChanged);
+std::shared_ptr<Message> ProfileHelper::MSG_LIFE_CHANGED = std::make_shared<Message>(MessageBusType::LifeChanged);
+std::shared_ptr<Message> ProfileHelper::MSG_STARS_CHANGED = std::make_shared<Message>(MessageBusType::SongRecordChanged);
+std::shared_ptr<Message> ProfileHelper::MSG_DATA_CHANGED = std::make_shared<Message>(MessageBusType::UserDataChanged);
+
+void ProfileHelper::SetLevelRules(LevelRules rules) { levelRules() = std::move(rules); }
+
+void ProfileHelper::Awake() { userdataWritePath = FileUtilities::GetWritablePath(USER_DATA_FILE); }
+
+void ProfileHelper::OnDestroy() {
+  if (subscribed_ && MessageBus::IsInstanceValid())
+    MessageBus::Instance().Unsubscribe(MessageBusType::FacebookLoggedIn,
+                                       MessageHandler(this, &ProfileHelper::OnFacebookLoggedIn));
+  subscribed_ = false;
+}
+
+// --- Start-up -----------------------------------------------------------------
+
+void ProfileHelper::Initialize(const InitCallback& onCompleted) {
+  deviceId = GameManager::Instance().DeviceID();
+  if (!subscribed_) {
+    MessageBus::Instance().Subscribe(MessageBusType::FacebookLoggedIn,
+                                     MessageHandler(this, &ProfileHelper::OnFacebookLoggedIn));
+    subscribed_ = true;
+  }
+  Helpers::CallbackWithValue(onCompleted, true);
+
+  const float configured = GameManager::Instance().GameConfigs().timeSyncData;
+  if (std::isfinite(configured) && configured > 0) {
+    timeToPushData = configured;
+  } else {
+    // A zero or negative period would check every frame; keep the usual minute.
+    Debug::LogWarning("timeSyncData must be a positive number of seconds; using 60");
+    timeToPushData = 60.0f;
+  }
+  if (!scheduler_) {
+    scheduler_ = gameObject().AddComponent<platform::RoutineScheduler>();
+    scheduler_->StartRoutine(CheckUserDataChangedRoutine(), platform::ScheduleStage::SlowUpdate);
+  }
+  scheduler_->SetSlowUpdatePeriod(timeToPushData);
+}
+
+platform::Routine ProfileHelper::CheckUserDataChangedRoutine() {
+  for (;;) {
+    co_await platform::NextFrame();  // in the slow stage: the next period
+    if (!isUserDataChanged) continue;
+    const bool blocked = SceneManager::IsInstanceValid() && (SceneManager::Instance().CurrentScene() == Scenes::OnManager ||
+                                                             SceneManager::Instance().CurrentScene() == Scenes::FirstLoad);
+    if (!blocked) PushUserData();
+  }
+}
+
+void ProfileHelper::InitializeUserData(const InitCallback& onCompleted) {
+  LoadLocalUserData();
+  isInitialized = true;
+  Helpers::CallbackWithValue(onCompleted, true);
+}
+
+void ProfileHelper::LoadLocalUserData() {
+  if (userdataWritePath.empty()) userdataWritePath = FileUtilities::GetWritablePath(USER_DATA_FILE);
+  ReadStatus status = ReadStatus::Read;
+  const auto text = FileUtilities::LoadFileWithPassword(userdataWritePath, GameManager::ENCRYPTION_KEY(), true, &status);
+  if (status == ReadStatus::Missing) {
+    SetRawUserData(PrepareNewUserData());
+    return;
+  }
+  if (status == ReadStatus::NotDecrypted || !text) {
+    // Perhaps written with another password: keep it for support, never overwrite it.
+    Debug::LogError("The profile file cannot be decrypted; it is kept aside and a new profile is started");
+    FileUtilities::MoveAside(userdataWritePath, true);
+    SetRawUserData(PrepareNewUserData());
+    return;
+  }
+  bool partly = false;
+  auto record = text->empty() ? nullptr : ParseUserDataModel(*text, &partly);
+  if (!record) {
+    Debug::LogError(kDeserializeError);
+    FileUtilities::MoveAside(userdataWritePath, true);
+    SetRawUserData(PrepareNewUserData());
+    return;
+  }
+  if (partly) {
+    // The next save writes what could be read; the original stays aside.
+    Debug::LogError("Some members of the profile file did not fit and kept their defaults; the file is kept aside");
+    FileUtilities::MoveAside(userdataWritePath, true);
+  }
+  SetRawUserData(std::move(record));
+}
+
+void ProfileHelper::SetRawUserData(std::shared_ptr<UserDataModel> record) {
+  rawUserData = std::move(record);
+  if (rawUserData) isUserDataLoaded = true;
+}
+
+// --- Text form ----------------------------------------------------------------
+
+std::string ProfileHelper::GetJSONString(const UserDataModel& record) { return JsonText<UserDataModel>::Write(record); }
+
+std::string ProfileHelper::SerializedUserData() const {
+  return rawUserData ? GetJSONString(*rawUserData) : std::string("null");
+}
+
+std::shared_ptr<UserDataModel> ProfileHelper::ParseUserDataModel(const std::string& text, bool* partly) {
+  if (partly) *partly = false;
+  auto record = std::make_shared<UserDataModel>();
+  if (text.empty()) return record;
+  std::string error;
+  switch (JsonText<UserDataModel>::Read(text, *record, error)) {
+    case JsonReadResult::Ok:
+      break;
+    case JsonReadResult::PartlyParsed:
+      Debug::LogWarning("Profile: " + error);
+      if (partly) *partly = true;
+      break;
+    case JsonReadResult::NotParsed:
+      Debug::LogWarning("Profile: " + error);
+      return nullptr;
+  }
+  if (record->MergeDuplicateScores())
+    Debug::LogWarning("Profile: best results named one song more than once; they were merged");
+  return record;
+}
+
+bool ProfileHelper::DeserializeUserData(const std::string& text) {
+  if (text.empty()) {
+    SetRawUserData(PrepareNewUserData());
+    return true;
+  }
+  auto record = ParseUserDataModel(text);
+  if (!record) {
+    Debug::LogError(kDeserializeError);
+    return false;
+  }
+  SetRawUserData(std::move(record));
+  return true;
+}
+
+std::shared_ptr<UserDataModel> ProfileHelper::PrepareNewUserData() const {
+  auto record = std::make_shared<UserDataModel>();
+  record->life = MaxLife();
+  record->diamond = kFreshDiamonds;
+  record->listHighscore.clear();
+  record->listBoughtSongs.clear();
+  record->listFavoriteSongs.clear();
+  record->lastsyncDevice = deviceId;
+  return record;
+}
+
+// --- Saving -------------------------------------------------------------------
+
+void ProfileHelper::MarkUserDataChanged() {
+  if (rawUserData) isUserDataChanged = true;
+}
+
+void ProfileHelper::SaveUserData(bool) {
+  if (!rawUserData) {
+    Debug::LogWarning("Trying to save null data. No-go.");
+    return;
+  }
+  ++rawUserData->dataVersion;
+  rawUserData->lastsyncDevice = deviceId;
+  if (userdataWritePath.empty()) userdataWritePath = FileUtilities::GetWritablePath(USER_DATA_FILE);
+  FileUtilities::SaveFileWithPassword(GetJSONString(*rawUserData), userdataWritePath, GameManager::ENCRYPTION_KEY(),
+                                      true);
+}
+
+void ProfileHelper::SaveLocalUserData() {
+  if (rawUserData) rawUserData->lastsyncDevice = deviceId;
+  SaveUserData();
+}
+
+void ProfileHelper::PushUserData() {
+  if (!rawUserData) {
+    Debug::LogWarning("Trying to push null data. No-go.");
+    return;
+  }
+  isUserDataChanged = false;
+  rawUserData->lastsyncDevice = deviceId;
+  SaveLocalUserData();
+}
+
+void ProfileHelper::OnApplicationPause(bool paused) {
+  if (!rawUserData) return;
+  SaveUserData();
+  PushUserData();
+}
+
+bool ProfileHelper::InGameplay() {
+  return SceneManager::IsInstanceValid() && SceneManager::Instance().CurrentScene() == Scenes::OnManager;
+}
+
+// --- Diamonds and lives -------------------------------------------------------
+
+int32_t ProfileHelper::CurrentDiamond() const { return isInitialized && rawUserData ? rawUserData->diamond : 0; }
+
+void ProfileHelper::SetCurrentDiamond(int32_t value) {
+  if (!isInitialized || !rawUserData) return;
+  if (rawUserData->diamond == value) return;
+  rawUserData->diamond = value;
+  if (!InGameplay()) SaveLocalUserData();
+  isUserDataChanged = true;
+  MessageBus::Annouce(MSG_DIAMOND_CHANGED);
+}
+
+int32_t ProfileHelper::CurrentLife() const { return isInitialized && rawUserData ? rawUserData->life : 0; }
+
+void ProfileHelper::SetCurrentLife(int32_t value) {
+  if (!isInitialized || !rawUserData) return;
+  oldLife = rawUserData->life;
+  rawUserData->life = value;
+  if (oldLife == value) return;
+  isUserDataChanged = true;
+  MessageBus::Annouce(MSG_LIFE_CHANGED);
+}
+
+int32_t ProfileHelper::MaxLife() const {
+  if (!isInitialized) return kNeutralMaxLife;
+  const auto& config = GameManager::Instance().GameConfigs();
+  return rawUserData && rawUserData->isLoggedInFacebook ? config.maxLifeLinkedUser : config.maxLifeGuestUser;
+}
+
+double ProfileHelper::LastLifeCountdownUnixTimeStamp() const {
+  return isInitialized && rawUserData ? rawUserData->timeStartCountdown : 0;
+}
+
+void ProfileHelper::SetLastLifeCountdownUnixTimeStamp(double value) {
+  if (!isInitialized || !rawUserData) return;
+  if (rawUserData->timeStartCountdown == value) return;
+  rawUserData->timeStartCountdown = value;
+  isUserDataChanged = true;
+}
+
+// --- Experience and level -----------------------------------------------------
+
+int32_t ProfileHelper::TotalExp() const { return rawUserData ? rawUserData->totalExp : -1; }
+
+std::vector<int32_t> ProfileHelper::AddExpForUser(int32_t expAdd, const ConfigUserLevel* table) {
+  if (!rawUserData) return {};
+  if (!levelRules().addExp) {
+    Debug::LogWarning("Profile: no level rules installed; experience not added");
+    return {};
+  }
+  return levelRules().addExp(*rawUserData, expAdd, table);
+}
+
+int32_t ProfileHelper::SetForceLevel(int32_t level) {
+  if (!rawUserData) return level;
+  if (!levelRules().forceLevel) {
+    Debug::LogWarning("Profile: no level rules installed; level not set");
+    return level;
+  }
+  const int32_t set = levelRules().forceLevel(*rawUserData, level, GameManager::Instance().configUserLevel.get());
+  SaveLocalUserData();
+  return set;
+}
+
+// --- Best results and songs ---------------------------------------------------
+
+ScoreList* ProfileHelper::ListHighScore() { return isInitialized && rawUserData ? &rawUserData->listHighscore : nullptr; }
+
+void ProfileHelper::SetListHighScore(ScoreList list) {
+  if (rawUserData) rawUserData->listHighscore = std::move(list);
+}
+
+const std::vector<std::string>* ProfileHelper::ListBoughtSongs() const {
+  return rawUserData ? &rawUserData->listBoughtSongs : nullptr;
+}
+
+std::vector<std::string>* ProfileHelper::MutableListBoughtSongs() {
+  return rawUserData ? &rawUserData->listBoughtSongs : nullptr;
+}
+
+std::vector<std::string>& ProfileHelper::ListFavoriteSongs() {
+  if (rawUserData) return rawUserData->listFavoriteSongs;
+  noFavorites_.clear();
+  return noFavorites_;
+}
+
+int32_t ProfileHelper::TotalStars() const { return HighScoreManager::Instance().TotalStars(); }
+int32_t ProfileHelper::TotalCrowns() const { return HighScoreManager::Instance().TotalCrowns(); }
+
+// --- Carried counters ---------------------------------------------------------
+
+int32_t ProfileHelper::Wins() const { return isInitialized && rawUserData ? rawUserData->wins : 0; }
+void ProfileHelper::SetWins(int32_t value) {
+  if (isInitialized && rawUserData) rawUserData->wins = value;
+}
+int32_t ProfileHelper::Loses() const { return isInitialized && rawUserData ? rawUserData->loses : 0; }
+void ProfileHelper::SetLoses(int32_t value) {
+  if (isInitialized && rawUserData) rawUserData->loses = value;
+}
+int32_t ProfileHelper::BattleRating() const { return isInitialized && rawUserData ? rawUserData->battleRating : 0; }
+void ProfileHelper::SetBattleRating(int32_t value) {
+  if (isInitialized && rawUserData) rawUserData->battleRating = value;
+}
+std::string ProfileHelper::AchievementPropertiesCSV() const {
+  return isInitialized && rawUserData ? rawUserData->achievementPropertiesValueCSV.value_or("") : std::string();
+}
+void ProfileHelper::SetAchievementPropertiesCSV(const std::string& value) {
+  if (isInitialized && rawUserData) rawUserData->achievementPropertiesValueCSV = value;
+}
+std::string ProfileHelper::AchievementUnlockedAndClaimedCSV() const {
+  return isInitialized && rawUserData ? rawUserData->achievementUnlockedAndClaimedCSV.value_or("") : std::string();
+}
+void ProfileHelper::SetAchievementUnlockedAndClaimedCSV(const std::string& value) {
+  if (isInitialized && rawUserData) rawUserData->achievementUnlockedAndClaimedCSV = value;
+}
+
+// --- Social link --------------------------------------------------------------
+
+bool ProfileHelper::IsLoggedInFacebook() const {
+  if (!rawUserData) return false;
+  return rawUserData->isLoggedInFacebook || FacebookManager::Instance().IsLogin();
+}
+
+bool ProfileHelper::HasConnectedFacebook() const { return rawUserData && rawUserData->isLoggedInFacebook; }
+
+std::string ProfileHelper::Email() const {
+  if (!IsLoggedInFacebook()) return std::string();
+  return FacebookManager::Instance().UserEmail().value_or("");
+}
+
+void ProfileHelper::LoginFacebook() {
+  if (FacebookManager::Instance().IsLogin()) return;
+  AnalyticsHelper::Instance().LogFBLogin();
+  FacebookManager::Instance().FBLogin([](const CallbackFromFacebook& answer) {
+    MessageBus::Annouce(MessageBusType::FacebookLoggedIn);
+    if (answer.result_code == 1)
+      AnalyticsHelper::Instance().LogFacebookLoggedIn();
+    else
+      Debug::LogWarning("Log in facebook failed");
+  });
+}
+
+void ProfileHelper::LogoutFacebook() {
+  if (!FacebookManager::Instance().IsLogin()) return;
+  FacebookManager::Instance().FBLogout();
+  if (rawUserData) rawUserData->isLoggedInFacebook = false;
+  MarkUserDataChanged();
+  MessageBus::Annouce(MessageBusType::FacebookLoggedOut);
+}
+
+void ProfileHelper::LinkUserData() {
+  if (rawUserData) rawUserData->isLoggedInFacebook = true;
+  MarkUserDataChanged();
+  MessageBus::Annouce(MessageBusType::UserDataLinked);
+  FacebookManager::Instance().LoadFriends();
+}
+
+void ProfileHelper::UnlinkUserData() {
+  if (rawUserData) rawUserData->isLoggedInFacebook = false;
+  MarkUserDataChanged();
+}
+
+void ProfileHelper::SolveUserDataConflict(bool localChosen) {
+  if (localChosen) {
+    Debug::Log("Solve data conflicted by using data from......local device");
+  } else {
+    Debug::Log("Solve data conflicted by using data from......remote server");
+    Debug::Log("User data failed to parse. Will use old data");
+  }
+  LinkUserData();
+}
+
+void ProfileHelper::AnnouceDataChanged() {
+  MessageBus::Annouce(MSG_DIAMOND_CHANGED);
+  MessageBus::Annouce(MSG_LIFE_CHANGED);
+  MessageBus::Annouce(MSG_STARS_CHANGED);
+  MessageBus::Annouce(MSG_DATA_CHANGED);
+}
+
+}  // namespace tilefall

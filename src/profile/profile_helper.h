@@ -1,0 +1,160 @@
+#pragma once
+// Owner of the player profile. Loads the record from the encrypted "userdata"
+// file at start-up, saves it when it changes (at once for diamond changes outside
+// gameplay, otherwise through a dirty flag checked every `timeSyncData` seconds
+// outside gameplay and the first-load screen, and on pause and resume), and
+// announces diamond and life changes on the message bus.
+//
+// A profile file that cannot be read back is never overwritten: it is moved
+// aside ("userdata.unreadable-<unix time>") and logged before a fresh profile
+// takes its place.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/message.h"
+#include "platform/routine.h"
+#include "platform/singleton.h"
+#include "profile/user_data_model.h"
+
+namespace tilefall {
+
+class ConfigUserLevel;  // the level table
+
+namespace platform {
+class RoutineScheduler;
+}
+
+class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
+ public:
+  static constexpr const char* USER_DATA_FILE = "userdata";
+  static constexpr int32_t kNeutralMaxLife = 20;  // MaxLife before the profile is loaded
+  static constexpr int32_t kFreshDiamonds = 20;
+  static constexpr int32_t kLevel = 100;          // the level every profile reports
+
+  using InitCallback = std::function<void(bool)>;
+
+  // The level rules live with the level table; they are installed here at start-up.
+  struct LevelRules {
+    // Adds experience to the record and levels it up; the levels reached.
+    std::function<std::vector<int32_t>(UserDataModel&, int32_t expAdd, const ConfigUserLevel* table)> addExp;
+    // Sets the record's level and experience from the table; the level set.
+    std::function<int32_t(UserDataModel&, int32_t level, const ConfigUserLevel* table)> forceLevel;
+  };
+  static void SetLevelRules(LevelRules rules);
+
+  // Start-up.
+  void Initialize(const InitCallback& onCompleted = nullptr);
+  void InitializeUserData(const InitCallback& onCompleted = nullptr);
+  void LoadLocalUserData();
+
+  bool IsUserDataLoaded() const { return isUserDataLoaded; }
+  bool IsInitialized() const { return isInitialized; }
+  bool IsUserDataChanged() const { return isUserDataChanged; }
+  std::shared_ptr<UserDataModel> RawUserData() const { return rawUserData; }
+  void SetRawUserData(std::shared_ptr<UserDataModel> record);
+
+  // Diamonds and lives.
+  int32_t CurrentDiamond() const;
+  void SetCurrentDiamond(int32_t value);
+  int32_t CurrentLife() const;
+  void SetCurrentLife(int32_t value);
+  int32_t OldLife() const { return oldLife; }
+  int32_t MaxLife() const;
+  double LastLifeCountdownUnixTimeStamp() const;
+  void SetLastLifeCountdownUnixTimeStamp(double value);
+
+  // Experience and level.
+  int32_t Level() const { return kLevel; }
+  int32_t TotalExp() const;
+  std::vector<int32_t> AddExpForUser(int32_t expAdd, const ConfigUserLevel* table);
+  int32_t SetForceLevel(int32_t level);
+
+  // Best results and songs. Null before the profile is loaded.
+  ScoreList* ListHighScore();
+  void SetListHighScore(ScoreList list);
+  const std::vector<std::string>* ListBoughtSongs() const;
+  std::vector<std::string>* MutableListBoughtSongs();
+  // Empty (not null) when the profile is not loaded yet.
+  std::vector<std::string>& ListFavoriteSongs();
+  int32_t TotalStars() const;
+  int32_t TotalCrowns() const;
+
+  // Carried counters and texts (no dirty flag).
+  int32_t Wins() const;
+  void SetWins(int32_t value);
+  int32_t Loses() const;
+  void SetLoses(int32_t value);
+  int32_t BattleRating() const;
+  void SetBattleRating(int32_t value);
+  std::string AchievementPropertiesCSV() const;
+  void SetAchievementPropertiesCSV(const std::string& value);
+  std::string AchievementUnlockedAndClaimedCSV() const;
+  void SetAchievementUnlockedAndClaimedCSV(const std::string& value);
+
+  // Social link.
+  bool IsLoggedInFacebook() const;
+  bool HasConnectedFacebook() const;
+  std::string Email() const;
+  void LoginFacebook();
+  void LogoutFacebook();
+  void LinkUserData();
+  void UnlinkUserData();
+  void SolveUserDataConflict(bool localChosen);
+
+  // Saving.
+  void MarkUserDataChanged();
+  void SaveLocalUserData();
+  void SaveUserData(bool unused = false);
+  void PushUserData();
+
+  // Text form.
+  std::string SerializedUserData() const;
+  // Replaces the record from text; false (record unchanged) when the text is not a readable profile.
+  bool DeserializeUserData(const std::string& text);
+  static std::string GetJSONString(const UserDataModel& record);
+  // Null when the text is not a profile. `partly` (when given) is set when some
+  // members did not fit and kept their constructor values.
+  static std::shared_ptr<UserDataModel> ParseUserDataModel(const std::string& text, bool* partly = nullptr);
+  std::shared_ptr<UserDataModel> PrepareNewUserData() const;
+
+  void AnnouceDataChanged();
+  void PushCloudData();
+  void PullCloudData();
+
+  const std::string& UserDataWritePath() const { return userdataWritePath; }
+  float TimeToPushData() const { return timeToPushData; }
+  static const std::string& DeviceId() { return deviceId; }
+
+  static std::shared_ptr<Message> MSG_DIAMOND_CHANGED;
+  static std::shared_ptr<Message> MSG_LIFE_CHANGED;
+  static std::shared_ptr<Message> MSG_STARS_CHANGED;
+  static std::shared_ptr<Message> MSG_DATA_CHANGED;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  platform::Routine CheckUserDataChangedRoutine();
+  void OnFacebookLoggedIn(const Message& message) {}
+  static bool InGameplay();
+
+  std::shared_ptr<UserDataModel> rawUserData;
+  bool isInitialized = false;
+  bool isUserDataLoaded = false;
+  bool isUserDataChanged = false;
+  float timeToPushData = 60.0f;
+  std::string userdataWritePath;
+  int32_t oldLife = 0;
+  platform::RoutineScheduler* scheduler_ = nullptr;
+  bool subscribed_ = false;
+  std::vector<std::string> noFavorites_;  // what ListFavoriteSongs hands out without a record
+
+  static inline std::string deviceId;
+};
+
+}  // namespace tilefall

@@ -1,0 +1,368 @@
+#include "profile/profile_helper.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/encryption.h"
+#include "platform/debug.h"
+#include "profile/cloud_data_model.h"
+#include "profile_test_support.h"
+#include "services/social_sdk.h"
+
+namespace tilefall {
+namespace {
+
+using platform::LogCapture;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+class ProfileHelperTest : public testing::ProfileWorldTest {};
+
+TEST_F(ProfileHelperTest, FirstStartWithoutAFileMakesAFreshProfileThatTheFirstSaveNumbersOne) {
+  ProfileHelper& profile = StartProfile();
+  ASSERT_TRUE(profile.IsUserDataLoaded());
+  auto record = profile.RawUserData();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(profile.CurrentDiamond(), 20);
+  EXPECT_EQ(profile.CurrentLife(), 20);
+  EXPECT_EQ(record->totalExp, 999999);
+  EXPECT_EQ(record->level, 100);
+  EXPECT_TRUE(record->listHighscore.empty());
+  EXPECT_TRUE(record->listBoughtSongs.empty());
+  EXPECT_TRUE(record->listFavoriteSongs.empty());
+  EXPECT_EQ(record->lastsyncDevice, kDevice);
+  EXPECT_EQ(record->dataVersion, 0);
+  EXPECT_FALSE(std::filesystem::exists(ProfilePath()));  // nothing written just by starting
+
+  profile.SaveLocalUserData();
+  EXPECT_EQ(record->dataVersion, 1);
+  auto stored = StoredProfile();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->dataVersion, 1);
+  EXPECT_EQ(stored->diamond, 20);
+  // Encrypted with the data password: the plain JSON is not in the file.
+  EXPECT_EQ(ReadBytes(ProfilePath()).find("diamond"), std::string::npos);
+}
+
+TEST_F(ProfileHelperTest, MissingKeysKeepTheConstructorValues) {
+  WriteProfileText(R"({"diamond":7,"life":3})");
+  ProfileHelper& profile = StartProfile();
+  auto record = profile.RawUserData();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->level, 100);
+  EXPECT_EQ(record->totalExp, 999999);
+  EXPECT_EQ(profile.CurrentDiamond(), 7);
+  EXPECT_EQ(profile.CurrentLife(), 3);
+  EXPECT_TRUE(record->listFavoriteSongs.empty());
+  EXPECT_FALSE(record->achievementPropertiesValueCSV.has_value());
+  EXPECT_TRUE(std::filesystem::exists(ProfilePath()));  // a readable file stays where it is
+}
+
+TEST_F(ProfileHelperTest, ReadsBeforeInitialisationAreNeutralAndWritesAreIgnored) {
+  ProfileHelper& profile = ProfileHelper::Instance();
+  EXPECT_EQ(profile.MaxLife(), 20);
+  EXPECT_EQ(profile.CurrentDiamond(), 0);
+  EXPECT_EQ(profile.TotalExp(), -1);
+  EXPECT_EQ(profile.ListHighScore(), nullptr);
+  EXPECT_EQ(profile.ListBoughtSongs(), nullptr);
+  EXPECT_TRUE(profile.ListFavoriteSongs().empty());
+  EXPECT_FALSE(profile.IsLoggedInFacebook());
+  profile.SetCurrentDiamond(99);
+  profile.SetCurrentLife(5);
+  EXPECT_EQ(profile.CurrentDiamond(), 0);
+  profile.PushUserData();  // no record: warned, nothing written
+  EXPECT_FALSE(std::filesystem::exists(ProfilePath()));
+}
+
+TEST_F(ProfileHelperTest, MaxLifeFollowsTheSocialLinkAfterInitialisation) {
+  WriteProfileText(R"({"isLoggedInFacebook":true})");
+  ProfileHelper& profile = ProfileHelper::Instance();
+  profile.Initialize();
+  EXPECT_EQ(profile.MaxLife(), 20);
+  profile.InitializeUserData();
+  EXPECT_EQ(profile.MaxLife(), 30);
+  profile.UnlinkUserData();
+  EXPECT_EQ(profile.MaxLife(), 20);
+  EXPECT_TRUE(profile.IsUserDataChanged());
+  CountMessages(MessageBusType::UserDataLinked);
+  profile.LinkUserData();
+  EXPECT_EQ(profile.MaxLife(), 30);
+  StepFrames(2);
+  EXPECT_EQ(delivered[MessageBusType::UserDataLinked], 1);
+}
+
+TEST_F(ProfileHelperTest, LevelIsAlwaysOneHundred) {
+  WriteProfileText(R"({"level":7,"totalExp":12})");
+  ProfileHelper& profile = StartProfile();
+  EXPECT_EQ(profile.RawUserData()->level, 7);
+  EXPECT_EQ(profile.Level(), 100);
+  EXPECT_EQ(profile.TotalExp(), 12);
+}
+
+TEST_F(ProfileHelperTest, TheSameDiamondBalanceWrittenTwiceSavesAndAnnouncesOnce) {
+  ProfileHelper& profile = StartProfile();
+  CountMessages(MessageBusType::DiamondChanged);
+  profile.SetCurrentDiamond(35);
+  EXPECT_EQ(StoredProfile()->diamond, 35);  // saved at once outside gameplay
+  EXPECT_EQ(StoredProfile()->dataVersion, 1);
+  EXPECT_EQ(delivered[MessageBusType::DiamondChanged], 0);  // queued, not delivered inside the write
+  StepFrames(2);
+  EXPECT_EQ(delivered[MessageBusType::DiamondChanged], 1);
+
+  profile.SetCurrentDiamond(35);
+  StepFrames(2);
+  EXPECT_EQ(delivered[MessageBusType::DiamondChanged], 1);
+  EXPECT_EQ(StoredProfile()->dataVersion, 1);
+}
+
+TEST_F(ProfileHelperTest, DiamondsChangedDuringGameplayWaitForThePeriodicCheckOutsideGameplay) {
+  GameManager::Instance().GameConfigs().timeSyncData = 10.0f;
+  ProfileHelper& profile = StartProfile();
+  EXPECT_FLOAT_EQ(profile.TimeToPushData(), 10.0f);
+  SceneManager::Instance().OpenScene(Scenes::OnManager);
+  CountMessages(MessageBusType::DiamondChanged);
+
+  profile.SetCurrentDiamond(50);
+  EXPECT_TRUE(profile.IsUserDataChanged());
+  StepSeconds(25, 0.25);  // two checks pass during gameplay
+  EXPECT_EQ(delivered[MessageBusType::DiamondChanged], 1);
+  EXPECT_FALSE(std::filesystem::exists(ProfilePath()));
+  EXPECT_TRUE(profile.IsUserDataChanged());
+
+  SceneManager::Instance().OpenScene(Scenes::Finish);
+  StepSeconds(10, 0.25);
+  EXPECT_FALSE(profile.IsUserDataChanged());
+  auto stored = StoredProfile();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->diamond, 50);
+  const int32_t version = stored->dataVersion;
+
+  StepSeconds(30, 0.25);  // nothing changed: the checks write nothing
+  EXPECT_EQ(StoredProfile()->dataVersion, version);
+}
+
+TEST_F(ProfileHelperTest, TheFirstLoadScreenAlsoHoldsThePeriodicSave) {
+  GameManager::Instance().GameConfigs().timeSyncData = 5.0f;
+  ProfileHelper& profile = StartProfile();
+  SceneManager::Instance().OpenScene(Scenes::FirstLoad);
+  profile.SetCurrentLife(4);
+  StepSeconds(12, 0.25);
+  EXPECT_FALSE(std::filesystem::exists(ProfilePath()));
+  SceneManager::Instance().OpenScene(Scenes::Music_);
+  StepSeconds(5, 0.25);
+  EXPECT_EQ(StoredProfile()->life, 4);
+}
+
+TEST_F(ProfileHelperTest, LivesChangeMarksAndAnnouncesWithoutSaving) {
+  ProfileHelper& profile = StartProfile();
+  CountMessages(MessageBusType::LifeChanged);
+  profile.SetCurrentLife(20);  // unchanged
+  EXPECT_FALSE(profile.IsUserDataChanged());
+  profile.SetCurrentLife(12);
+  EXPECT_EQ(profile.OldLife(), 20);
+  EXPECT_TRUE(profile.IsUserDataChanged());
+  StepFrames(2);
+  EXPECT_EQ(delivered[MessageBusType::LifeChanged], 1);
+  EXPECT_FALSE(std::filesystem::exists(ProfilePath()));
+}
+
+TEST_F(ProfileHelperTest, PauseAndResumeEachSaveTwice) {
+  ProfileHelper& profile = StartProfile();
+  engine().SetApplicationPaused(true);
+  EXPECT_EQ(StoredProfile()->dataVersion, 2);
+  engine().SetApplicationPaused(false);
+  EXPECT_EQ(StoredProfile()->dataVersion, 4);
+  EXPECT_EQ(profile.RawUserData()->dataVersion, 4);
+}
+
+TEST_F(ProfileHelperTest, ChangeMessagesGoOutInOrder) {
+  ProfileHelper& profile = StartProfile();
+  std::vector<MessageBusType> order;
+  for (auto type : {MessageBusType::DiamondChanged, MessageBusType::LifeChanged, MessageBusType::SongRecordChanged,
+                    MessageBusType::UserDataChanged})
+    MessageBus::Instance().Subscribe(type, MessageHandler(this, 100 + static_cast<int>(type),
+                                                          [&order](const Message& m) { order.push_back(m.messageType); }));
+  profile.AnnouceDataChanged();
+  StepFrames(3);
+  EXPECT_EQ(order, (std::vector<MessageBusType>{MessageBusType::DiamondChanged, MessageBusType::LifeChanged,
+                                                 MessageBusType::SongRecordChanged, MessageBusType::UserDataChanged}));
+}
+
+TEST_F(ProfileHelperTest, AFailedSocialLoginStillAnnouncesAndLeavesTheLinkFlagAlone) {
+  ProfileHelper& profile = StartProfile();
+  CountMessages(MessageBusType::FacebookLoggedIn);
+  LogCapture log;
+  profile.LoginFacebook();
+  ASSERT_EQ(SocialSdk::Instance().PendingLogins(), 1u);
+  auto denied = std::make_shared<SocialResult>();
+  denied->error = "denied";
+  SocialSdk::Instance().AnswerLogin(denied);
+  EXPECT_TRUE(log.Contains("Log in facebook failed"));
+  StepFrames(2);
+  EXPECT_EQ(delivered[MessageBusType::FacebookLoggedIn], 1);
+  EXPECT_FALSE(profile.HasConnectedFacebook());
+  EXPECT_FALSE(profile.IsLoggedInFacebook());
+}
+
+TEST_F(ProfileHelperTest, ALiveLoginCountsAsLoggedInUntilLogout) {
+  ProfileHelper& profile = StartProfile();
+  profile.LoginFacebook();
+  auto accepted = std::make_shared<SocialResult>();
+  accepted->rawResult = "{}";
+  SocialSdk::Instance().AnswerLogin(accepted);
+  EXPECT_TRUE(profile.IsLoggedInFacebook());
+  EXPECT_FALSE(profile.HasConnectedFacebook());  // the link flag comes only from linking
+  EXPECT_EQ(profile.MaxLife(), 20);
+  CountMessages(MessageBusType::FacebookLoggedOut);
+  profile.LogoutFacebook();
+  EXPECT_FALSE(profile.IsLoggedInFacebook());
+  EXPECT_TRUE(profile.IsUserDataChanged());
+  StepFrames(2);
+  EXPECT_EQ(delivered[MessageBusType::FacebookLoggedOut], 1);
+}
+
+struct DamagedCase {
+  const char* name;
+  bool encrypt;
+  const char* text;
+  const char* expectedError;
+};
+
+class DamagedProfileTest : public testing::ProfileWorldTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedProfileTest, IsMovedAsideAndAFreshProfileTakesItsPlace) {
+  const DamagedCase& c = GetParam();
+  if (c.encrypt) {
+    WriteProfileText(c.text);
+  } else {
+    std::ofstream(ProfilePath(), std::ios::binary) << c.text;
+  }
+  const std::string original = ReadBytes(ProfilePath());
+  LogCapture log;
+  ProfileHelper& profile = StartProfile();
+  EXPECT_TRUE(log.Contains(c.expectedError)) << c.name;
+  EXPECT_EQ(profile.CurrentDiamond(), 20);
+  EXPECT_TRUE(profile.IsUserDataLoaded());
+
+  const auto aside = FilesStartingWith("userdata.unreadable-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadBytes(dataDir() + "/" + aside[0]), original);
+  EXPECT_FALSE(std::filesystem::exists(ProfilePath()));
+
+  profile.SetCurrentDiamond(21);  // the next save writes a new file; the old one stays aside
+  EXPECT_EQ(StoredProfile()->diamond, 21);
+  EXPECT_EQ(ReadBytes(dataDir() + "/" + aside[0]), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedProfileTest,
+    ::testing::Values(
+        DamagedCase{"not cipher text", false, "this is no base64 !!",
+                    "The profile file cannot be decrypted; it is kept aside and a new profile is started"},
+        DamagedCase{"other password", false, "U2FsdGVkX19hYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5",
+                    "The profile file cannot be decrypted; it is kept aside and a new profile is started"},
+        DamagedCase{"not JSON", true, "{\"diamond\":5", "Could not de-serialize user data..."},
+        DamagedCase{"not an object", true, "[1,2,3]", "Could not de-serialize user data..."},
+        DamagedCase{"empty text", true, "", "Could not de-serialize user data..."}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST_F(ProfileHelperTest, MembersOfTheWrongTypeKeepTheRestAndTheOriginalAside) {
+  WriteProfileText(R"({"diamond":"lots","life":9,"listBoughtSongs":["a",5,"b"],"listHighscore":[{"itemName":"x","highestScore":4},7]})");
+  LogCapture log;
+  ProfileHelper& profile = StartProfile();
+  auto record = profile.RawUserData();
+  EXPECT_EQ(record->life, 9);
+  EXPECT_EQ(record->diamond, 0);
+  EXPECT_EQ(record->listBoughtSongs, (std::vector<std::string>{"a", "b"}));
+  ASSERT_EQ(record->listHighscore.size(), 1u);
+  EXPECT_EQ(record->listHighscore[0]->highestScore, 4);
+  EXPECT_EQ(FilesStartingWith("userdata.unreadable-").size(), 1u);
+  EXPECT_TRUE(log.ContainsSubstring("listBoughtSongs"));
+}
+
+TEST_F(ProfileHelperTest, TwoBestResultsForOneSongMergeIntoTheBestOfEach) {
+  WriteProfileText(R"({"listHighscore":[{"itemName":"s1","highestScore":100,"highestStar":1,"highestCrown":0},)"
+                   R"({"itemName":"s2","highestScore":5},)"
+                   R"({"itemName":"s1","highestScore":80,"highestStar":3,"highestCrown":2}]})");
+  ProfileHelper& profile = StartProfile();
+  const ScoreList& list = *profile.ListHighScore();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(*list[0], (ScoreItemModel{100, 3, 2, "s1"}));
+  EXPECT_EQ(*list[1], (ScoreItemModel{5, 0, 0, "s2"}));
+}
+
+TEST_F(ProfileHelperTest, DeserializeKeepsTheRecordWhenTheTextIsNoProfile) {
+  ProfileHelper& profile = StartProfile();
+  auto before = profile.RawUserData();
+  LogCapture log;
+  EXPECT_FALSE(profile.DeserializeUserData("nonsense"));
+  EXPECT_TRUE(log.Contains("Could not de-serialize user data..."));
+  EXPECT_EQ(profile.RawUserData(), before);
+  EXPECT_TRUE(profile.DeserializeUserData(""));
+  EXPECT_NE(profile.RawUserData(), before);
+  EXPECT_EQ(profile.RawUserData()->diamond, 20);
+}
+
+TEST(ProfileRecordTest, JsonRoundTripKeepsEveryField) {
+  UserDataModel user;
+  user.totalExp = 5;
+  user.level = 3;
+  user.life = 11;
+  user.diamond = 42;
+  user.listHighscore.push_back(std::make_shared<ScoreItemModel>(ScoreItemModel{900, 2, 1, "twinkle"}));
+  user.listBoughtSongs = {"a", "b"};
+  user.listFavoriteSongs = {"c"};
+  user.isLoggedInFacebook = true;
+  user.timeStartCountdown = 1700000000.5;
+  user.achievementPropertiesValueCSV = "1,2";
+  user.wins = 4;
+  user.loses = 6;
+  user.battleRating = 7;
+  user.lastsyncDevice = "dev";
+  user.dataVersion = 9;
+  const std::string text = ProfileHelper::GetJSONString(user);
+  EXPECT_EQ(text.find(' '), std::string::npos);  // compact
+  EXPECT_NE(text.find("\"achievementUnlockedAndClaimedCSV\":null"), std::string::npos);
+  auto back = ProfileHelper::ParseUserDataModel(text);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(ProfileHelper::GetJSONString(*back), text);
+  EXPECT_EQ(*back->listHighscore[0], *user.listHighscore[0]);
+  EXPECT_DOUBLE_EQ(back->timeStartCountdown, 1700000000.5);
+
+  auto empty = ProfileHelper::ParseUserDataModel("");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->level, 100);
+  EXPECT_TRUE(empty->listHighscore.empty());
+}
+
+TEST(ProfileRecordTest, CloudRecordEqualsComparesTheSyncedFields) {
+  UserDataModel user;
+  user.level = 4;
+  user.diamond = 10;
+  user.listBoughtSongs = {"a", "b"};
+  CloudDataModel cloud;
+  cloud.level = 4;
+  cloud.diamonds = 10;
+  cloud.boughtSongs = {"a", "b"};
+  cloud.life = 99;  // not compared
+  EXPECT_TRUE(cloud.Equals(user));
+  cloud.boughtSongs = {"b", "a"};
+  EXPECT_FALSE(cloud.Equals(user));
+}
+
+}  // namespace
+}  // namespace tilefall
