@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "gameplay/player_bot.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/debug.h"
@@ -36,6 +37,13 @@ int RunGame(const AppOptions& options) {
   }
   Renderer* output = window ? static_cast<Renderer*>(window.get()) : renderer.get();
   engine.AddHook(FrameStage::Render, [output] { output->RenderFrame(); });
+
+  if (options.autoplay) {
+    // The bot plays whichever run is on, through the same touches a player makes.
+    GameObject* bot = engine.CreateObject("[PlayerBot]");
+    engine.DontDestroyOnLoad(bot);
+    bot->AddComponent<PlayerBot>();
+  }
 
   Debug::Log("Tilefall started");
   FrameLimiter limiter;

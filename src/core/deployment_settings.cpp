@@ -29,13 +29,16 @@ DeploymentSettings LoadPacked() {
   DeploymentSettings settings;
   const auto text = platform::Resources::LoadText(DeploymentSettings::kResourceName);
   if (!text) {
-    Debug::LogWarning(std::string("Deployment settings ") + DeploymentSettings::kResourceName +
-                      " not found, using the built-in settings");
+    Debug::LogError(std::string("Deployment settings ") + DeploymentSettings::kResourceName +
+                    " not found: the game cannot read or write its files");
     return settings;
   }
   std::string error;
-  if (!settings.ApplyJson(*text, error))
+  if (!settings.ApplyJson(*text, error)) {
     Debug::LogError(std::string("Deployment settings ") + DeploymentSettings::kResourceName + " unreadable: " + error);
+    return settings;
+  }
+  settings.loaded = true;
   return settings;
 }
 
@@ -82,6 +85,14 @@ bool DeploymentSettings::ApplyJson(std::string_view text, std::string& error) {
   read("socialAppLink", socialAppLink);
   read("appIconUrl", appIconUrl);
   read("crossPromotionStore", crossPromotionStore);
+  std::string missing;
+  for (const char* key : {"dataPassword", "assetDatabasePassword", "storageSecret", "staticFileHost",
+                          "contentServerPort", "geolocationUrl", "geolocationKey", "onlineServerUrl",
+                          "parseServerUrl", "parseApplicationId", "parseClientKey", "googleProjectId", "nativeAdIds",
+                          "fanpageLink", "socialAppLink", "appIconUrl", "crossPromotionStore"}) {
+    if (!j.contains(key)) missing += (missing.empty() ? "" : ", ") + std::string(key);
+  }
+  if (!missing.empty()) Debug::LogWarning("Deployment settings without: " + missing);
   try {
     read.Finish();
   } catch (const JsonMappingError& e) {
@@ -102,20 +113,6 @@ std::string DeploymentSettings::StaticFileUrl(std::string_view path) const {
 
 std::string DeploymentSettings::GeolocationRequestUrl() const {
   return geolocationUrl + (geolocationUrl.find('?') == std::string::npos ? "?" : "&") + "pass=" + geolocationKey;
-}
-
-std::vector<std::string> DeploymentSettings::DefaultCrossPromotion() {
-  // banner#icon#Android link#iOS link#tracking tag#slogan
-  const std::string host = "https://files.tilefall.example/tilefall2/promo/";
-  const std::string android = "https://store.tilefall.example/android/";
-  const std::string ios = "https://store.tilefall.example/ios/";
-  auto entry = [&](const std::string& game, const std::string& slogan) {
-    return host + game + "_banner.png#" + host + game + "_icon.png#" + android + game + "#" + ios + game + "#tf_" +
-           game + "#" + slogan;
-  };
-  return {entry("drumfall", "Keep the beat on four drums!"), entry("guitarfall", "Strum along with the hits!"),
-          entry("tilefallclassic", "The classic piano challenge."), entry("beatrunner", "Run to the rhythm!"),
-          entry("chorddash", "Chords, combos and speed!")};
 }
 
 }  // namespace tilefall

@@ -12,7 +12,7 @@ class GameConsts {
 
   static constexpr bool isEncypt = true;
   static bool IsEncypt() { return isEncypt; }
-  // Key of the keyed text encoding: the deployment's storage secret ("kelo_vrb").
+  // Key of the keyed text encoding: the deployment's storage secret.
   static std::string SecretKey();
 
   static inline bool BUILD_LIVE = false;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "gameplay/atomic_write.h"
+#include "core/atomic_file.h"
 #include "platform/application.h"
 #include "platform/debug.h"
 #include "platform/resources.h"
@@ -79,7 +79,7 @@ bool CreateN::WriteChart(const std::string& sourcePath, int bpm, const std::stri
     error = sourcePath + ": " + error;
     return false;
   }
-  return WriteFileAtomically(outPath, *chart + "\n", error);
+  return AtomicFile::Write(outPath, *chart + "\n", error);
 }
 
 bool CreateN::TaoNote() {
@@ -105,7 +105,7 @@ bool CreateN::TaoNote() {
   std::error_code ec;
   fs::create_directories(folder, ec);
   const std::string out = (folder / (SongCreate + "_imported.json")).string();
-  if (!WriteFileAtomically(out, *chart + "\n", error)) {
+  if (!AtomicFile::Write(out, *chart + "\n", error)) {
     Debug::LogError("CreateN - " + error);
     return false;
   }

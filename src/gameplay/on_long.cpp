@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "gameplay/sprite_metrics.h"
+
 namespace tilefall {
 namespace {
 
@@ -14,8 +16,8 @@ void SetShown(platform::GameObject* object, bool shown) {
 
 // Multiplies a sprite's local Y scale so that, taken at `refWidth` wide, it is
 // `length` tall. A degenerate picture (no size) keeps its scale.
-void StretchTo(TileSprite& sprite, float length, float refWidth) {
-  const platform::Vector2 drawn = sprite.drawnSize();
+void StretchTo(platform::UISprite& sprite, float length, float refWidth) {
+  const platform::Vector2 drawn = DrawnSize(sprite);
   const float factor = length / (drawn.y / (drawn.x / refWidth));
   if (!std::isfinite(factor) || factor <= 0) return;
   auto& object = sprite.gameObject();
@@ -55,7 +57,7 @@ void OnLong::OnSetup(float unitsPerMs) {
 }
 
 void OnLong::OnTouchDown(platform::Vector2 position) {
-  const float bgBottom = noteBg ? noteBg->worldBottom() : gameObject().position().y;
+  const float bgBottom = noteBg ? DrawnBottom(*noteBg) : gameObject().position().y;
   const float p0 = std::max(0.0f, (position.y - bgBottom - kTileSize) / height);
   timeMs = duration * p0;
   SetShown(noteTail ? &noteTail->gameObject() : nullptr, true);

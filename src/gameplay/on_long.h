@@ -4,7 +4,7 @@
 // head marker rides 120 units above the filled part. Its points are 1 for the head
 // plus one per started 486 units of held length.
 #include "gameplay/on_s_note.h"
-#include "gameplay/tile_sprite.h"
+#include "platform/ui/ui_sprite.h"
 
 namespace tilefall {
 
@@ -14,10 +14,10 @@ class OnLong : public OnSNote {
   // Width the guide-line picture is taken at when it is stretched to length.
   static constexpr float kLineWidth = 3.2142856f;
 
-  TileSprite* noteBg = nullptr;     // background, stretched to the tile's height
-  TileSprite* line = nullptr;       // guide line along the tile
+  platform::UISprite* noteBg = nullptr;  // background, stretched to the tile's height
+  platform::UISprite* line = nullptr;    // guide line along the tile
   platform::GameObject* noteHead = nullptr;  // marker rising with the hold
-  TileSprite* noteTail = nullptr;   // filled part, growing from the bottom
+  platform::UISprite* noteTail = nullptr;  // filled part, growing from the bottom
   platform::GameObject* blinkAnimation = nullptr;  // effect shown while held
 
   platform::Vector3 scale{};
@@ -29,6 +29,8 @@ class OnLong : public OnSNote {
   void OnTouchUp() override;
   void OnSetup(float unitsPerMs) override;
   int score() override;
+  // The filled part has risen to within one tile of the top: nothing more to hold.
+  bool complete() const { return timeMs / duration + 366 / height > (height - DOT_MARGIN) / height; }
 };
 
 }  // namespace tilefall

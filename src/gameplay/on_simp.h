@@ -1,7 +1,7 @@
 #pragma once
 // A short tile: one tap, one point, always one tile (486 units) tall.
 #include "gameplay/on_s_note.h"
-#include "gameplay/tile_sprite.h"
+#include "platform/ui/ui_sprite.h"
 
 namespace tilefall {
 
@@ -10,8 +10,8 @@ class OnSimp : public OnSNote {
   static constexpr platform::Color PRESSED_COLOR{0, 0, 0, 0.15f};
   static constexpr float HEIGHT = 486;
 
-  TileSprite* noteBg = nullptr;   // background
-  TileSprite* noteBg2 = nullptr;  // overlay, tinted while pressed
+  platform::UISprite* noteBg = nullptr;   // background
+  platform::UISprite* noteBg2 = nullptr;  // overlay, tinted while pressed
 
   void OnTouchUpdate() override {}
   void OnTouchDown(platform::Vector2 position) override;

@@ -2,6 +2,8 @@
 
 #include "gameplay/on_long.h"
 #include "gameplay/on_simp.h"
+#include "platform/box_collider_2d.h"
+#include "platform/ui/ui_sprite.h"
 
 namespace tilefall {
 namespace {
@@ -9,11 +11,22 @@ namespace {
 constexpr platform::Color kTileColor{0.08f, 0.08f, 0.1f, 1};
 constexpr platform::Color kTailColor{0.3f, 0.7f, 1, 1};
 
-TileSprite* AddSprite(platform::GameObject* parent, const char* name, platform::Vector2 size, platform::Color color,
-                      float y) {
+platform::UISprite* AddSprite(platform::GameObject* parent, const char* name, const char* picture,
+                              platform::Vector2 size, platform::Color color, float y) {
   auto* object = parent->AddChild(name);
   object->SetLocalPosition({0, y, 0});
-  return object->AddComponent<TileSprite>(size, color);
+  auto* sprite = object->AddComponent<platform::UISprite>();
+  sprite->SetSpriteName(picture);
+  sprite->SetSize(size);
+  sprite->SetColor(color);
+  return sprite;
+}
+
+// The hit area covers the tile as drawn: a lane wide, from its bottom up.
+void AddHitArea(platform::GameObject* object, float height) {
+  object->SetLayer(OnSNote::kTileLayer);
+  object->AddComponent<platform::BoxCollider2D>(platform::Vector2{OnSNote::kLaneWidth, height},
+                                                platform::Vector2{0, height / 2});
 }
 
 }  // namespace
@@ -22,8 +35,10 @@ OnSimp* CreateSimpleNoteObject(platform::GameObject* parent) {
   auto* object = parent->AddChild("SimpleNote");
   object->SetActive(false);
   auto* note = object->AddComponent<OnSimp>();
-  note->noteBg = AddSprite(object, "noteBg", {OnSNote::kLaneWidth, OnSimp::HEIGHT}, kTileColor, OnSimp::HEIGHT / 2);
-  note->noteBg2 = AddSprite(object, "noteBg2", {OnSNote::kLaneWidth, OnSimp::HEIGHT}, {1, 1, 1, 1}, OnSimp::HEIGHT / 2);
+  AddHitArea(object, OnSimp::HEIGHT);
+  const platform::Vector2 size{OnSNote::kLaneWidth, OnSimp::HEIGHT};
+  note->noteBg = AddSprite(object, "noteBg", "tile_short", size, kTileColor, OnSimp::HEIGHT / 2);
+  note->noteBg2 = AddSprite(object, "noteBg2", "tile_short_overlay", size, {1, 1, 1, 1}, OnSimp::HEIGHT / 2);
   return note;
 }
 
@@ -31,10 +46,12 @@ OnLong* CreateLongNoteObject(platform::GameObject* parent) {
   auto* object = parent->AddChild("LongNote");
   object->SetActive(false);
   auto* note = object->AddComponent<OnLong>();
-  note->noteBg = AddSprite(object, "noteBg", {OnSNote::kLaneWidth, OnSNote::kTileSize}, kTileColor, 0);
-  note->line = AddSprite(object, "line", {OnLong::kLineWidth, OnSNote::kTileSize}, {1, 1, 1, 0.5f}, 0);
-  note->noteTail = AddSprite(object, "noteTail", {OnSNote::kLaneWidth, OnSNote::kTileSize}, kTailColor, 0);
-  note->noteHead = &AddSprite(object, "noteHead", {60, 60}, {1, 1, 1, 1}, 0)->gameObject();
+  AddHitArea(object, OnSNote::kTileSize);
+  const platform::Vector2 size{OnSNote::kLaneWidth, OnSNote::kTileSize};
+  note->noteBg = AddSprite(object, "noteBg", "tile_long", size, kTileColor, 0);
+  note->line = AddSprite(object, "line", "tile_long_line", {OnLong::kLineWidth, OnSNote::kTileSize}, {1, 1, 1, 0.5f}, 0);
+  note->noteTail = AddSprite(object, "noteTail", "tile_long_fill", size, kTailColor, 0);
+  note->noteHead = &AddSprite(object, "noteHead", "tile_long_head", {60, 60}, {1, 1, 1, 1}, 0)->gameObject();
   note->blinkAnimation = object->AddChild("blinkAnimation");
   return note;
 }

@@ -49,7 +49,8 @@ TEST_F(DeploymentSettingsTest, ShippedFileServesFromTheLocalFileServer) {
   EXPECT_EQ(s.storageSecret, "kelo_vrb");
   EXPECT_EQ(GameConsts::SecretKey(), "kelo_vrb");
   EXPECT_EQ(s.geolocationKey, "Torbelin7KQ");
-  EXPECT_EQ(s.crossPromotionStore, DeploymentSettings::DefaultCrossPromotion());
+  EXPECT_EQ(s.crossPromotionStore.size(), 5u);
+  EXPECT_TRUE(s.loaded);
   // The shipped file names every setting, so a deployment sees what it can change.
   const auto text = platform::Resources::LoadText(DeploymentSettings::kResourceName);
   ASSERT_TRUE(text.has_value());
@@ -63,20 +64,24 @@ TEST_F(DeploymentSettingsTest, ShippedFileServesFromTheLocalFileServer) {
                                          "crossPromotionStore"}));
 }
 
-TEST_F(DeploymentSettingsTest, MissingMembersKeepTheBuiltInValues) {
+TEST_F(DeploymentSettingsTest, MissingMembersStayEmptyAndAreNamed) {
+  platform::LogCapture log;
   UseAssets(R"({"dataPassword":"another","staticFileHost":"https://h.example/base/"})");
   const auto& s = DeploymentSettings::Instance();
   EXPECT_EQ(s.dataPassword, "another");
-  EXPECT_EQ(s.assetDatabasePassword, "vex5168");
+  EXPECT_EQ(s.assetDatabasePassword, "");
+  EXPECT_TRUE(log.ContainsSubstring("Deployment settings without: assetDatabasePassword, storageSecret"));
   EXPECT_EQ(s.StaticFileUrl("/a/b.csv"), "https://h.example/base/a/b.csv");
   EXPECT_EQ(s.StaticFileUrl("a/b.csv"), "https://h.example/base/a/b.csv");
 }
 
-TEST_F(DeploymentSettingsTest, MissingFileGivesTheBuiltInValues) {
+TEST_F(DeploymentSettingsTest, AMissingFileIsAClearError) {
   platform::LogCapture log;
   UseAssets("");
-  EXPECT_EQ(DeploymentSettings::Instance().dataPassword, "plumcidertoastbymintgardenqzx");
-  EXPECT_EQ(DeploymentSettings::Instance().staticFileHost, "https://files.tilefall.example/");
+  EXPECT_FALSE(DeploymentSettings::Instance().loaded);
+  EXPECT_EQ(DeploymentSettings::Instance().dataPassword, "");
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_EQ(log.Lines().back().level, platform::LogLevel::Error);
   EXPECT_TRUE(log.ContainsSubstring("settings/deployment.json not found"));
 }
 
@@ -84,7 +89,8 @@ TEST_F(DeploymentSettingsTest, DamagedFileFallsBackWithoutLoggingSecrets) {
   platform::LogCapture log;
   UseAssets(R"({"dataPassword":"s3cr3t-value", "storageSecret": s3cr3t-bare})");
   const auto& s = DeploymentSettings::Instance();
-  EXPECT_EQ(s.storageSecret, "kelo_vrb");
+  EXPECT_FALSE(s.loaded);
+  EXPECT_EQ(s.storageSecret, "");
   EXPECT_TRUE(log.ContainsSubstring("unreadable"));
   for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("s3cr3t"), std::string::npos) << line.text;
 
@@ -92,7 +98,7 @@ TEST_F(DeploymentSettingsTest, DamagedFileFallsBackWithoutLoggingSecrets) {
   std::string error;
   EXPECT_FALSE(typed.ApplyJson(R"({"dataPassword":42,"storageSecret":"k2"})", error));
   EXPECT_EQ(error, "members of the wrong type: dataPassword");
-  EXPECT_EQ(typed.dataPassword, "plumcidertoastbymintgardenqzx");
+  EXPECT_EQ(typed.dataPassword, "");
   EXPECT_EQ(typed.storageSecret, "k2");
 }
 

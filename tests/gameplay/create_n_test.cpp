@@ -98,7 +98,8 @@ TEST_F(CreateNTest, WriteChartReplacesTheFileAndLeavesNoTemporaries) {
 
   EXPECT_FALSE(CreateN::WriteChart(dataDir() + "/missing.json", 120, out, error));
   EXPECT_EQ(error, "cannot read the note list " + dataDir() + "/missing.json");
-  EXPECT_FALSE(CreateN::WriteChart(source, 120, dataDir() + "/no/such/folder/c.json", error));
+  fs::create_directories(dataDir() + "/taken.json");  // a folder where the file should go
+  EXPECT_FALSE(CreateN::WriteChart(source, 120, dataDir() + "/taken.json", error));
   EXPECT_TRUE(OnSSong::Load(out));  // the old chart is untouched by the failures
 }
 

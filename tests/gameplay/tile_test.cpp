@@ -4,6 +4,7 @@
 
 #include "gameplay/on_long.h"
 #include "gameplay/on_simp.h"
+#include "gameplay/sprite_metrics.h"
 #include "gameplay/tile_templates.h"
 #include "support/world_fixture.h"
 
@@ -53,9 +54,9 @@ TEST_F(TileTest, LongTileStretchesItsPartsToItsLength) {
   // 1.5 beats at 120 bpm: 750 ms at 2 units/ms.
   auto* tile = LongTile(750, 2);
   EXPECT_EQ(tile->height, 1500);
-  EXPECT_FLOAT_EQ(tile->noteBg->drawnSize().y, 1500);
+  EXPECT_FLOAT_EQ(DrawnSize(*tile->noteBg).y, 1500);
   EXPECT_EQ(tile->noteBg->gameObject().localPosition().y, 750);
-  EXPECT_FLOAT_EQ(tile->line->drawnSize().y, 1500 - 120);
+  EXPECT_FLOAT_EQ(DrawnSize(*tile->line).y, 1500 - 120);
   EXPECT_EQ(tile->line->gameObject().localPosition().y, (1500 - 120) / 2.0f + 120);
   EXPECT_EQ(tile->noteTail->gameObject().localScale().y, 0);
   EXPECT_FLOAT_EQ(tile->sy, tile->noteBg->gameObject().localScale().y);
@@ -65,8 +66,8 @@ TEST_F(TileTest, LongTileStretchesItsPartsToItsLength) {
 
   // Reused for a shorter note: the stretch follows.
   tile->Setup(0, 500, 2);
-  EXPECT_FLOAT_EQ(tile->noteBg->drawnSize().y, 1000);
-  EXPECT_FLOAT_EQ(tile->line->drawnSize().y, 880);
+  EXPECT_FLOAT_EQ(DrawnSize(*tile->noteBg).y, 1000);
+  EXPECT_FLOAT_EQ(DrawnSize(*tile->line).y, 880);
 }
 
 struct HoldCase {

@@ -11,6 +11,7 @@
 #include "platform/debug.h"
 #include "profile/cloud_data_model.h"
 #include "profile_test_support.h"
+#include "services/social_sdk.h"
 
 namespace tilefall {
 namespace {
@@ -194,6 +195,39 @@ TEST_F(ProfileHelperTest, ChangeMessagesGoOutInOrder) {
   StepFrames(3);
   EXPECT_EQ(order, (std::vector<MessageBusType>{MessageBusType::DiamondChanged, MessageBusType::LifeChanged,
                                                  MessageBusType::SongRecordChanged, MessageBusType::UserDataChanged}));
+}
+
+TEST_F(ProfileHelperTest, AFailedSocialLoginStillAnnouncesAndLeavesTheLinkFlagAlone) {
+  ProfileHelper& profile = StartProfile();
+  CountMessages(MessageBusType::FacebookLoggedIn);
+  LogCapture log;
+  profile.LoginFacebook();
+  ASSERT_EQ(SocialSdk::Instance().PendingLogins(), 1u);
+  auto denied = std::make_shared<SocialResult>();
+  denied->error = "denied";
+  SocialSdk::Instance().AnswerLogin(denied);
+  EXPECT_TRUE(log.Contains("Log in facebook failed"));
+  StepFrames(2);
+  EXPECT_EQ(delivered[MessageBusType::FacebookLoggedIn], 1);
+  EXPECT_FALSE(profile.HasConnectedFacebook());
+  EXPECT_FALSE(profile.IsLoggedInFacebook());
+}
+
+TEST_F(ProfileHelperTest, ALiveLoginCountsAsLoggedInUntilLogout) {
+  ProfileHelper& profile = StartProfile();
+  profile.LoginFacebook();
+  auto accepted = std::make_shared<SocialResult>();
+  accepted->rawResult = "{}";
+  SocialSdk::Instance().AnswerLogin(accepted);
+  EXPECT_TRUE(profile.IsLoggedInFacebook());
+  EXPECT_FALSE(profile.HasConnectedFacebook());  // the link flag comes only from linking
+  EXPECT_EQ(profile.MaxLife(), 20);
+  CountMessages(MessageBusType::FacebookLoggedOut);
+  profile.LogoutFacebook();
+  EXPECT_FALSE(profile.IsLoggedInFacebook());
+  EXPECT_TRUE(profile.IsUserDataChanged());
+  StepFrames(2);
+  EXPECT_EQ(delivered[MessageBusType::FacebookLoggedOut], 1);
 }
 
 struct DamagedCase {

@@ -1,0 +1,128 @@
+// One frame of a running song with about 10, 50 and 200 tiles on the field: the
+// engine step with the play loop, its tiles, the widgets of the gameplay scene
+// and the player bot hitting tiles. Also counts heap allocations per frame once
+// the run is in its steady state (the target is none).
+//
+// Four lanes hold at most about 28 tiles of 486 units without overlapping, so
+// denser fields stack tiles in a lane, where a tap finds the tile laid first; an
+// assistant marks the tiles the bot cannot reach as played once they have passed
+// the touch line, so that the run goes on.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "gameplay/on_manager.h"
+#include "gameplay/on_s_note.h"
+#include "gameplay/on_s_song.h"
+#include "gameplay/play_field_layout.h"
+#include "gameplay/player_bot.h"
+#include "gameplay/run_services.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace tilefall;
+
+constexpr double kFrame = 1.0 / 60;
+// At 60 bpm the view scrolls 1 unit per ms and a tile stays about 3.4 s on the
+// field (from the generation horizon to below the screen), so a note every
+// 3400 / N ms keeps about N tiles there.
+constexpr float kBpm = 60;
+constexpr float kFieldSpanUnits = 3400;
+
+class Assistant : public platform::Component {
+ public:
+  explicit Assistant(OnManager* m) : m_(m) {}
+  long long assisted = 0;
+
+ protected:
+  void Update() override {
+    const float below = m_->touchLineY();
+    for (OnSNote* note : m_->notes)
+      if (!note->touched && note->Top() < below) {
+        note->touched = true;
+        ++assisted;
+      }
+  }
+
+ private:
+  OnManager* m_;
+};
+
+std::shared_ptr<OnSSong> DenseChart(int tilesOnField, int notes) {
+  auto song = std::make_shared<OnSSong>();
+  song->bpm = kBpm;
+  const float step = kFieldSpanUnits / tilesOnField;
+  for (int i = 0; i < notes; ++i) {
+    // Every seventh note is a long one (one beat) so both pools turn over.
+    const float duration = i % 7 == 0 ? 1000.0f : 300.0f;
+    song->notes.push_back({2000 + step * i, duration});
+  }
+  return song;
+}
+
+void BM_PlayLoopFrame(benchmark::State& state) {
+  const int tiles = static_cast<int>(state.range(0));
+  platform::Engine::ResetWorld();
+  platform::Random::InitState(7);
+  auto& engine = platform::Engine::Instance();
+  SilentRunAudio audio;
+  struct NoScreens : RunNavigator {
+    void OpenContinuePopup(OnManager&) override {}
+    void OpenResult(OnManager&) override {}
+  } navigator;
+  OnManager* m = BuildPlayField(engine.CreateObject("OnManager"), &audio, &navigator);
+  // Notes for well over three times the warm-up and the measured frames: the
+  // stars (at each third of the notes) stay out of the measurement.
+  const int frames = 20000;
+  const float msPerNote = kFieldSpanUnits / tiles;
+  m->song = DenseChart(tiles, static_cast<int>(3.5 * (frames + 1200) * kFrame * 1000 / msPerNote) + 100);
+  if (!m->Init()) {
+    state.SkipWithError("Init failed");
+    return;
+  }
+  engine.CreateObject("PlayerBot")->AddComponent<PlayerBot>(m);
+  auto* assistant = engine.CreateObject("Assistant")->AddComponent<Assistant>(m);
+  // Loading, start, lead-in, and the field filling up; every pool and list reaches its size.
+  for (int i = 0; i < 900; ++i) engine.Step(kFrame);
+  if (!m->started || m->dead) {
+    state.SkipWithError(m->dead ? "the run died while the field filled up" : "the run did not start");
+    return;
+  }
+
+  long long frameCount = 0;
+  size_t fieldSum = 0;
+  g_allocations = 0;
+  g_counting = true;
+  for (auto _ : state) {
+    engine.Step(kFrame);
+    fieldSum += m->notes.size();
+    ++frameCount;
+  }
+  g_counting = false;
+  if (m->dead) state.SkipWithError("the bot missed a tile: the run died");
+  state.counters["tiles_on_field"] = frameCount ? static_cast<double>(fieldSum) / frameCount : 0;
+  state.counters["hits_per_frame"] = frameCount ? static_cast<double>(m->nTiles) / (frameCount + 900) : 0;
+  state.counters["assisted"] = static_cast<double>(assistant->assisted);
+  state.counters["allocs_per_frame"] = frameCount ? static_cast<double>(g_allocations.load()) / frameCount : 0;
+  platform::Engine::ResetWorld();
+}
+BENCHMARK(BM_PlayLoopFrame)->Arg(10)->Arg(50)->Arg(200)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

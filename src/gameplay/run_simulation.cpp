@@ -1,0 +1,90 @@
+#include "gameplay/run_simulation.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "gameplay/on_manager.h"
+#include "gameplay/on_s_note.h"
+#include "gameplay/on_s_song.h"
+#include "gameplay/play_field_layout.h"
+#include "gameplay/player_bot.h"
+#include "gameplay/run_services.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/random.h"
+
+namespace tilefall {
+namespace {
+
+class SimulationNavigator : public RunNavigator {
+ public:
+  void OpenContinuePopup(OnManager&) override { waitingForOffer = true; }
+  void OpenResult(OnManager&) override { resultOpened = true; }
+  bool waitingForOffer = false;
+  bool resultOpened = false;
+};
+
+}  // namespace
+
+SimulationResult SimulateRun(std::shared_ptr<OnSSong> song, const SimulationOptions& options) {
+  SimulationResult result;
+  if (!song) return result;
+  result.notes = static_cast<int>(song->notes.size());
+  auto& engine = platform::Engine::Instance();
+  platform::Engine::ResetWorld();
+  platform::Random::InitState(options.seed);
+  const int savedOffers = Static::countPSContinuePopup;
+  Static::countPSContinuePopup = 0;
+
+  SilentRunAudio audio;
+  SimulationNavigator navigator;
+  auto* root = engine.CreateObject("OnManager");
+  OnManager* m = BuildPlayField(root, &audio, &navigator);
+  m->song = song;
+  if (m->Init()) {
+    if (options.autoplay) engine.CreateObject("PlayerBot")->AddComponent<PlayerBot>(m);
+    const double dt = 1.0 / std::max(1, options.fps);
+    // Far enough for any run to end: the whole chart, its lead-in, the finish
+    // countdown and a death sequence for each offer, with room to spare.
+    float lastMs = 0;
+    for (const auto& n : song->notes) lastMs = std::max(lastMs, n.timeMs + n.durationMs);
+    const double limitSeconds = lastMs / 1000.0 + m->waitDuration + OnManager::FINISH_TIME + 60;
+    const int64_t maxFrames = static_cast<int64_t>(limitSeconds * std::max(1, options.fps));
+    bool startTapped = false;
+    bool wasDead = false;
+    while (result.frames < maxFrames && !navigator.resultOpened && !navigator.waitingForOffer) {
+      if (!options.autoplay && !startTapped && m->loadedData && m->startNote) {
+        const auto p = m->startNote->position();
+        const auto s = m->bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
+        platform::Input::Tap(0, {s.x, s.y});
+        startTapped = true;
+      }
+      engine.Step(dt);
+      ++result.frames;
+      if (m->dead && !wasDead) ++result.deaths;
+      wasDead = m->dead;
+    }
+  }
+  result.nTiles = m->nTiles;
+  result.score = m->score;
+  result.nStars = m->nStars;
+  result.finished = navigator.resultOpened;
+  platform::Engine::ResetWorld();
+  Static::countPSContinuePopup = savedOffers;
+  return result;
+}
+
+std::string ToJson(const SimulationResult& r) {
+  nlohmann::ordered_json j;
+  j["notes"] = r.notes;
+  j["nTiles"] = r.nTiles;
+  j["score"] = r.score;
+  j["nStars"] = r.nStars;
+  j["deaths"] = r.deaths;
+  j["finished"] = r.finished;
+  j["frames"] = r.frames;
+  return j.dump();
+}
+
+}  // namespace tilefall

@@ -1,0 +1,34 @@
+#pragma once
+// Plays a chart headless on the manual clock, without audio, and reports the run.
+// With the bot every tile is played; without it only the start tile is tapped.
+// A death that would wait for an unanswered continue offer ends the simulation
+// there, unfinished.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tilefall {
+
+class OnSSong;
+
+struct SimulationResult {
+  int notes = 0;
+  int nTiles = 0;
+  int score = 0;
+  int nStars = 0;
+  int deaths = 0;
+  bool finished = false;  // the result screen was opened
+  int64_t frames = 0;
+};
+
+struct SimulationOptions {
+  bool autoplay = false;
+  int fps = 60;
+  int32_t seed = 0;  // lane choice
+};
+
+// Resets the engine's world, plays `song` and leaves the world reset again.
+SimulationResult SimulateRun(std::shared_ptr<OnSSong> song, const SimulationOptions& options);
+std::string ToJson(const SimulationResult& result);
+
+}  // namespace tilefall

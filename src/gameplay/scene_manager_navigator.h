@@ -1,0 +1,18 @@
+#pragma once
+// The run's screens through scene navigation: the continue offer as a popup and
+// the result as a scene without transition, each with the controller
+// (`OnManager*`) as its data.
+#include "gameplay/run_services.h"
+
+namespace tilefall {
+
+class SceneManagerNavigator : public RunNavigator {
+ public:
+  void OpenContinuePopup(OnManager& controller) override;
+  void OpenResult(OnManager& controller) override;
+
+  // The one the gameplay scene uses when it is given no other.
+  static SceneManagerNavigator& Shared();
+};
+
+}  // namespace tilefall

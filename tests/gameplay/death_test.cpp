@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include "core/navigation/scene_manager.h"
+#include "core/navigation/scenes.h"
+#include "gameplay/scene_manager_navigator.h"
+#include "gameplay/sprite_metrics.h"
+#include "platform/camera.h"
+#include "platform/ui/particle_emitter.h"
+#include "platform/ui/ui_sprite.h"
+#include "platform/frame_time.h"
+#include "play_fixture.h"
+
+namespace tilefall {
+namespace {
+using testing::Chart;
+using testing::EvenChart;
+using testing::PlayTest;
+
+// 120 bpm: 2 units per ms, touch line at -474, tile of note time t at y = 12 + 2t.
+// The camera puts a tile's bottom on the touch line at camera y = bottom + 474.
+
+class DeathTest : public PlayTest {
+ protected:
+  // Steps until the run is dead (at most `seconds`).
+  void StepUntilDead(double seconds = 5) {
+    const double end = engine().Time().realtimeSinceStartup + seconds;
+    while (!m->dead && engine().Time().realtimeSinceStartup < end) engine().Step(1.0 / 60);
+    ASSERT_TRUE(m->dead);
+  }
+  // Taps one lane beside the next tile, at its height, through the touch input.
+  void InjectWrongTap(int finger = 7) {
+    OnSNote* next = m->noteToTouch;
+    const int lane = (LaneOf(next) + 2) % 4;
+    const auto s = ScreenOf(LaneX(lane), next->Bottom() + 200);
+    platform::Input::BeginTouch(finger, s);
+    StepFrames(1);
+    platform::Input::EndTouch(finger, s);
+  }
+  void InjectHitNext(int finger = 8) {
+    OnSNote* next = m->noteToTouch;
+    const auto s = ScreenOf(next->gameObject().localPosition().x, next->Bottom() + 50);
+    platform::Input::BeginTouch(finger, s);
+    StepFrames(1);
+  }
+};
+
+TEST_F(DeathTest, AnUntouchedTileLeavingTheScreenScrollsBackBlinksAndOffersToContinue) {
+  Begin(EvenChart(120, 12, 500));
+  StartRun();
+  OnSNote* first = m->noteToTouch;
+  StepUntilDead();
+  EXPECT_FALSE(m->missedTap);
+  EXPECT_EQ(m->deadStatus, DeadStatus::MOVING);
+  EXPECT_TRUE(m->paused);
+  EXPECT_EQ(m->blinkNote, &first->gameObject());
+  EXPECT_EQ(audio.seeks, 1);
+  EXPECT_EQ(audio.lastSeekMs, 0);
+  EXPECT_FALSE(audio.playing);
+  EXPECT_FLOAT_EQ(m->targetCamPos, 12 - 486 + 960);
+  EXPECT_LT(m->camMovingVel, 0);  // back down
+  // The tile is still on the field; its top had just passed the screen bottom.
+  EXPECT_EQ(m->notes.front(), first);
+
+  StepFrames(1);
+  EXPECT_FALSE(first->gameObject().activeSelf());  // the first blink hides it
+  StepSeconds(0.22);
+  EXPECT_TRUE(first->gameObject().activeSelf());
+  StepSeconds(0.28);
+  EXPECT_EQ(m->deadStatus, DeadStatus::BLINKING);
+  EXPECT_EQ(m->cameraY(), 486);  // exactly: the tile's bottom on the touch line
+  EXPECT_EQ(first->Bottom(), m->touchLineY());
+  StepSeconds(0.95);
+  EXPECT_EQ(navigator.continues, 0);
+  StepSeconds(0.1);
+  EXPECT_EQ(m->deadStatus, DeadStatus::IDLE);
+  EXPECT_TRUE(first->gameObject().activeSelf());  // an untouched tile stays visible
+  EXPECT_EQ(navigator.continues, 1);
+  EXPECT_EQ(Static::countPSContinuePopup, 1);
+  EXPECT_EQ(m->camUI2D->depth(), 14);
+  EXPECT_EQ(m->scoreToNextStar, 4);  // (0 + 1) * (12 / 3) - 0
+}
+
+TEST_F(DeathTest, AWrongTapMarksTheTappedLaneAndTheMarkerGoesAfterBlinking) {
+  Begin(EvenChart(120, 12, 500));
+  StartRun();
+  StepFrames(3);
+  OnSNote* next = m->noteToTouch;
+  const float camBefore = m->cameraY();
+  InjectWrongTap();
+  ASSERT_TRUE(m->dead);
+  EXPECT_TRUE(m->missedTap);
+  const int lane = (LaneOf(next) + 2) % 4;
+  EXPECT_EQ(m->lineMissed, lane - 2);
+  EXPECT_EQ(m->blinkNote, m->deadNote);
+  EXPECT_TRUE(m->deadNote->activeSelf());
+  EXPECT_EQ(m->deadNote->localPosition().x, LaneX(lane));
+  EXPECT_EQ(m->deadNote->localPosition().y, next->Bottom() + 243);
+  EXPECT_FLOAT_EQ(DrawnSize(*m->deadNote->GetComponent<platform::UISprite>()).y, 486);
+  EXPECT_TRUE(m->vfxTextMiss->isPlaying());
+  EXPECT_GT(m->camMovingVel, 0);  // the tile was still above the line: up to it
+  EXPECT_GT(m->targetCamPos, camBefore);
+  StepSeconds(0.5);
+  EXPECT_EQ(m->deadStatus, DeadStatus::BLINKING);
+  EXPECT_EQ(next->Bottom(), m->touchLineY());
+  StepSeconds(1.05);
+  EXPECT_EQ(m->deadStatus, DeadStatus::IDLE);
+  EXPECT_FALSE(m->deadNote->activeSelf());
+  EXPECT_TRUE(next->gameObject().activeSelf());
+}
+
+TEST_F(DeathTest, TheMarkerTakesTheHeightOfTheNextTile) {
+  Begin(Chart(120, {{0, 2000}, {2500, 100}, {5000, 100}, {9000, 100}}));  // a 4000-unit tile first
+  StartRun();
+  InjectWrongTap();
+  ASSERT_TRUE(m->dead);
+  EXPECT_EQ(m->blinkHeight, 4000);
+  EXPECT_FLOAT_EQ(DrawnSize(*m->deadNote->GetComponent<platform::UISprite>()).y, 4000);
+  EXPECT_EQ(m->deadNote->localPosition().y, 12 + 2000);
+  StepSeconds(1.6);
+  m->Continue();
+  InjectHitNext();  // revive on the long tile
+  platform::Input::EndTouch(8, {0, 0});
+  StepFrames(1);
+  InjectWrongTap();  // now beside a short tile
+  ASSERT_TRUE(m->dead);
+  EXPECT_EQ(m->blinkHeight, 486);
+  EXPECT_FLOAT_EQ(DrawnSize(*m->deadNote->GetComponent<platform::UISprite>()).y, 486);
+}
+
+TEST_F(DeathTest, ReviveWaitsForTheNextHitWithAudioAndViewInStep) {
+  Begin(EvenChart(120, 12, 500));
+  StartRun();
+  StepUntilDead();
+  OnSNote* tile = m->noteToTouch;
+  StepSeconds(1.6);
+  ASSERT_EQ(m->deadStatus, DeadStatus::IDLE);
+  m->Continue();
+  EXPECT_EQ(m->deadStatus, DeadStatus::REVIVED);
+  m->Continue();  // only an idle sequence revives
+  EXPECT_EQ(m->deadStatus, DeadStatus::REVIVED);
+  const float cam = m->cameraY();
+  StepSeconds(1);
+  EXPECT_EQ(m->cameraY(), cam);  // nothing moves until the next hit
+  EXPECT_EQ(std::count(m->notes.begin(), m->notes.end(), tile), 1);
+  const int playsBefore = audio.plays;
+  InjectHitNext();
+  EXPECT_FALSE(m->dead);
+  EXPECT_FALSE(m->paused);
+  EXPECT_EQ(audio.plays, playsBefore + 1);
+  EXPECT_TRUE(audio.playing);
+  EXPECT_EQ(audio.lastSeekMs, static_cast<int>(tile->Time()));
+  // The view stands where the audio does: units per ms x (tile time + lead-in).
+  EXPECT_FLOAT_EQ(m->cameraY(), m->unitsPerMs * (tile->Time() + m->waitDuration * 1000));
+  EXPECT_EQ(m->nTiles, 1);
+  StepFrames(1);
+  EXPECT_GT(m->cameraY(), cam);
+}
+
+TEST_F(DeathTest, AfterAReviveATapBesideTheNextTileDiesAgain) {
+  Begin(EvenChart(120, 12, 500));
+  StartRun();
+  StepUntilDead();
+  StepSeconds(1.6);
+  m->Continue();
+  StepFrames(2);
+  InjectWrongTap();
+  EXPECT_TRUE(m->dead);
+  EXPECT_EQ(m->deadStatus, DeadStatus::MOVING);
+  EXPECT_TRUE(m->missedTap);
+}
+
+TEST_F(DeathTest, TheFourthDeathOpensTheResult) {
+  Begin(EvenChart(120, 12, 500));
+  StartRun();
+  for (int death = 1; death <= 4; ++death) {
+    InjectWrongTap();
+    ASSERT_TRUE(m->dead) << death;
+    StepSeconds(1.6);
+    if (death < 4) {
+      EXPECT_EQ(navigator.continues, death);
+      EXPECT_EQ(navigator.results, 0);
+      m->Continue();
+    }
+  }
+  EXPECT_EQ(navigator.continues, 3);
+  EXPECT_EQ(navigator.results, 1);
+  EXPECT_EQ(Static::countPSContinuePopup, 0);
+  EXPECT_GE(audio.pauseAlls, 1);
+}
+
+TEST_F(DeathTest, ADeathDuringTheLeadInLeavesTheCountdownRunning) {
+  Begin(EvenChart(120, 12, 500));  // lead-in 0.243 s
+  StartRun();
+  InjectWrongTap();
+  ASSERT_TRUE(m->dead);
+  EXPECT_EQ(audio.plays, 0);
+  StepSeconds(0.3);
+  EXPECT_EQ(audio.plays, 1);  // started while the death sequence runs
+  EXPECT_TRUE(m->dead);
+}
+
+TEST_F(DeathTest, ADeathWithoutANextTileOpensTheResultAfterOneSecond) {
+  // Every tile of a short chart hit: a death now has no tile to come back to.
+  Begin(EvenChart(120, 3, 200));
+  StartRun();
+  for (int finger = 1; finger <= 3; ++finger) HitNext(finger);
+  ASSERT_EQ(m->noteToTouch, nullptr);
+  m->missedTap = false;
+  m->GoDead();
+  EXPECT_EQ(audio.seeks, 0);
+  EXPECT_EQ(m->blinkNote, nullptr);
+  const float cam = m->cameraY();
+  StepSeconds(0.95);
+  EXPECT_EQ(navigator.results, 0);
+  StepSeconds(0.1);
+  EXPECT_EQ(navigator.results, 1);
+  StepSeconds(2);
+  EXPECT_EQ(navigator.continues, 0);  // no offer for a run that is over
+  EXPECT_EQ(m->cameraY(), cam);
+}
+
+TEST_F(DeathTest, ANewRunCancelsTheResultStillDueFromTheLastOne) {
+  Begin(EvenChart(120, 3, 200));
+  StartRun();
+  for (int finger = 1; finger <= 3; ++finger) HitNext(finger);
+  m->missedTap = false;
+  m->GoDead();
+  StepSeconds(0.5);
+  Begin(EvenChart(120, 12, 500));
+  StepSeconds(1);
+  EXPECT_EQ(navigator.results, 0);
+  EXPECT_FALSE(m->dead);
+}
+
+TEST_F(DeathTest, FinishComesFiveSecondsAfterTheLastTileWasLaid) {
+  Begin(EvenChart(120, 12, 500));
+  StartRun();
+  // Hit every tile as it reaches the touch line.
+  double laidAt = -1;
+  for (int frame = 0; frame < 60 * 20 && navigator.results == 0; ++frame) {
+    if (m->noteToTouch && m->noteToTouch->Bottom() <= m->touchLineY()) {
+      HitNext(1);
+      Release(1);
+    }
+    engine().Step(1.0 / 60);
+    if (m->finished && laidAt < 0) laidAt = engine().Time().realtimeSinceStartup;
+  }
+  ASSERT_GT(laidAt, 0);
+  ASSERT_EQ(navigator.results, 1);
+  EXPECT_NEAR(engine().Time().realtimeSinceStartup - laidAt, 5.0, 1.0 / 60 + 1e-6);
+  EXPECT_EQ(m->nTiles, 12);
+  EXPECT_EQ(m->nStars, 3);
+  EXPECT_EQ(navigator.continues, 0);
+  // Opened once, even though the countdown and the field go on.
+  StepSeconds(6);
+  EXPECT_EQ(navigator.results, 1);
+}
+
+TEST_F(DeathTest, TheOfferAndTheResultOpenThroughSceneNavigation) {
+  std::vector<std::string> opened;
+  SceneManager::SetOpenSceneReporter([&](const std::string& name, bool) { opened.push_back(name); });
+  m->navigator = &SceneManagerNavigator::Shared();
+  Begin(EvenChart(120, 12, 500));
+  StartRun();
+  InjectWrongTap();
+  StepSeconds(1.6);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], GetSceneName(Scenes::Continue));
+  m->Finish();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], GetSceneName(Scenes::Finish));
+  EXPECT_EQ(SceneManager::Instance().CurrentScene(), Scenes::Finish);
+  SceneManager::SetOpenSceneReporter({});
+}
+
+}  // namespace
+}  // namespace tilefall

@@ -1,0 +1,546 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "platform/ui/particle_emitter.h"
+#include "platform/ui/tween_alpha.h"
+#include "platform/ui/ui_animator.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_progress_bar.h"
+#include "platform/ui/ui_sprite.h"
+#include "platform/debug.h"
+#include "platform/frame_time.h"
+#include "play_fixture.h"
+
+namespace tilefall {
+namespace {
+using testing::Chart;
+using testing::EvenChart;
+using testing::PlayTest;
+
+// 120 bpm throughout unless a case says otherwise: 2 units per ms, the touch
+// line at -474, a tile of note time t laid at y = 12 + 2t (lead-in 243 ms).
+
+// Lane choice ------------------------------------------------------------------
+
+class LaneSeedTest : public PlayTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    platform::Random::InitState(GetParam());
+  }
+};
+
+TEST_P(LaneSeedTest, FourSimultaneousNotesFillFourLanesAndAFifthComesFromTheBuffer) {
+  Begin(Chart(120, {{1000, 100}, {1000, 100}, {1000, 100}, {1000, 100}, {1000, 100}}));
+  auto field = Field();
+  ASSERT_GE(field.size(), 5u);
+  std::set<int> lanes;
+  for (int i = 0; i < 4; ++i) lanes.insert(LaneOf(field[i]));
+  EXPECT_EQ(lanes, (std::set<int>{0, 1, 2, 3}));
+
+  // The candidate buffer as the four placements leave it: each writes the lanes
+  // still free (in order) from the front and keeps the rest.
+  std::array<int, 4> expected{0, 1, 2, 3};
+  std::set<int> used;
+  for (int i = 0; i < 4; ++i) {
+    int j = 0;
+    for (int k = 0; k < 4; ++k)
+      if (!used.count(k)) expected[j++] = k;
+    used.insert(LaneOf(field[i]));
+  }
+  EXPECT_EQ(m->slots, expected);
+  const int fifth = LaneOf(field[4]);
+  EXPECT_NE(std::find(expected.begin(), expected.end(), fifth), expected.end());
+  EXPECT_EQ(m->iLastSlot, LaneOf(field.back()));
+}
+
+TEST_P(LaneSeedTest, NeverTheSameLaneTwiceWhileAnotherIsFree) {
+  // Tiles one tile tall, 1000 units apart: every lane but the last one is free.
+  Begin(EvenChart(120, 80, 500));
+  std::map<float, int> laneByTime;
+  for (int step = 0; step < 200 && m->iLastVisibleNote < m->noteCount(); ++step) {
+    m->noteCamera->gameObject().SetLocalPosition({0, m->cameraY() + 500, 0});
+    m->GenerateNextNotes();
+    for (OnSNote* note : m->notes) laneByTime[note->time] = LaneOf(note);
+  }
+  ASSERT_EQ(laneByTime.size(), 80u);
+  int previous = -1;
+  std::set<int> seen;
+  for (const auto& [time, lane] : laneByTime) {
+    EXPECT_NE(lane, previous) << "note at " << time;
+    previous = lane;
+    seen.insert(lane);
+  }
+  EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_P(LaneSeedTest, ALaneStaysClosedWhileItsTileCoversTheNewOne) {
+  // A long tile from y = 2012 to 6012 (t = 1000, 2000 ms), then short notes every 250 ms.
+  std::vector<OnSSong::Note> notes{{1000, 2000}};
+  for (int i = 0; i < 12; ++i) notes.push_back({1250.0f + 250 * i, 100});
+  Begin(Chart(120, notes));
+  for (int step = 0; step < 10; ++step) {
+    m->noteCamera->gameObject().SetLocalPosition({0, m->cameraY() + 500, 0});
+    m->GenerateNextNotes();
+  }
+  auto field = Field();
+  ASSERT_EQ(field.size(), 13u);
+  const int longLane = LaneOf(field[0]);
+  for (size_t i = 1; i < field.size(); ++i)
+    if (field[i]->Bottom() <= field[0]->Top()) {
+      EXPECT_NE(LaneOf(field[i]), longLane) << "tile " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LaneSeedTest, ::testing::Values(1, 2, 3, 7, 42, 1234, 99991));
+
+// Tiles from notes --------------------------------------------------------------
+
+struct KindCase {
+  float bpm;
+  float beats;  // note length in beats; 1 exactly is the threshold
+  bool isLong;
+};
+
+class TileKindTest : public PlayTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(TileKindTest, ShortBelowOneBeatLongFromOneBeat) {
+  const auto c = GetParam();
+  const float beatMs = 60000.0f / c.bpm;
+  const float duration = c.beats == 1 ? beatMs : beatMs * c.beats;
+  Begin(Chart(c.bpm, {{5000, duration}}));
+  ASSERT_EQ(m->notes.size(), 1u);
+  OnSNote* tile = m->notes.front();
+  EXPECT_EQ(dynamic_cast<OnLong*>(tile) != nullptr, c.isLong);
+  if (c.isLong) {
+    EXPECT_NEAR(tile->height, 1000 * c.beats, 0.01f);
+  } else {
+    EXPECT_EQ(tile->height, 486);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TileKindTest,
+                         ::testing::Values(KindCase{120, 0.999f, false}, KindCase{120, 1, true},
+                                           KindCase{120, 1.5f, true}, KindCase{97, 1, true},
+                                           KindCase{97, 0.99f, false}, KindCase{60, 1, true},
+                                           KindCase{183, 1, true}, KindCase{183, 2.5f, true},
+                                           KindCase{72, 0.5f, false}));
+
+TEST_F(PlayTest, PoolsStartFullAndGrowWithTheField) {
+  Begin(EvenChart(120, 400, 50, 0, 100));  // 100 units apart: a crowded field
+  EXPECT_EQ(m->simpleNotePool.size() + m->notes.size(), 20u + (m->notes.size() > 20 ? m->notes.size() - 20 : 0));
+  EXPECT_EQ(m->longNotePool.size(), 5u);
+  const size_t onField = m->notes.size();
+  EXPECT_GT(onField, 20u);  // the pool ran dry and new tiles were made
+  for (OnSNote* note : m->notes) EXPECT_EQ(&note->gameObject().parent()->GetComponent<OnManager>()->gameObject(), root_);
+}
+
+// Lead-in and scrolling -----------------------------------------------------------
+
+struct LeadInCase {
+  float bpm;
+  float firstMs;
+  float waitSeconds;
+};
+
+class LeadInTest : public PlayTest, public ::testing::WithParamInterface<LeadInCase> {};
+
+TEST_P(LeadInTest, AudioStartsAfterTheLeadIn) {
+  const auto c = GetParam();
+  Begin(Chart(c.bpm, {{c.firstMs, 100}, {c.firstMs + 20000, 100}, {c.firstMs + 40000, 100}}));
+  EXPECT_NEAR(m->waitDuration, c.waitSeconds, 1e-6);
+  EXPECT_EQ(m->waitTime, m->waitDuration);
+  const float units = c.bpm / 60;
+  const OnSNote* first = m->notes.front();
+  if (c.waitSeconds > 0) {
+    EXPECT_NEAR(first->Bottom(), m->touchPos + 486, 1e-3);
+  }
+  EXPECT_NEAR(first->Bottom(), m->touchPos + units * (c.firstMs + c.waitSeconds * 1000), 1e-2);
+
+  StartRun();
+  double elapsed = 0;
+  while (audio.plays == 0 && elapsed < 2) {
+    engine().Step(1.0 / 60);
+    elapsed += platform::Time::smoothDeltaTime();
+  }
+  EXPECT_EQ(audio.plays, 1);
+  EXPECT_NEAR(elapsed, c.waitSeconds, 1.0 / 60 + 1e-6);
+  // Audio and view agree: when the audio starts, the first tile is its note time
+  // above the touch line (on it for a note at 0 ms), give or take a frame.
+  EXPECT_NEAR(first->Bottom() - m->touchLineY(), units * c.firstMs, units * 1000 / 60 + 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeadInTest,
+                         ::testing::Values(LeadInCase{120, 0, 0.243f}, LeadInCase{60, 0, 0.486f},
+                                           LeadInCase{240, 0, 0.1215f}, LeadInCase{120, 100, 0.143f},
+                                           LeadInCase{120, 243, 0}, LeadInCase{120, 1000, 0}));
+
+TEST_F(PlayTest, CameraScrollsBySmoothedTimeFromTheStartTap) {
+  Begin(EvenChart(120, 20, 500, 3000));
+  StepFrames(30);
+  EXPECT_EQ(m->cameraY(), 0);  // nothing moves before the start tap
+  StartRun();
+  const double frames[] = {1 / 60.0, 1 / 30.0, 1 / 120.0, 0.05, 1 / 60.0, 0.002, 1 / 45.0, 1 / 60.0, 0.1, 1 / 60.0};
+  double smoothed = 0;
+  for (int round = 0; round < 3; ++round)
+    for (double dt : frames) {
+      engine().Step(dt);
+      smoothed += platform::Time::smoothDeltaTime();
+    }
+  ASSERT_FALSE(m->dead);
+  EXPECT_NEAR(m->cameraY(), 2 * 1000 * smoothed, 0.05);
+}
+
+// Hits, holds and releases -----------------------------------------------------------
+
+struct RatingCase {
+  float v;
+  const char* rating;
+};
+
+class RatingTest : public PlayTest, public ::testing::WithParamInterface<RatingCase> {};
+
+TEST_P(RatingTest, HitAnywhereOnTheNextTileCountsAndTheHeightPicksTheRating) {
+  // A tile 8000 units tall covering the whole screen once the view has scrolled.
+  Begin(Chart(120, {{0, 4000}, {20000, 100}}));
+  StartRun();
+  StepSeconds(0.6);
+  OnSNote* tile = m->notes.front();
+  ASSERT_LT(tile->Bottom(), m->screenBottom());
+  const float y = m->cameraY() + (GetParam().v - 0.5f) * 1920;
+  TouchAt(1, tile->gameObject().localPosition().x, y);
+  EXPECT_EQ(m->nTiles, 1);
+  EXPECT_TRUE(tile->touched);
+  const std::string r = GetParam().rating;
+  EXPECT_EQ(m->vfxTextPerfect->isPlaying(), r == "perfect");
+  EXPECT_EQ(m->vfxPerfect->isPlaying(), r == "perfect");
+  EXPECT_EQ(m->vfxTextGreat->isPlaying(), r == "great");
+  EXPECT_EQ(m->vfxGreat->isPlaying(), r == "great");
+  EXPECT_EQ(m->vfxTextCool->isPlaying(), r == "cool");
+  EXPECT_EQ(m->vfxTextCool->gameObject().activeSelf(), r == "cool");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RatingTest,
+                         ::testing::Values(RatingCase{0.02f, "great"}, RatingCase{0.128f, "great"},
+                                           RatingCase{0.132f, "perfect"}, RatingCase{0.25f, "perfect"},
+                                           RatingCase{0.378f, "perfect"}, RatingCase{0.382f, "great"},
+                                           RatingCase{0.448f, "great"}, RatingCase{0.452f, "cool"},
+                                           RatingCase{0.95f, "cool"}));
+
+TEST_F(PlayTest, ANewRatingStopsAndHidesTheOldOne) {
+  Begin(EvenChart(120, 10, 500));
+  StartRun();
+  StepSeconds(0.3);
+  OnSNote* first = m->noteToTouch;
+  TouchAt(1, first->gameObject().localPosition().x, first->Bottom() + 10);  // a fifth up the screen
+  ASSERT_TRUE(m->vfxTextPerfect->isPlaying());
+  OnSNote* second = m->noteToTouch;
+  TouchAt(2, second->gameObject().localPosition().x, second->Bottom() + 10);  // high up: cool
+  EXPECT_TRUE(m->vfxTextCool->isPlaying());
+  EXPECT_FALSE(m->vfxTextPerfect->isPlaying());
+  EXPECT_FALSE(m->vfxTextPerfect->gameObject().activeSelf());
+  EXPECT_FALSE(m->vfxPerfect->gameObject().activeSelf());
+  EXPECT_EQ(m->nTiles, 2);
+}
+
+TEST_F(PlayTest, TapsOnLaterOrTouchedTilesAreIgnored) {
+  Begin(EvenChart(120, 10, 500));
+  StartRun();
+  auto field = Field();
+  OnSNote* first = field[0];
+  OnSNote* second = field[1];
+  TouchAt(1, second->gameObject().localPosition().x, second->Bottom() + 100);
+  EXPECT_EQ(m->nTiles, 0);
+  EXPECT_FALSE(second->touched);
+  EXPECT_FALSE(m->dead);
+  TouchAt(2, first->gameObject().localPosition().x, first->Bottom() + 100);
+  EXPECT_EQ(m->nTiles, 1);
+  EXPECT_EQ(m->noteToTouch, second);
+  Release(2);
+  TouchAt(3, first->gameObject().localPosition().x, first->Bottom() + 100);  // already touched
+  EXPECT_EQ(m->nTiles, 1);
+  EXPECT_FALSE(m->dead);
+  EXPECT_EQ(m->HeldBy(3), nullptr);
+}
+
+struct WrongTapCase {
+  const char* what;
+  int laneOffset;  // lanes right of the next tile (wrapping)
+  float yAboveBottom;
+  bool dies;
+};
+
+class WrongTapTest : public PlayTest, public ::testing::WithParamInterface<WrongTapCase> {};
+
+TEST_P(WrongTapTest, OnlyATapBesideTheNextTileAtItsHeightDies) {
+  const auto c = GetParam();
+  Begin(EvenChart(120, 10, 500));  // tiles at y = 12, 1012, ...: gaps of 514 between them
+  StartRun();
+  OnSNote* next = m->noteToTouch;
+  const int lane = (LaneOf(next) + c.laneOffset) % 4;
+  TouchAt(1, LaneX(lane), next->Bottom() + c.yAboveBottom);
+  EXPECT_EQ(m->dead, c.dies) << c.what;
+  EXPECT_EQ(m->missedTap, c.dies) << c.what;
+  EXPECT_EQ(m->nTiles, 0);
+  if (c.dies) {
+    EXPECT_EQ(m->lineMissed, lane - 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrongTapTest,
+                         ::testing::Values(WrongTapCase{"beside, at the bottom edge", 1, 0, true},
+                                           WrongTapCase{"beside, in the middle", 2, 243, true},
+                                           WrongTapCase{"beside, at the top edge", 3, 486, true},
+                                           WrongTapCase{"above, in the gap", 1, 700, false},
+                                           WrongTapCase{"below the next tile", 2, -200, false}));
+
+TEST_F(PlayTest, WrongTapLanesRunFromMinusTwoToOne) {
+  for (int lane = 0; lane < 4; ++lane) {
+    Begin(Chart(120, {{0, 4000}, {20000, 100}}));
+    m->noteToTouch = m->notes.front();
+    m->noteToTouch->gameObject().SetLocalPosition({LaneX((lane + 1) % 4), 12, 0});
+    StartRun();
+    TouchAt(1, LaneX(lane) + 100, 100);
+    ASSERT_TRUE(m->dead);
+    EXPECT_EQ(m->lineMissed, lane - 2);
+    Static::countPSContinuePopup = 0;
+  }
+}
+
+TEST_F(PlayTest, ReleaseAddsTheTileScoreToTheLabel) {
+  Begin(EvenChart(120, 10, 500));
+  StartRun();
+  HitNext(1);
+  EXPECT_EQ(m->score, 0);  // points come on release
+  Release(1);
+  EXPECT_EQ(m->score, 1);
+  EXPECT_EQ(m->scoreLabel->text(), "1");
+  EXPECT_TRUE(m->scoreAnimation->IsPlaying());
+  EXPECT_EQ(m->scoreAnimation->currentClip(), OnManager::kScoreClip);
+  StepSeconds(0.5);
+  Release(1);  // a finger that holds nothing
+  EXPECT_EQ(m->score, 1);
+  EXPECT_FALSE(m->scoreAnimation->IsPlaying());
+}
+
+TEST_F(PlayTest, LongTileHeldThroughTheLoopScoresByHeldLength) {
+  Begin(Chart(120, {{0, 2000}, {9000, 100}}));  // 4000 units tall
+  StartRun();
+  OnSNote* tile = m->noteToTouch;
+  TouchAt(1, tile->gameObject().localPosition().x, tile->Bottom() + 5);
+  double heldMs = 0;
+  for (int i = 0; i < 30; ++i) {
+    engine().Step(1.0 / 60);
+    heldMs += platform::Time::smoothDeltaTime() * 1000.0;
+  }
+  EXPECT_NEAR(tile->timeMs, heldMs, 0.01);
+  Release(1);
+  EXPECT_EQ(m->score, static_cast<int>(std::ceil((2 * heldMs + 486) / 486 - 1e-6)));
+}
+
+TEST_F(PlayTest, ATileHeldOffTheScreenScoresNothing) {
+  Begin(Chart(120, {{0, 2000}, {9000, 100}}));
+  StartRun();
+  OnSNote* tile = m->noteToTouch;
+  TouchAt(1, tile->gameObject().localPosition().x, tile->Bottom() + 5);
+  StepSeconds(3);  // its top passes the screen bottom after about 2.5 s
+  EXPECT_FALSE(m->dead);
+  EXPECT_TRUE(m->holdNotes().empty());
+  EXPECT_EQ(std::count(m->notes.begin(), m->notes.end(), tile), 0);
+  Release(1);
+  EXPECT_EQ(m->score, 0);
+}
+
+TEST_F(PlayTest, ASecondFingerHitsTheNextTileWhileTheFirstHolds) {
+  Begin(Chart(120, {{0, 2000}, {500, 100}, {9000, 100}}));
+  StartRun();
+  OnSNote* longTile = m->noteToTouch;
+  TouchAt(1, longTile->gameObject().localPosition().x, longTile->Bottom() + 5);
+  OnSNote* shortTile = m->noteToTouch;
+  ASSERT_NE(shortTile, longTile);
+  ASSERT_NE(LaneOf(shortTile), LaneOf(longTile));
+  TouchAt(2, shortTile->gameObject().localPosition().x, shortTile->Bottom() + 5);
+  EXPECT_EQ(m->nTiles, 2);
+  EXPECT_EQ(m->HeldBy(1), longTile);
+  EXPECT_EQ(m->HeldBy(2), shortTile);
+  Release(2);
+  EXPECT_EQ(m->score, 1);
+  EXPECT_TRUE(longTile->Hold());
+  Release(1);
+  EXPECT_EQ(m->score, 2);  // released at once: the head alone
+}
+
+// Stars -----------------------------------------------------------------------------
+
+struct StarCase {
+  int notes;
+  std::vector<int> starAtHit;  // nStars after each hit
+};
+
+class StarTest : public PlayTest, public ::testing::WithParamInterface<StarCase> {};
+
+TEST_P(StarTest, OneStarPerThirdOfTheNotes) {
+  const auto& c = GetParam();
+  Begin(EvenChart(120, c.notes, 200, 2000));
+  StartRun();
+  for (size_t i = 0; i < c.starAtHit.size(); ++i) {
+    while (!m->noteToTouch) {
+      m->noteCamera->gameObject().SetLocalPosition({0, m->cameraY() + 200, 0});
+      m->GenerateNextNotes();
+    }
+    HitNext(static_cast<int>(i) + 1);
+    EXPECT_EQ(m->nStars, c.starAtHit[i]) << "after hit " << i + 1;
+    EXPECT_FLOAT_EQ(m->progressBar->value(), static_cast<float>(i + 1) / c.notes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StarTest,
+                         ::testing::Values(StarCase{9, {0, 0, 1, 1, 1, 2, 2, 2, 3}},
+                                           StarCase{11, {0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}},
+                                           StarCase{2, {1, 2}}, StarCase{1, {1}},
+                                           StarCase{4, {1, 2, 3, 4}}));
+
+TEST_F(PlayTest, StarsLightTheBackgroundAndTheIndicators) {
+  Begin(EvenChart(120, 3, 200, 2000));
+  StartRun();
+  HitNext(1);
+  ASSERT_EQ(m->nStars, 1);
+  EXPECT_TRUE(m->bubbleParticles->gameObject().activeSelf());
+  EXPECT_TRUE(m->bubbleParticles->isPlaying());
+  EXPECT_EQ(m->bubbleParticles->maxParticles(), 30);
+  EXPECT_TRUE(m->listStarActive[0]->activeSelf());
+  EXPECT_TRUE(m->sprStar1->enabled());
+  EXPECT_TRUE(m->tweenStar1->enabled() && m->tweenStar1->playsForward());
+  EXPECT_TRUE(m->star[0]->gameObject().activeSelf());
+  EXPECT_TRUE(m->star[0]->enabled() && m->star[0]->playsForward());
+  StepSeconds(3.9);
+  EXPECT_TRUE(m->sprMain->enabled());
+  StepSeconds(0.2);
+  EXPECT_FALSE(m->sprMain->enabled());
+  EXPECT_FALSE(m->star[0]->playsForward());
+  EXPECT_TRUE(m->star[0]->gameObject().activeSelf());
+  StepSeconds(1);
+  EXPECT_FALSE(m->star[0]->gameObject().activeSelf());
+
+  m->noteCamera->gameObject().SetLocalPosition({0, m->noteToTouch->Bottom(), 0});
+  HitNext(2);
+  ASSERT_EQ(m->nStars, 2);
+  EXPECT_TRUE(m->snowParticles->isPlaying());
+  EXPECT_EQ(m->snowParticles->maxParticles(), 20);
+  EXPECT_EQ(m->bubbleParticles->maxParticles(), 40);
+  EXPECT_TRUE(m->listStarActive[1]->activeSelf());
+  EXPECT_TRUE(m->sprStar2->enabled());
+  EXPECT_TRUE(m->star[1]->gameObject().activeSelf());
+  EXPECT_FALSE(m->star[0]->gameObject().activeSelf());
+  StepSeconds(4.1);
+  EXPECT_FALSE(m->sprStar1->enabled());
+
+  m->noteCamera->gameObject().SetLocalPosition({0, m->noteToTouch->Bottom(), 0});
+  HitNext(3);
+  ASSERT_EQ(m->nStars, 3);
+  EXPECT_TRUE(m->listStarActive[2]->activeSelf());
+  EXPECT_TRUE(m->star[2]->gameObject().activeSelf());
+}
+
+// Start, finish ------------------------------------------------------------------------
+
+TEST_F(PlayTest, TheStartTileStartsTheRunOnlyOnceLoaded) {
+  m->song = EvenChart(120, 10, 500);
+  ASSERT_TRUE(m->Init());
+  EXPECT_TRUE(m->startNote->activeSelf());
+  EXPECT_TRUE(m->startBanner->activeSelf());
+  EXPECT_EQ(m->startNote->localPosition().y, m->touchPos);
+  EXPECT_EQ(m->touchLine->localPosition().y, -474);
+  const auto p = m->startNote->position();
+  const auto s = m->bgCamera->WorldToScreenPoint({p.x, p.y + 100, 0});
+  platform::Input::Tap(0, {s.x, s.y});
+  StepFrames(2);
+  EXPECT_FALSE(m->started);  // the overlay is still fading
+  StepSeconds(1.1);
+  EXPECT_FALSE(m->loadedData);
+  StepSeconds(0.15);
+  EXPECT_TRUE(m->loadedData);
+  EXPECT_FALSE(m->loadingOverlay->activeSelf());
+  // A tap beside the start tile does nothing; any phase on it starts.
+  const auto beside = m->bgCamera->WorldToScreenPoint({p.x + 300, p.y + 100, 0});
+  platform::Input::BeginTouch(0, {beside.x, beside.y});
+  StepFrames(1);
+  EXPECT_FALSE(m->started);
+  // Any phase counts: the finger slides onto the start tile.
+  platform::Input::MoveTouch(0, {s.x, s.y});
+  StepFrames(1);
+  EXPECT_EQ(platform::Input::GetTouch(0).phase, platform::TouchPhase::Moved);
+  EXPECT_TRUE(m->started);
+  EXPECT_FALSE(m->startNote->activeSelf());
+  EXPECT_FALSE(m->startBanner->activeSelf());
+}
+
+TEST_F(PlayTest, AChartExhaustedDuringTheLeadInFinishesWithoutAudio) {
+  Begin(Chart(120, {{0, 100}}));
+  EXPECT_TRUE(m->finished);
+  EXPECT_EQ(m->waitTime, 5);
+  StartRun();
+  HitNext(1);
+  Release(1);
+  StepSeconds(4.95);
+  EXPECT_EQ(navigator.results, 0);
+  StepSeconds(0.1);
+  EXPECT_EQ(navigator.results, 1);
+  EXPECT_EQ(audio.plays, 0);
+  EXPECT_EQ(m->nTiles, 1);
+}
+
+TEST_F(PlayTest, InitRefusesAChartItCannotPlay) {
+  platform::LogCapture capture;
+  m->song = nullptr;
+  EXPECT_FALSE(m->Init());
+  EXPECT_TRUE(capture.Contains("OnManager - Init without a chart: the run cannot start"));
+  m->song = Chart(120, {});
+  EXPECT_FALSE(m->Init());
+  EXPECT_TRUE(capture.Contains("OnManager - the chart has no notes: the run cannot start"));
+  for (float bpm : {0.0f, -60.0f, std::nanf(""), INFINITY}) {
+    m->song = Chart(bpm, {{0, 100}});
+    EXPECT_FALSE(m->Init()) << bpm;
+  }
+  EXPECT_TRUE(capture.Contains("OnManager - the chart's tempo is not a positive number: the run cannot start"));
+  EXPECT_FALSE(m->isInit);
+  StepFrames(5);  // nothing runs without a run
+  EXPECT_TRUE(m->notes.empty());
+  // A refused chart also stops a run that was going.
+  m->song = EvenChart(120, 10, 500);
+  ASSERT_TRUE(m->Init());
+  StepFrames(1);
+  ASSERT_FALSE(m->notes.empty());
+  m->song = Chart(120, {});
+  EXPECT_FALSE(m->Init());
+  EXPECT_FALSE(m->isInit);
+  const size_t laid = m->notes.size();
+  StepFrames(5);
+  EXPECT_EQ(m->notes.size(), laid);  // the old field stands still
+}
+
+TEST_F(PlayTest, InitAgainClearsTheFieldIntoThePools) {
+  Begin(Chart(120, {{0, 2000}, {500, 100}, {1000, 100}, {9000, 100}}));
+  StartRun();
+  HitNext(1);
+  Release(1);
+  const size_t tiles = m->notes.size() + m->simpleNotePool.size() + m->longNotePool.size();
+  ASSERT_TRUE(m->Init());
+  EXPECT_TRUE(m->notes.empty());
+  EXPECT_EQ(m->simpleNotePool.size() + m->longNotePool.size(), tiles);
+  for (auto* note : m->simpleNotePool) EXPECT_FALSE(note->gameObject().activeSelf());
+  EXPECT_EQ(m->nTiles, 0);
+  EXPECT_EQ(m->score, 0);
+  EXPECT_EQ(m->scoreLabel->text(), "0");
+  EXPECT_EQ(m->progressBar->value(), 0);
+  EXPECT_FALSE(m->started);
+  EXPECT_EQ(m->cameraY(), 0);
+  EXPECT_EQ(m->noteToTouch, nullptr);
+}
+
+}  // namespace
+}  // namespace tilefall
