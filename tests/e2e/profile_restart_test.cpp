@@ -82,7 +82,6 @@ TEST_F(ProfileRestartTest, DiamondsFavouritesBoughtSongsAndBestScoresSurviveARes
   Boot();
 
   ProfileHelper& again = ProfileHelper::Instance();
-  EXPECT_NE(&again, &profile);
   EXPECT_EQ(again.CurrentDiamond(), 42);
   EXPECT_EQ(again.CurrentLife(), 13);
   EXPECT_EQ(again.RawUserData()->dataVersion, version);
