@@ -320,10 +320,10 @@ TEST_F(AdHelperTest, NewerTimeOutTicketSilencesTheOlderOne) {
 }
 
 TEST_F(AdHelperTest, OneManagerServesTheProcess) {
-  AdHelper* second = AdHelper::CreateManager();
+  AdHelper::CreateManager();
   EXPECT_EQ(AdHelper::Instance(), helper);
-  StepFrames(1);
-  EXPECT_TRUE(second->IsDestroyed());
+  StepFrames(2);  // the second manager removes itself and is let go
+  EXPECT_EQ(engine().FindObjectsOfType<AdHelper>(true).size(), 1u);
   EXPECT_EQ(AdHelper::Instance(), helper);
 
   engine().Destroy(&helper->gameObject());
