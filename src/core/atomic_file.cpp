@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
+
+#include "platform/file_aside.h"
 
 namespace tilefall {
 namespace {
@@ -90,20 +91,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view content, std::s
 }
 
 std::string AtomicFile::MoveAside(const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-  const std::string base = path + ".unreadable-" + std::to_string(now);
-  std::string target = base;
-  std::error_code ec;
-  for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) target = base + "-" + std::to_string(n);
-  fs::rename(path, target, ec);
-  if (ec) {
-    error = ec.message();
-    return "";
-  }
-  return target;
+  return platform::MoveFileAside(path, platform::UnixTimeNow(), error);
 }
 
 }  // namespace tilefall

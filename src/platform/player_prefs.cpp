@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -12,6 +11,7 @@
 
 #include "platform/application.h"
 #include "platform/debug.h"
+#include "platform/file_aside.h"
 #include "platform/singleton.h"
 
 namespace tilefall::platform {
@@ -149,17 +149,13 @@ OpenResult TryOpen(Store& s, std::string& error) {
   return OpenResult::Ok;
 }
 
-// Moves `file` to "<file>.unreadable-<unix time>" (with a counter when taken).
-bool MoveAside(const std::string& file, long long stamp, std::string& movedTo) {
-  namespace fs = std::filesystem;
+// Moves `file` aside; nothing to do when it is not there.
+bool MoveAside(const std::string& file, int64_t stamp, std::string& movedTo) {
   std::error_code ec;
-  if (!fs::exists(file, ec)) return true;
-  std::string target = file + ".unreadable-" + std::to_string(stamp);
-  for (int n = 1; fs::exists(target, ec); ++n) target = file + ".unreadable-" + std::to_string(stamp) + "-" + std::to_string(n);
-  fs::rename(file, target, ec);
-  if (ec) return false;
-  movedTo = target;
-  return true;
+  if (!std::filesystem::exists(file, ec)) return true;
+  std::string error;
+  movedTo = MoveFileAside(file, stamp, error);
+  return !movedTo.empty();
 }
 
 void Open(Store& s, const std::string& dir) {
@@ -169,9 +165,7 @@ void Open(Store& s, const std::string& dir) {
   std::string error;
   OpenResult result = TryOpen(s, error);
   if (result == OpenResult::Damaged) {
-    const long long stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
+    const int64_t stamp = UnixTimeNow();
     std::string movedTo, ignored;
     const bool moved = MoveAside(s.path, stamp, movedTo);
     // The journal belongs to the damaged file: it must not be replayed into the new one.

@@ -1,5 +1,4 @@
 // JSON mappings of the catalogue records (kept together: the full json header is costly to compile).
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -7,19 +6,13 @@
 
 #include "core/catalogue/song_data_model.h"
 #include "core/catalogue/store_data_model.h"
+#include "core/json_mapping.h"
 
 namespace tilefall {
 namespace {
 
-// A float written through double would print its binary expansion (1.2f as
-// 1.2000000476837158); go through the float's shortest text so it reads 1.2.
-double FloatForJson(float value) {
-  if (!std::isfinite(value)) return static_cast<double>(value);  // the writer turns these into null
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
-  *result.ptr = '\0';
-  return std::strtod(text, nullptr);
-}
+// Finite floats as their shortest text (1.2f reads 1.2); the writer turns the others into null.
+double FloatForJson(float value) { return std::isfinite(value) ? JsonFloat(value) : static_cast<double>(value); }
 
 template <typename Json>
 Json FloatList(const std::vector<float>& values) {
