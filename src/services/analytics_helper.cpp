@@ -16,6 +16,17 @@ bool Contains(const std::vector<std::string>& list, const std::string& value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+// The label of the first rung whose limit the amount lies below; `top` above them all.
+struct Rung {
+  int32_t below;
+  const char* label;
+};
+std::string Ladder(int32_t amount, std::initializer_list<Rung> rungs, const char* top) {
+  for (const Rung& rung : rungs)
+    if (amount < rung.below) return rung.label;
+  return top;
+}
+
 }  // namespace
 
 // --- Sending ----------------------------------------------------------------
@@ -43,54 +54,33 @@ void AnalyticsHelper::SendWith(const std::string& eventName,
 
 std::string AnalyticsHelper::PaidForPremiumBucket(int32_t amount) {
   if (amount == 0) return "0";
-  if (amount < 100) return "<100";
-  if (amount < 200) return "100-200";
-  if (amount < 300) return "200-300";
-  if (amount < 400) return "300-400";
-  if (amount < 500) return "400-500";
-  if (amount < 600) return "500-600";
-  if (amount < 700) return "600-700";
-  if (amount < 800) return "700-700";  // the dashboards key on this label as it stands
-  return "800+";
+  return Ladder(amount,
+                {{100, "<100"}, {200, "100-200"}, {300, "200-300"}, {400, "300-400"}, {500, "400-500"},
+                 {600, "500-600"}, {700, "600-700"}, {800, "700-700"}},  // the dashboards key on "700-700" as it stands
+                "800+");
 }
 
 std::string AnalyticsHelper::PaidForLivesBucket(int32_t amount) {
   if (amount == 0) return "0";
-  if (amount < 20) return "<20";
-  if (amount < 50) return "20-50";
-  if (amount < 100) return "50-100";
-  if (amount < 150) return "100-150";
-  if (amount < 200) return "150-200";
-  if (amount < 250) return "200-250";
-  if (amount < 300) return "250-300";
-  if (amount < 350) return "300-350";
-  return "350+";
+  return Ladder(amount,
+                {{20, "<20"}, {50, "20-50"}, {100, "50-100"}, {150, "100-150"}, {200, "150-200"}, {250, "200-250"},
+                 {300, "250-300"}, {350, "300-350"}},
+                "350+");
 }
 
 std::string AnalyticsHelper::PaidForContinueBucket(int32_t amount) {
   if (amount == 0) return "0";
-  if (amount < 10) return "<10";
-  if (amount < 20) return "10-20";
-  if (amount < 30) return "20-30";
-  if (amount < 40) return "30-40";
-  if (amount < 50) return "40-50";
-  if (amount < 60) return "50-60";
-  if (amount < 70) return "60-70";
-  if (amount < 80) return "70-80";
-  return "80+";
+  return Ladder(amount,
+                {{10, "<10"}, {20, "10-20"}, {30, "20-30"}, {40, "30-40"}, {50, "40-50"}, {60, "50-60"},
+                 {70, "60-70"}, {80, "70-80"}},
+                "80+");
 }
 
 std::string AnalyticsHelper::DiamondsBucket(int32_t amount) {
-  if (amount < 20) return "0-20";
-  if (amount < 50) return "20-50";
-  if (amount < 100) return "50-100";
-  if (amount < 150) return "100-150";
-  if (amount < 200) return "150-200";
-  if (amount < 250) return "200-250";
-  if (amount < 300) return "250-300";
-  if (amount < 350) return "300-350";
-  if (amount < 400) return "350-400";
-  return "400+";
+  return Ladder(amount,
+                {{20, "0-20"}, {50, "20-50"}, {100, "50-100"}, {150, "100-150"}, {200, "150-200"}, {250, "200-250"},
+                 {300, "250-300"}, {350, "300-350"}, {400, "350-400"}},
+                "400+");
 }
 
 std::string AnalyticsHelper::BattleScoreBucket(int32_t score) {
