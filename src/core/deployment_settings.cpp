@@ -11,18 +11,10 @@
 namespace tilefall {
 namespace {
 
-struct SettingsSlot {
-  std::optional<DeploymentSettings> settings;
-  bool registered = false;
-};
-
-SettingsSlot& Slot() {
-  static SettingsSlot slot;
-  if (!slot.registered) {
-    slot.registered = true;
-    platform::SingletonRegistry::Add([] { Slot().settings.reset(); });
-  }
-  return slot;
+// The settings in use; none until first asked for, and again after a world reset.
+std::optional<DeploymentSettings>& Slot() {
+  static platform::WorldScoped<std::optional<DeploymentSettings>> slot;
+  return slot.get();
 }
 
 DeploymentSettings LoadPacked() {
@@ -46,13 +38,13 @@ DeploymentSettings LoadPacked() {
 
 const DeploymentSettings& DeploymentSettings::Instance() {
   auto& slot = Slot();
-  if (!slot.settings) slot.settings = LoadPacked();
-  return *slot.settings;
+  if (!slot) slot = LoadPacked();
+  return *slot;
 }
 
-void DeploymentSettings::Set(DeploymentSettings settings) { Slot().settings = std::move(settings); }
+void DeploymentSettings::Set(DeploymentSettings settings) { Slot() = std::move(settings); }
 
-void DeploymentSettings::Reload() { Slot().settings.reset(); }
+void DeploymentSettings::Reload() { Slot().reset(); }
 
 bool DeploymentSettings::ApplyJson(std::string_view text, std::string& error) {
   nlohmann::json j;

@@ -8,13 +8,8 @@ namespace {
 constexpr int32_t kDefaultSocialEventVersion = 1;
 
 std::function<int32_t()>& VersionSource() {
-  static std::function<int32_t()> source;
-  static const bool registered = [] {
-    platform::SingletonRegistry::Add([] { source = nullptr; });
-    return true;
-  }();
-  (void)registered;
-  return source;
+  static platform::WorldScoped<std::function<int32_t()>> source;
+  return source.get();
 }
 
 }  // namespace

@@ -9,13 +9,8 @@ namespace tilefall {
 namespace {
 
 std::function<int32_t()>& Source() {
-  static std::function<int32_t()> source;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    platform::SingletonRegistry::Add([] { Source() = nullptr; });
-  }
-  return source;
+  static platform::WorldScoped<std::function<int32_t()>> source;
+  return source.get();
 }
 
 }  // namespace

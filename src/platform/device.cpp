@@ -37,13 +37,8 @@ struct DeviceSettings {
 };
 
 DeviceSettings& Settings() {
-  static DeviceSettings settings;
-  static const bool registered = [] {
-    SingletonRegistry::Add([] { settings = DeviceSettings{}; });
-    return true;
-  }();
-  (void)registered;
-  return settings;
+  static WorldScoped<DeviceSettings> settings;
+  return settings.get();
 }
 
 std::string Lower(std::string_view text) {

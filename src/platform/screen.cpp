@@ -7,7 +7,12 @@
 namespace tilefall::platform {
 namespace {
 
-Resolution g_requested;
+// The last request; a world reset forgets it.
+Resolution& Requested() {
+  static WorldScoped<Resolution> requested;
+  return requested.get();
+}
+
 std::function<void(const Resolution&)> g_listener;
 
 }  // namespace
@@ -20,20 +25,15 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     Debug::LogError("Screen resolution refused: " + std::to_string(width) + "x" + std::to_string(height));
     return;
   }
-  static const bool resetWithTheWorld = [] {
-    SingletonRegistry::Add([] { Screen::Reset(); });
-    return true;
-  }();
-  (void)resetWithTheWorld;
-  g_requested = Resolution{width, height, fullScreen};
+  Requested() = Resolution{width, height, fullScreen};
   Camera::SetScreenSize(width, height);
-  if (g_listener) g_listener(g_requested);
+  if (g_listener) g_listener(Requested());
 }
 
-const Resolution& Screen::requestedResolution() { return g_requested; }
+const Resolution& Screen::requestedResolution() { return Requested(); }
 
 void Screen::SetResolutionListener(std::function<void(const Resolution&)> listener) { g_listener = std::move(listener); }
 
-void Screen::Reset() { g_requested = Resolution{}; }
+void Screen::Reset() { Requested() = Resolution{}; }
 
 }  // namespace tilefall::platform

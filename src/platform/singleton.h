@@ -20,6 +20,24 @@ class SingletonRegistry {
   static void ResetAll();
 };
 
+// A process-wide value that every world reset puts back to its default: settings,
+// test seams and caches. Meant as a function-local static.
+template <typename T>
+class WorldScoped {
+ public:
+  T& get() {
+    if (!registered_) {
+      registered_ = true;
+      SingletonRegistry::Add([this] { value_ = T{}; });
+    }
+    return value_;
+  }
+
+ private:
+  T value_{};
+  bool registered_ = false;
+};
+
 template <typename T>
 class SingletonMono : public Component {
  public:

@@ -11,13 +11,8 @@ namespace tilefall {
 namespace {
 
 std::function<CalendarDateTime()>& Source() {
-  static std::function<CalendarDateTime()> source;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    platform::SingletonRegistry::Add([] { Source() = nullptr; });
-  }
-  return source;
+  static platform::WorldScoped<std::function<CalendarDateTime()>> source;
+  return source.get();
 }
 
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).

@@ -19,13 +19,8 @@ namespace {
 using platform::PlayerPrefs;
 
 std::function<std::optional<int32_t>()>& RunStarProgress() {
-  static std::function<std::optional<int32_t>()> source;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    platform::SingletonRegistry::Add([] { RunStarProgress() = nullptr; });
-  }
-  return source;
+  static platform::WorldScoped<std::function<std::optional<int32_t>()>> source;
+  return source.get();
 }
 
 }  // namespace
