@@ -12,7 +12,7 @@
 #include "core/navigation/main_menu_layer.h"
 #include "core/navigation/scenes.h"
 #include "platform/routine.h"
-#include "platform/screen_stack/callback_list.h"
+#include "platform/callback_list.h"
 #include "platform/singleton.h"
 
 namespace tilefall {

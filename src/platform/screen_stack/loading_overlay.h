@@ -4,7 +4,7 @@
 // itself after a time-out, telling the time-out listeners. Times are real seconds.
 // The stack manager owns it, steps it every frame and ignores the back key while
 // it is visible.
-#include "platform/screen_stack/callback_list.h"
+#include "platform/callback_list.h"
 
 namespace tilefall::platform {
 

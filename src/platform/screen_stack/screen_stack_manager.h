@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen_stack/callback_list.h"
+#include "platform/callback_list.h"
 #include "platform/screen_stack/loading_overlay.h"
 #include "platform/screen_stack/screen_controller.h"
 #include "platform/singleton.h"

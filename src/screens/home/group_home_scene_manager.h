@@ -7,7 +7,7 @@
 #include "core/navigation/scenes.h"
 #include "platform/component.h"
 #include "platform/routine.h"
-#include "platform/screen_stack/callback_list.h"
+#include "platform/callback_list.h"
 #include "platform/singleton.h"
 
 namespace tilefall {
