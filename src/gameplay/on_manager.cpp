@@ -448,26 +448,29 @@ platform::Routine OnManager::UpdateBackgroundEffect(int starNumber) {
 
 // Pools -----------------------------------------------------------------------------
 
-OnLong* OnManager::allocateLongNote() {
-  if (longNotePool.empty()) {
-    OnLong* note = longNote ? longNote(&gameObject()) : nullptr;
-    InitNote(note);
-    return note;
+namespace {
+
+// A tile from its pool, or a new one from the template when the pool is empty.
+template <typename Tile, typename Template, typename Init>
+Tile* TakeFromPool(std::vector<Tile*>& pool, const Template& make, platform::GameObject* parent, const Init& init) {
+  if (pool.empty()) {
+    Tile* tile = make ? make(parent) : nullptr;
+    init(tile);
+    return tile;
   }
-  OnLong* note = longNotePool.back();
-  longNotePool.pop_back();
-  return note;
+  Tile* tile = pool.back();
+  pool.pop_back();
+  return tile;
+}
+
+}  // namespace
+
+OnLong* OnManager::allocateLongNote() {
+  return TakeFromPool(longNotePool, longNote, &gameObject(), [this](OnSNote* note) { InitNote(note); });
 }
 
 OnSimp* OnManager::allocateSimpleNote() {
-  if (simpleNotePool.empty()) {
-    OnSimp* note = simpleNote ? simpleNote(&gameObject()) : nullptr;
-    InitNote(note);
-    return note;
-  }
-  OnSimp* note = simpleNotePool.back();
-  simpleNotePool.pop_back();
-  return note;
+  return TakeFromPool(simpleNotePool, simpleNote, &gameObject(), [this](OnSNote* note) { InitNote(note); });
 }
 
 void OnManager::InitNote(OnSNote* note) {
