@@ -20,11 +20,7 @@ std::string FileUtilities::ResolvePath(std::string_view path, bool isAbsolutePat
   if (path.empty()) return std::string();
   if (isAbsolutePath) return std::string(path);
   // Relative names may come from downloaded data: they must stay inside the data directory.
-  const fs::path relative(path);
-  bool escapes = relative.is_absolute();
-  for (const auto& part : relative)
-    if (part == "..") escapes = true;
-  if (escapes) {
+  if (!platform::IsContainedRelativePath(fs::path(path))) {
     Debug::LogError("Refusing a file name outside the data directory: " + std::string(path));
     return std::string();
   }

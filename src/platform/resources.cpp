@@ -11,19 +11,14 @@
 namespace tilefall::platform {
 namespace fs = std::filesystem;
 
-namespace {
-
-// A resource name is relative and stays inside the assets folder.
-bool IsSafeName(const fs::path& name) {
-  if (name.empty() || name.is_absolute() || name.has_root_name()) return false;
+bool IsContainedRelativePath(const fs::path& name) {
+  if (name.empty() || name.is_absolute() || name.has_root_name() || name.has_root_directory()) return false;
   return std::none_of(name.begin(), name.end(), [](const fs::path& part) { return part == ".."; });
 }
 
-}  // namespace
-
 std::optional<fs::path> Resources::Resolve(const std::string& name) {
   const fs::path relative(name);
-  if (!IsSafeName(relative)) {
+  if (!IsContainedRelativePath(relative)) {
     Debug::LogError("Resource name refused: " + name);
     return std::nullopt;
   }

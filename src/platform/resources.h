@@ -24,6 +24,10 @@ class Resources {
   static std::optional<std::filesystem::path> PicturePath(const std::string& name) { return Resolve(name); }
 };
 
+// A relative name that stays inside the folder it is taken from: not absolute,
+// no root, no "..". Names of resources and data files may come from downloaded data.
+bool IsContainedRelativePath(const std::filesystem::path& name);
+
 // Whole-file reads shared by resources and the data directory.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
