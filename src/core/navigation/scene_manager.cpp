@@ -16,9 +16,10 @@ struct Seams {
   std::function<void()> requestInterstitial;
 };
 
+// Wired by start-up; a world reset unwires them.
 Seams& seams() {
-  static Seams instance;
-  return instance;
+  static platform::WorldScoped<Seams> instance;
+  return instance.get();
 }
 
 constexpr float kLoadingBackdropAlpha = 0.6f;

@@ -9,8 +9,8 @@ namespace tilefall {
 namespace {
 
 std::function<void()>& buttonSound() {
-  static std::function<void()> play;
-  return play;
+  static platform::WorldScoped<std::function<void()>> play;
+  return play.get();
 }
 
 }  // namespace
