@@ -19,7 +19,8 @@
 #include "gameplay/on_s_song.h"
 #include "gameplay/play_field_layout.h"
 #include "gameplay/player_bot.h"
-#include "gameplay/run_services.h"
+#include "gameplay/run_audio.h"
+#include "gameplay/run_navigator.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/encryption.h"
+#include "core/files/encryption.h"
 #include "platform/debug.h"
 #include "platform/resources.h"
 #include "tools/commands.h"

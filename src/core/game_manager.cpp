@@ -4,9 +4,9 @@
 #include <exception>
 #include <random>
 
-#include "core/check_screen_api.h"
-#include "core/deployment_settings.h"
-#include "core/file_utilities.h"
+#include "core/config/check_screen_api.h"
+#include "core/config/deployment_settings.h"
+#include "core/files/file_utilities.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/device.h"

@@ -9,12 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "core/config/packed_data_folder.h"
 #include "core/catalogue/store_data_model.h"
-#include "core/game_config_model.h"
-#include "core/game_data_model.h"
-#include "core/game_version_model.h"
-#include "core/option.h"
-#include "core/session_data_model.h"
+#include "core/config/game_config_model.h"
+#include "core/config/game_data_model.h"
+#include "core/config/game_version_model.h"
+#include "core/config/option.h"
+#include "core/config/session_data_model.h"
 #include "platform/singleton.h"
 
 namespace tilefall {
@@ -37,9 +38,7 @@ class GameManager : public platform::SingletonMono<GameManager> {
   static constexpr int32_t BUILTIN_LOCALIZATION = 413;
   static constexpr int32_t BUILTIN_LEVEL_CONFIG = 16;
   // The folder of the data tables packed with the application.
-  static constexpr const char* BUILTIN_DATA_FOLDER =
-      "bin/12473f722e852e14caeca0d137776df8/c7e0c08e3a9e0f6459899e43c7f206f9/"
-      "c6f11eb0ceeb5e044b3199208e1a99bf/0677451f1b02e78498a8e3a79da7a161/";
+  static constexpr const char* BUILTIN_DATA_FOLDER = kBuiltinDataFolder.data();
   static constexpr const char* kSettingEffectKey = "SettingEffect";
   static constexpr const char* kOnboardingKey = "ONBOARDING";
   static constexpr const char* kDeviceIdFile = "device-id";

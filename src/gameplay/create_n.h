@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/config/packed_data_folder.h"
+
 namespace tilefall {
 
 class CreateN {
@@ -29,10 +31,5 @@ class CreateN {
   static bool WriteChart(const std::string& sourcePath, int bpm, const std::string& outPath, std::string& error,
                          int* noteCount = nullptr);
 };
-
-// The packed folder holding the song charts ("<storeID>_imported").
-inline constexpr const char* kChartResourceFolder =
-    "bin/12473f722e852e14caeca0d137776df8/c7e0c08e3a9e0f6459899e43c7f206f9/"
-    "c6f11eb0ceeb5e044b3199208e1a99bf/0677451f1b02e78498a8e3a79da7a161/Mp3Source/";
 
 }  // namespace tilefall

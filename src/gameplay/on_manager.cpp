@@ -7,7 +7,8 @@
 
 #include "gameplay/on_long.h"
 #include "gameplay/on_simp.h"
-#include "gameplay/run_services.h"
+#include "gameplay/run_audio.h"
+#include "gameplay/run_navigator.h"
 #include "platform/box_collider_2d.h"
 #include "platform/camera.h"
 #include "platform/debug.h"

@@ -2,7 +2,7 @@
 // The run's screens through scene navigation: the continue offer as a popup and
 // the result as a scene without transition, each with the controller
 // (`OnManager*`) as its data.
-#include "gameplay/run_services.h"
+#include "gameplay/run_navigator.h"
 
 namespace tilefall {
 

@@ -13,7 +13,7 @@
 #include "platform/player_prefs.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "profile/profile_helper.h"
-#include "services/analytics_helper.h"
+#include "services/analytics/analytics_helper.h"
 
 namespace tilefall {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/game_object.h"
 #include "platform/ui/ui_label.h"
 #include "profile/daily_reward_manager.h"
-#include "services/ad_helper.h"
+#include "services/ads/ad_helper.h"
 
 namespace tilefall {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
-#include "core/message_bus.h"
+#include "core/messaging/message_bus.h"
 #include "platform/debug.h"
 #include "profile/profile_helper.h"
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "core/catalogue/song_leaderboard_source.h"
-#include "core/message.h"
+#include "core/messaging/message.h"
 #include "platform/singleton.h"
 #include "profile/score_item_model.h"
 #include "profile/score_type.h"

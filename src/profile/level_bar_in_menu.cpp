@@ -4,7 +4,7 @@
 
 #include "core/game_manager.h"
 #include "core/levels/config_user_level.h"
-#include "core/message_bus.h"
+#include "core/messaging/message_bus.h"
 #include "platform/debug.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui_animator.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/message.h"
+#include "core/messaging/message.h"
 #include "platform/component.h"
 #include "platform/tween/tween.h"
 

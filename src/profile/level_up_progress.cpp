@@ -7,11 +7,11 @@
 #include "core/catalogue/song_data_model.h"
 #include "core/game_manager.h"
 #include "core/levels/config_user_level.h"
-#include "core/message_bus.h"
+#include "core/messaging/message_bus.h"
 #include "platform/debug.h"
 #include "platform/player_prefs.h"
 #include "profile/profile_helper.h"
-#include "services/analytics_helper.h"
+#include "services/analytics/analytics_helper.h"
 
 namespace tilefall {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
-#include "core/message_bus.h"
+#include "core/messaging/message_bus.h"
 #include "core/time_helpers.h"
 #include "platform/game_object.h"
 #include "platform/routine_scheduler.h"

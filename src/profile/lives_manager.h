@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/message.h"
+#include "core/messaging/message.h"
 #include "platform/routine.h"
 #include "platform/singleton.h"
 

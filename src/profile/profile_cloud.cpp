@@ -2,13 +2,13 @@
 // hook, so no request is ever made and nothing is merged.
 #include <nlohmann/json.hpp>
 
-#include "core/json_mapping.h"
+#include "core/json/json_member_reader.h"
 #include "platform/debug.h"
 #include "profile/cloud_data_model.h"
 #include "profile/cloud_function.h"
 #include "profile/profile_helper.h"
-#include "services/facebook_manager.h"
-#include "services/social_sdk.h"
+#include "services/social/facebook_manager.h"
+#include "services/social/social_sdk.h"
 
 namespace tilefall {
 namespace {

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <utility>
 
-#include "core/file_utilities.h"
+#include "core/files/file_utilities.h"
 #include "core/game_manager.h"
 #include "core/helpers.h"
-#include "core/json_text.h"
-#include "core/message_bus.h"
+#include "core/json/json_record_text.h"
+#include "core/messaging/message_bus.h"
 #include "core/navigation/scene_manager.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/routine_scheduler.h"
 #include "profile/high_score_manager.h"
-#include "services/analytics_helper.h"
-#include "services/facebook_manager.h"
+#include "services/analytics/analytics_helper.h"
+#include "services/social/facebook_manager.h"
 
 namespace tilefall {
 namespace {

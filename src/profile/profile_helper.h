@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/message.h"
+#include "core/messaging/message.h"
 #include "platform/routine.h"
 #include "platform/singleton.h"
 #include "profile/user_data_model.h"

@@ -1,7 +1,7 @@
 // JSON mappings of the profile records (kept in one file: the full JSON header is costly to compile).
 #include <nlohmann/json.hpp>
 
-#include "core/json_text_impl.h"
+#include "core/json/json_record_text_impl.h"
 #include "profile/cloud_data_model.h"
 #include "profile/score_item_model.h"
 #include "profile/user_data_model.h"

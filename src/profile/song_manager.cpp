@@ -10,8 +10,8 @@
 #include "platform/debug.h"
 #include "platform/player_prefs.h"
 #include "profile/profile_helper.h"
-#include "services/ad_helper.h"
-#include "services/analytics_helper.h"
+#include "services/ads/ad_helper.h"
+#include "services/analytics/analytics_helper.h"
 
 namespace tilefall {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/check_screen_api.h"
+#include "core/config/check_screen_api.h"
 #include "platform/camera.h"
 #include "platform/screen.h"
 #include "support/world_fixture.h"

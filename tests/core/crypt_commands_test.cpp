@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/file_utilities.h"
-#include "core/game_data_model.h"
+#include "core/files/file_utilities.h"
+#include "core/config/game_data_model.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {

@@ -1,4 +1,4 @@
-#include "core/deployment_settings.h"
+#include "core/config/deployment_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "core/game_consts.h"
+#include "core/config/game_consts.h"
 #include "platform/application.h"
 #include "platform/debug.h"
 #include "platform/resources.h"

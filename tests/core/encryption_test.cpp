@@ -1,4 +1,4 @@
-#include "core/encryption.h"
+#include "core/files/encryption.h"
 
 #include <gtest/gtest.h>
 

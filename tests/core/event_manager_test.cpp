@@ -1,4 +1,4 @@
-#include "core/event_manager.h"
+#include "core/messaging/event_manager.h"
 
 #include <gtest/gtest.h>
 

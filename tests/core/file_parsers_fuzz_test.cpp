@@ -7,11 +7,11 @@
 #include <fstream>
 #include <random>
 
-#include "core/encryption.h"
-#include "core/file_system.h"
-#include "core/file_utilities.h"
-#include "core/game_config_model.h"
-#include "core/generic_save_load.h"
+#include "core/files/encryption.h"
+#include "core/files/file_system.h"
+#include "core/files/file_utilities.h"
+#include "core/config/game_config_model.h"
+#include "core/files/generic_save_load.h"
 #include "platform/debug.h"
 #include "support/world_fixture.h"
 

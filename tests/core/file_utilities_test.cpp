@@ -1,4 +1,4 @@
-#include "core/file_utilities.h"
+#include "core/files/file_utilities.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/atomic_file.h"
-#include "core/game_config_model.h"
-#include "core/game_data_model.h"
-#include "core/game_version_model.h"
-#include "core/generic_save_load.h"
+#include "core/files/atomic_file.h"
+#include "core/config/game_config_model.h"
+#include "core/config/game_data_model.h"
+#include "core/config/game_version_model.h"
+#include "core/files/generic_save_load.h"
 #include "platform/debug.h"
 #include "support/world_fixture.h"
 

@@ -1,15 +1,15 @@
-#include "core/game_config_model.h"
+#include "core/config/game_config_model.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "core/deployment_settings.h"
-#include "core/game_data_model.h"
-#include "core/game_version_model.h"
-#include "core/json_text.h"
-#include "core/option.h"
+#include "core/config/deployment_settings.h"
+#include "core/config/game_data_model.h"
+#include "core/config/game_version_model.h"
+#include "core/json/json_record_text.h"
+#include "core/config/option.h"
 #include "platform/player_prefs.h"
 #include "support/world_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/file_utilities.h"
+#include "core/files/file_utilities.h"
 #include "core/game_manager.h"
 #include "platform/application.h"
 #include "platform/camera.h"

@@ -1,4 +1,4 @@
-#include "core/message_bus.h"
+#include "core/messaging/message_bus.h"
 
 #include <gtest/gtest.h>
 

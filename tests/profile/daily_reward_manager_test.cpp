@@ -5,7 +5,7 @@
 #include "daily_reward_test_support.h"
 #include "platform/debug.h"
 #include "platform/screen_stack/screen_stack_manager.h"
-#include "services/engine_analytics.h"
+#include "services/analytics/engine_analytics.h"
 
 namespace tilefall {
 namespace {

@@ -6,9 +6,9 @@
 #include "platform/game_object.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "platform/ui/ui_label.h"
-#include "services/ad_helper.h"
-#include "services/ads_vorlisk.h"
-#include "services/fake_ad_network.h"
+#include "services/ads/ad_helper.h"
+#include "services/ads/ads_vorlisk.h"
+#include "services/ads/scripted_ad_network.h"
 
 namespace tilefall {
 namespace {
@@ -94,20 +94,20 @@ class DailyRewardPopUpAdsTest : public DailyRewardPopUpTest {
  protected:
   void SetUp() override {
     DailyRewardPopUpTest::SetUp();
-    network = std::make_shared<FakeAdNetwork>();
+    network = std::make_shared<ScriptedAdNetwork>();
     AdHelper* ads = AdHelper::CreateManager();
     ads->Initialize();
     AdsVorlisk::Instance().SetAdNetwork(network);
     engine().Step(0.5);  // the network initialises and loads its ads
   }
-  std::shared_ptr<FakeAdNetwork> network;
+  std::shared_ptr<ScriptedAdNetwork> network;
 };
 
 TEST_F(DailyRewardPopUpAdsTest, WatchedVideoDoublesTheDiamonds) {
   OpenAfterClaimAt(2);
   ProfileHelper& profile = ProfileHelper::Instance();
   const int32_t diamonds = profile.CurrentDiamond(), lives = profile.CurrentLife();
-  network->SetNextRewardedOutcome(FakeRewardedOutcome::Watched);
+  network->SetNextRewardedOutcome(ScriptedRewardedOutcome::Watched);
   popup->ClaimX2();
   EXPECT_EQ(network->RewardedShows(), 1);
   EXPECT_EQ(profile.CurrentDiamond(), diamonds + 160);
@@ -119,7 +119,7 @@ TEST_F(DailyRewardPopUpAdsTest, WatchedVideoDoublesTheDiamonds) {
 TEST_F(DailyRewardPopUpAdsTest, VideoNotWatchedLeavesThePopupOpen) {
   OpenAfterClaimAt(2);
   const int32_t diamonds = ProfileHelper::Instance().CurrentDiamond();
-  network->SetNextRewardedOutcome(FakeRewardedOutcome::ClosedWithoutReward);
+  network->SetNextRewardedOutcome(ScriptedRewardedOutcome::ClosedWithoutReward);
   popup->ClaimX2();
   StepSeconds(0.5);
   EXPECT_TRUE(Open());
@@ -130,7 +130,7 @@ TEST_F(DailyRewardPopUpAdsTest, VideoNotWatchedLeavesThePopupOpen) {
 TEST_F(DailyRewardPopUpAdsTest, AVideoThatEndsAfterThePopupWentStillPays) {
   OpenAfterClaimAt(2);
   const int32_t diamonds = ProfileHelper::Instance().CurrentDiamond();
-  network->SetNextRewardedOutcome(FakeRewardedOutcome::StaysOpen);
+  network->SetNextRewardedOutcome(ScriptedRewardedOutcome::StaysOpen);
   popup->ClaimX2();
   ScreenStackManager::Instance().CloseTop(false);  // the popup is gone meanwhile
   ASSERT_FALSE(Open());

@@ -8,7 +8,7 @@
 #include "platform/player_prefs.h"
 #include "profile/level_up_rule.h"
 #include "profile_test_support.h"
-#include "services/engine_analytics.h"
+#include "services/analytics/engine_analytics.h"
 
 namespace tilefall {
 namespace {

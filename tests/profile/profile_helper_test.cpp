@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/encryption.h"
+#include "core/files/encryption.h"
 #include "platform/debug.h"
 #include "profile/cloud_data_model.h"
 #include "profile_test_support.h"
-#include "services/social_sdk.h"
+#include "services/social/social_sdk.h"
 
 namespace tilefall {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/file_utilities.h"
+#include "core/files/file_utilities.h"
 #include "core/game_manager.h"
-#include "core/message_bus.h"
+#include "core/messaging/message_bus.h"
 #include "core/navigation/scene_manager.h"
 #include "platform/scene.h"
 #include "platform/screen_stack/screen_controller.h"

@@ -7,10 +7,10 @@
 #include "platform/debug.h"
 #include "platform/player_prefs.h"
 #include "profile_test_support.h"
-#include "services/ad_helper.h"
-#include "services/ads_vorlisk.h"
-#include "services/engine_analytics.h"
-#include "services/fake_ad_network.h"
+#include "services/ads/ad_helper.h"
+#include "services/ads/ads_vorlisk.h"
+#include "services/analytics/engine_analytics.h"
+#include "services/ads/scripted_ad_network.h"
 
 namespace tilefall {
 namespace {
@@ -46,8 +46,8 @@ class SongManagerTest : public testing::ProfileWorldTest {
   SongManager& Manager() { return SongManager::Instance(); }
 
   // The ad manager on the scripted network, as start-up wires it.
-  std::shared_ptr<FakeAdNetwork> StartAds() {
-    auto network = std::make_shared<FakeAdNetwork>();
+  std::shared_ptr<ScriptedAdNetwork> StartAds() {
+    auto network = std::make_shared<ScriptedAdNetwork>();
     AdHelper* ads = AdHelper::CreateManager();
     ads->SetCurrentSceneSource([] { return Scenes::Music_; });
     ads->Initialize();
@@ -124,7 +124,7 @@ TEST_F(SongManagerTest, AWatchedVideoGrantsThePlaysOfTheNegativePrice) {
 TEST_F(SongManagerTest, AVideoClosedEarlyGrantsNothing) {
   StartProfile();
   auto network = StartAds();
-  network->SetNextRewardedOutcome(FakeRewardedOutcome::ClosedWithoutReward);
+  network->SetNextRewardedOutcome(ScriptedRewardedOutcome::ClosedWithoutReward);
   auto song = MakeSong("dawn", -2);
   int unlocked = 0;
   EXPECT_FALSE(Manager().TryToBuy(song, "SongList", [&] { ++unlocked; }));

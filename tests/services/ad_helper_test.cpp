@@ -1,4 +1,4 @@
-#include "services/ad_helper.h"
+#include "services/ads/ad_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "platform/debug.h"
 #include "platform/device.h"
-#include "services/ads_vorlisk.h"
-#include "services/engine_analytics.h"
-#include "services/fake_ad_network.h"
+#include "services/ads/ads_vorlisk.h"
+#include "services/analytics/engine_analytics.h"
+#include "services/ads/scripted_ad_network.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -22,7 +22,7 @@ class AdHelperTest : public testing::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    network = std::make_shared<FakeAdNetwork>();
+    network = std::make_shared<ScriptedAdNetwork>();
     helper = AdHelper::CreateManager();
     ASSERT_NE(helper, nullptr);
     helper->SetCurrentSceneSource([this] { return currentScene; });
@@ -52,7 +52,7 @@ class AdHelperTest : public testing::WorldTest {
     return found;
   }
 
-  std::shared_ptr<FakeAdNetwork> network;
+  std::shared_ptr<ScriptedAdNetwork> network;
   AdHelper* helper = nullptr;
   Scenes currentScene = Scenes::Finish;
   std::vector<bool> sceneLoading;
@@ -239,7 +239,7 @@ TEST_F(AdHelperTest, NoVideoAvailableShowsTheNoticeWhoseButtonRunsTheFailureCall
 }
 
 TEST_F(AdHelperTest, RequestWhileAVideoIsOpenIsIgnored) {
-  network->SetNextRewardedOutcome(FakeRewardedOutcome::StaysOpen);
+  network->SetNextRewardedOutcome(ScriptedRewardedOutcome::StaysOpen);
   int first = 0, second = 0, secondFailed = 0;
   helper->ShowRewardVideo(RewardType::Custom, [&] { ++first; });
   ASSERT_TRUE(helper->LoadingRewardVideo());
@@ -257,12 +257,12 @@ TEST_F(AdHelperTest, RequestWhileAVideoIsOpenIsIgnored) {
 
 TEST_F(AdHelperTest, VideoEndingWithoutTheRewardPaysNothing) {
   struct Case {
-    FakeRewardedOutcome outcome;
+    ScriptedRewardedOutcome outcome;
     const char* label;
   };
-  for (const Case& c : {Case{FakeRewardedOutcome::ClosedWithoutReward, "closed early"},
-                        Case{FakeRewardedOutcome::RewardAfterClose, "reward after the close"},
-                        Case{FakeRewardedOutcome::FailsToShow, "fails to open"}}) {
+  for (const Case& c : {Case{ScriptedRewardedOutcome::ClosedWithoutReward, "closed early"},
+                        Case{ScriptedRewardedOutcome::RewardAfterClose, "reward after the close"},
+                        Case{ScriptedRewardedOutcome::FailsToShow, "fails to open"}}) {
     SCOPED_TRACE(c.label);
     network->SetNextRewardedOutcome(c.outcome);
     const int loads = network->RewardedLoadRequests();
@@ -280,7 +280,7 @@ TEST_F(AdHelperTest, VideoEndingWithoutTheRewardPaysNothing) {
 }
 
 TEST_F(AdHelperTest, TimeOutReportsAtOnceAndClosesAStuckVideoAfterTenSeconds) {
-  network->SetNextRewardedOutcome(FakeRewardedOutcome::StaysOpen);
+  network->SetNextRewardedOutcome(ScriptedRewardedOutcome::StaysOpen);
   int watched = 0;
   helper->ShowRewardVideo(RewardType::Custom, [&] { ++watched; });
   ASSERT_TRUE(helper->LoadingRewardVideo());

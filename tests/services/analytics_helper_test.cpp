@@ -1,4 +1,4 @@
-#include "services/analytics_helper.h"
+#include "services/analytics/analytics_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 #include "platform/application.h"
 #include "platform/debug.h"
-#include "services/engine_analytics.h"
-#include "services/facebook_manager.h"
-#include "services/social_sdk.h"
+#include "services/analytics/engine_analytics.h"
+#include "services/social/facebook_manager.h"
+#include "services/social/social_sdk.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {

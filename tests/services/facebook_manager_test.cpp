@@ -1,4 +1,4 @@
-#include "services/facebook_manager.h"
+#include "services/social/facebook_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/message_bus.h"
+#include "core/messaging/message_bus.h"
 #include "platform/debug.h"
 #include "support/world_fixture.h"
 

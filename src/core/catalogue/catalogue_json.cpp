@@ -6,7 +6,7 @@
 
 #include "core/catalogue/song_data_model.h"
 #include "core/catalogue/store_data_model.h"
-#include "core/json_mapping.h"
+#include "core/json/json_member_reader.h"
 
 namespace tilefall {
 namespace {

@@ -1,0 +1,110 @@
+#include "core/config/deployment_settings.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "core/json/json_member_reader.h"
+#include "platform/debug.h"
+#include "platform/resources.h"
+#include "platform/singleton.h"
+
+namespace tilefall {
+namespace {
+
+// The settings in use; none until first asked for, and again after a world reset.
+std::optional<DeploymentSettings>& Slot() {
+  static platform::WorldScoped<std::optional<DeploymentSettings>> slot;
+  return slot.get();
+}
+
+DeploymentSettings LoadPacked() {
+  DeploymentSettings settings;
+  const auto text = platform::Resources::LoadText(DeploymentSettings::kResourceName);
+  if (!text) {
+    Debug::LogError(std::string("Deployment settings ") + DeploymentSettings::kResourceName +
+                    " not found: the game cannot read or write its files");
+    return settings;
+  }
+  std::string error;
+  if (!settings.ApplyJson(*text, error)) {
+    Debug::LogError(std::string("Deployment settings ") + DeploymentSettings::kResourceName + " unreadable: " + error);
+    return settings;
+  }
+  settings.loaded = true;
+  return settings;
+}
+
+}  // namespace
+
+const DeploymentSettings& DeploymentSettings::Instance() {
+  auto& slot = Slot();
+  if (!slot) slot = LoadPacked();
+  return *slot;
+}
+
+void DeploymentSettings::Set(DeploymentSettings settings) { Slot() = std::move(settings); }
+
+void DeploymentSettings::Reload() { Slot().reset(); }
+
+bool DeploymentSettings::ApplyJson(std::string_view text, std::string& error) {
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::parse_error& e) {
+    // Only the position: the library's message quotes the text, which holds secrets.
+    error = "not valid JSON (byte " + std::to_string(e.byte) + ")";
+    return false;
+  }
+  if (!j.is_object()) {
+    error = "not a JSON object";
+    return false;
+  }
+  JsonMemberReader read(j);
+  read("dataPassword", dataPassword);
+  read("assetDatabasePassword", assetDatabasePassword);
+  read("storageSecret", storageSecret);
+  read("staticFileHost", staticFileHost);
+  read("contentServerPort", contentServerPort);
+  read("geolocationUrl", geolocationUrl);
+  read("geolocationKey", geolocationKey);
+  read("onlineServerUrl", onlineServerUrl);
+  read("parseServerUrl", parseServerUrl);
+  read("parseApplicationId", parseApplicationId);
+  read("parseClientKey", parseClientKey);
+  read("googleProjectId", googleProjectId);
+  read("nativeAdIds", nativeAdIds);
+  read("fanpageLink", fanpageLink);
+  read("socialAppLink", socialAppLink);
+  read("appIconUrl", appIconUrl);
+  read("crossPromotionStore", crossPromotionStore);
+  std::string missing;
+  for (const char* key : {"dataPassword", "assetDatabasePassword", "storageSecret", "staticFileHost",
+                          "contentServerPort", "geolocationUrl", "geolocationKey", "onlineServerUrl",
+                          "parseServerUrl", "parseApplicationId", "parseClientKey", "googleProjectId", "nativeAdIds",
+                          "fanpageLink", "socialAppLink", "appIconUrl", "crossPromotionStore"}) {
+    if (!j.contains(key)) missing += (missing.empty() ? "" : ", ") + std::string(key);
+  }
+  if (!missing.empty()) Debug::LogWarning("Deployment settings without: " + missing);
+  try {
+    read.Finish();
+  } catch (const JsonMappingError& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+std::string DeploymentSettings::StaticFileUrl(std::string_view path) const {
+  std::string url = staticFileHost;
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  url += '/';
+  url += path;
+  return url;
+}
+
+std::string DeploymentSettings::GeolocationRequestUrl() const {
+  return geolocationUrl + (geolocationUrl.find('?') == std::string::npos ? "?" : "&") + "pass=" + geolocationKey;
+}
+
+}  // namespace tilefall

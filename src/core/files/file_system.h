@@ -1,0 +1,100 @@
+#pragma once
+// A binary object store in the writable data directory (the song loader's tile
+// cache), built on cereal's binary archive. A file holds the stored type's name
+// and then the object graph (shared pointers stay shared). Failures are logged and
+// reported as false or absent; they never reach the caller as exceptions.
+#include <cereal/archives/binary.hpp>
+#include <cereal/types/memory.hpp>
+#include <cereal/types/string.hpp>
+#include <cereal/types/vector.hpp>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "core/files/checked_binary_archive.h"
+#include "core/files/file_utilities.h"
+#include "platform/type_name.h"
+
+namespace tilefall {
+
+class FileSystem {
+ public:
+  // "" for a name that would leave the data directory.
+  static std::string SavePath(std::string_view name) { return FileUtilities::ResolvePath(name, false); }
+  static bool FileExisting(std::string_view name) { return FileUtilities::IsFileExist(name, false); }
+
+  // Replaces the file atomically; false (with a warning) on any failure.
+  template <typename T>
+  static bool Save(const T& data, std::string_view fileName) {
+    std::string bytes;
+    try {
+      std::ostringstream out(std::ios::binary);
+      {
+        cereal::BinaryOutputArchive archive(out);
+        archive(platform::TypeName<T>(), data);
+      }
+      bytes = std::move(out).str();
+    } catch (const std::exception& e) {
+      WarnFailure(e.what());
+      return false;
+    }
+    return WriteBytes(bytes, fileName);
+  }
+
+  // Absent when the file does not exist or holds an object of another type; on any
+  // failure (unreadable, truncated, damaged) the failure is logged and absent.
+  template <typename T>
+  static std::shared_ptr<T> Load(std::string_view fileName) {
+    if (!FileExisting(fileName)) return nullptr;
+    const auto bytes = FileUtilities::LoadFile(fileName);
+    if (!bytes) return nullptr;
+    std::string error;
+    auto result = Deserialize<T>(*bytes, error);
+    if (!error.empty()) LogFailure(error);
+    return result;
+  }
+
+  // From a resource packed with the application, written with Save.
+  template <typename T>
+  static std::shared_ptr<T> LoadResource(const std::string& resourceName) {
+    const auto bytes = LoadResourceBytes(resourceName);
+    if (!bytes) return nullptr;
+    std::string error;
+    auto result = Deserialize<T>(*bytes, error);
+    if (!error.empty()) LogResourceFailure(error);
+    return result;
+  }
+
+  // True when the file is gone afterwards (also when there was none).
+  static bool Delete(std::string_view fileName);
+
+  // The object of type T in `bytes`; absent with `error` empty for another type,
+  // absent with `error` set when the bytes are damaged.
+  template <typename T>
+  static std::shared_ptr<T> Deserialize(const Bytes& bytes, std::string& error) {
+    try {
+      CheckedBinaryInputArchive archive(bytes.data(), bytes.size());
+      std::string typeName;
+      archive(typeName);
+      if (typeName != platform::TypeName<T>()) return nullptr;
+      auto record = std::make_shared<T>();
+      archive(*record);
+      return record;
+    } catch (const std::exception& e) {
+      error = e.what();
+      return nullptr;
+    }
+  }
+
+ private:
+  static bool WriteBytes(const std::string& bytes, std::string_view fileName);
+  static void WarnFailure(const std::string& message);
+  static void LogFailure(const std::string& message);
+  static void LogResourceFailure(const std::string& message);
+  static std::optional<Bytes> LoadResourceBytes(const std::string& resourceName);
+};
+
+}  // namespace tilefall

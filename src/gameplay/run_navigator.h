@@ -1,0 +1,18 @@
+#pragma once
+// The screens one run opens outside the gameplay scene: the continue offer and the
+// result. The default (scene_manager_navigator.h) opens them through scene
+// navigation; tests and the headless simulation put their own in.
+namespace tilefall {
+
+class OnManager;
+
+class RunNavigator {
+ public:
+  virtual ~RunNavigator() = default;
+  // The continue offer, as a popup with the controller as its data.
+  virtual void OpenContinuePopup(OnManager& controller) = 0;
+  // The result scene with the controller as data, without transition.
+  virtual void OpenResult(OnManager& controller) = 0;
+};
+
+}  // namespace tilefall

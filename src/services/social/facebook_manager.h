@@ -1,0 +1,97 @@
+#pragma once
+// The gateway to the social network: initialisation and app activation, login
+// with read permissions, the player's social profile and friend list through
+// Graph requests, the publish permission and photo uploads. Answers come from the
+// social SDK (social_sdk.h) in its callbacks, on the main thread.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/routine.h"
+#include "platform/singleton.h"
+#include "services/social/social_sdk.h"
+
+namespace tilefall {
+
+// The answer handed to a login or publish-permission receiver. Codes: 1 success;
+// -1 empty response; -100 cancelled; -101/-103 no result object (login/publish);
+// -102/-104 the SDK reported an error (login/publish).
+struct CallbackFromFacebook {
+  int result_code = 0;
+  SocialResultPtr result;  // null when the SDK gave no result
+};
+
+struct FBFriend {
+  std::string id;
+  std::string name;
+};
+
+// Shape of the friends answer: {"data":[{"id":"1","name":"A"}, ...]}.
+struct FBFriendQuery {
+  std::vector<FBFriend> data;
+};
+
+class FacebookManager : public platform::SingletonMono<FacebookManager> {
+ public:
+  using LoginCallback = std::function<void(const CallbackFromFacebook&)>;
+
+  static inline const std::vector<std::string> kReadPermissions = {"email", "public_profile", "user_friends"};
+  static constexpr const char* kPublishPermission = "publish_actions";
+
+  std::function<void()> onSuccedInitFB;  // run once the SDK has initialised
+  std::string loginPlace = "Home";         // where the login was started (sent with login analytics)
+  std::string incentiveTextChoice = "Old"; // the incentive text the login screen showed
+
+  void Init();
+  void OnInitComplete();
+  void OnHideApp(bool isGameShown) {}
+  bool IsLogin();
+
+  void FBLogin(LoginCallback callback);
+  void CallbackFBLogin(SocialResultPtr result);
+  void InitProfileInfo(SocialCallback callback);
+  bool CheckHavePublishActionPermision();
+  void RequestPublishAction(LoginCallback callback = nullptr);
+  void CallbackPublishAction(SocialResultPtr result);
+  void FBLogout();
+
+  bool IsUserInfoAvailable() const { return isUserInfoAvailable_; }
+  const std::optional<std::string>& AvatarURL() const { return avatarURL_; }
+  const std::optional<std::string>& UserDisplayName() const { return userDisplayName_; }
+  const std::optional<std::string>& UserEmail() const { return userEmail_; }
+  const std::optional<std::string>& CoverURL() const { return coverURL_; }
+  std::string UserID() const;
+
+  const std::optional<std::vector<std::string>>& Friends() const { return m_friends; }
+  bool HasFriends() const { return m_friends && !m_friends->empty(); }
+  void LoadFriends();
+
+  // Waits `time` seconds, then uploads `screenshot` (PNG bytes) with `message` to
+  // the player's photos. `callback` (may be empty) hears whether the upload succeeded.
+  void ShareFeedWithScreenShot(const std::string& message, std::vector<uint8_t> screenshot,
+                               std::function<void(bool)> callback, float time);
+
+  // Wiring to parts built elsewhere.
+  // Told when a profile answer brought at least one field (the player profile listens).
+  void SetOnUserInfoReceived(std::function<void()> handler) { onUserInfoReceived_ = std::move(handler); }
+  // The live-build flag: when set, the publish-permission check reports false without a log.
+  void SetBuildLive(bool live) { buildLive_ = live; }
+
+ private:
+  void HandleProfileAnswer(const SocialResultPtr& result);
+  void HandleFriendsAnswer(const SocialResultPtr& result);
+  void Report(int code, SocialResultPtr result);
+  platform::Routine ShareFeedWithScreenShotWait(std::string message, std::vector<uint8_t> screenshot,
+                                                std::function<void(bool)> callback, float time);
+
+  LoginCallback callbackLogin;
+  bool isUserInfoAvailable_ = false;
+  std::optional<std::string> avatarURL_, userDisplayName_, userEmail_, coverURL_;
+  std::optional<std::vector<std::string>> m_friends;
+  std::function<void()> onUserInfoReceived_;
+  bool buildLive_ = false;
+};
+
+}  // namespace tilefall
