@@ -1,4 +1,4 @@
-#include "profile/daily_reward_pop_up.h"
+#include "screens/popups/daily_reward_pop_up.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "profile/level_bar_in_menu.h"
+#include "screens/home/level_bar_in_menu.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "profile/daily_reward_pop_up.h"
+#include "screens/popups/daily_reward_pop_up.h"
 
 #include <gtest/gtest.h>
 
-#include "daily_reward_test_support.h"
+#include "profile/daily_reward_test_support.h"
 #include "platform/game_object.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "platform/ui/ui_label.h"

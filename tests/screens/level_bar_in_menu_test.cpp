@@ -1,4 +1,4 @@
-#include "profile/level_bar_in_menu.h"
+#include "screens/home/level_bar_in_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_progress_bar.h"
-#include "profile_test_support.h"
+#include "profile/profile_test_support.h"
 
 namespace tilefall {
 namespace {
