@@ -12,6 +12,8 @@ class RunAudio {
   virtual void Seek(int musicID, int milliseconds) = 0;
   virtual void PauseAll() = 0;
   virtual bool IsPlaying(int musicID) const = 0;
+  // Where the song is, in milliseconds from its start; negative when unknown.
+  virtual double PositionMs(int musicID) const = 0;
 };
 
 // Audio that only keeps the player's state: runs without song audio and tests.
@@ -31,6 +33,7 @@ class SilentRunAudio : public RunAudio {
     ++pauseAlls;
   }
   bool IsPlaying(int) const override { return playing; }
+  double PositionMs(int) const override { return -1; }
 
   bool playing = false;
   int plays = 0;

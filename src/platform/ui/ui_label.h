@@ -1,5 +1,8 @@
 #pragma once
-// A line (or block) of text in one font size.
+// A line (or block) of text in one font size, drawn in the widget's colour within
+// its size: wrapped at its width when the width is not 0, aligned left, centre or
+// right, optionally outlined. The font follows the current language unless one is
+// named.
 #include <cstdint>
 #include <string>
 
@@ -9,15 +12,38 @@ namespace tilefall::platform {
 
 class UILabel : public Widget {
  public:
+  enum class Alignment { Left, Center, Right };
+
   const std::string& text() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
 
   int32_t fontSize() const { return fontSize_; }
   void SetFontSize(int32_t size) { fontSize_ = size < 1 ? 1 : size; }
 
+  // A font of assets/fonts by file name; empty: the current language's font.
+  const std::string& fontName() const { return fontName_; }
+  void SetFontName(std::string name) { fontName_ = std::move(name); }
+
+  Alignment alignment() const { return alignment_; }
+  void SetAlignment(Alignment alignment) { alignment_ = alignment; }
+  // Whether long text wraps at the widget's width (else it stays one line).
+  bool wrap() const { return wrap_; }
+  void SetWrap(bool wrap) { wrap_ = wrap; }
+
+  // Outline around the glyphs in UI units; 0 draws none.
+  float outlineWidth() const { return outlineWidth_; }
+  void SetOutlineWidth(float width) { outlineWidth_ = width < 0 ? 0 : width; }
+  Color outlineColor() const { return outlineColor_; }
+  void SetOutlineColor(Color color) { outlineColor_ = color; }
+
  private:
   std::string text_;
+  std::string fontName_;
   int32_t fontSize_ = 40;
+  Alignment alignment_ = Alignment::Center;
+  bool wrap_ = false;
+  float outlineWidth_ = 0;
+  Color outlineColor_{0, 0, 0, 1};
 };
 
 }  // namespace tilefall::platform

@@ -1,6 +1,7 @@
 #pragma once
-// A picture drawn by name at a size, optionally only partly filled (rings,
-// bars, countdowns).
+// A picture drawn by name at the widget's size: stretched whole, or sliced in
+// nine with its border kept at its own size (panels and buttons), and optionally
+// only partly filled (rings, bars, countdowns).
 #include <string>
 
 #include "platform/ui/widget.h"
@@ -9,23 +10,28 @@ namespace tilefall::platform {
 
 class UISprite : public Widget {
  public:
+  enum class DrawType { Simple, Sliced };
+  // How a partial fill cuts the picture: from the left, from the bottom, or
+  // clockwise from the top around the centre.
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+
   const std::string& spriteName() const { return spriteName_; }
   void SetSpriteName(std::string name) { spriteName_ = std::move(name); }
 
-  float width() const { return size_.x; }
-  float height() const { return size_.y; }
-  Vector2 size() const { return size_; }
-  void SetWidth(float width);
-  void SetHeight(float height);
-  void SetSize(Vector2 size);
+  // Sliced pictures take their border widths from the picture's metadata.
+  DrawType drawType() const { return drawType_; }
+  void SetDrawType(DrawType type) { drawType_ = type; }
 
+  FillMethod fillMethod() const { return fillMethod_; }
+  void SetFillMethod(FillMethod method) { fillMethod_ = method; }
   // Share of the picture drawn, 0..1.
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float fill);
 
  private:
   std::string spriteName_;
-  Vector2 size_{100, 100};
+  DrawType drawType_ = DrawType::Simple;
+  FillMethod fillMethod_ = FillMethod::Horizontal;
   float fillAmount_ = 1;
 };
 

@@ -25,6 +25,15 @@ class Widget : public Component {
   // Own alpha times the alpha of every widget on the objects above this one.
   float finalAlpha() const;
 
+  // Size in UI units, centred on the object's position (labels wrap and align
+  // within it; a width of 0 means a label does not wrap).
+  float width() const { return size_.x; }
+  float height() const { return size_.y; }
+  Vector2 size() const { return size_; }
+  void SetWidth(float width);
+  void SetHeight(float height);
+  void SetSize(Vector2 size);
+
   // Shown: the widget is enabled and its object is active in the hierarchy.
   bool isVisible() const { return isActiveAndEnabled(); }
   Vector3 worldPosition() const;
@@ -32,6 +41,7 @@ class Widget : public Component {
  private:
   int32_t depth_ = 0;
   Color color_{};
+  Vector2 size_{100, 100};
 };
 
 // Calls every set callback of a list. The list is copied first: a callback may
