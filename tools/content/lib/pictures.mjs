@@ -17,39 +17,54 @@ const GREEN = [40, 170, 90, 255];
 const BLUE = [40, 110, 220, 255];
 const SHADE = [0, 0, 0, 60];
 
-function save(relative, width, height, layers) {
+// Shapes are written on a small grid (width x height); `shown` gives the size the
+// picture is drawn at on the 1080 x 1920 design screen, and the picture is
+// rendered at that size, so its edges stay sharp instead of being scaled up.
+// `slice` records a nine-slice border [left, top, right, bottom] in shown pixels.
+const slices = {};
+
+function save(relative, width, height, layers, shown = { w: width, h: height }, slice = null) {
   const file = path.join(ASSETS_DIR, relative);
   fs.mkdirSync(path.dirname(file), { recursive: true });
-  const png = render(width, height, layers);
+  const sx = shown.w / width, sy = shown.h / height;
+  const scaled = sx === 1 && sy === 1 ? layers : layers.map(({ shape, color }) => ({
+    shape: (x, y) => shape(x / sx, y / sy),
+    color: typeof color === 'function' ? (x, y) => color(x / sx, y / sy) : color,
+  }));
+  const png = render(shown.w, shown.h, scaled);
   fs.writeFileSync(file, png);
+  if (slice) slices[relative.replace(/^pictures\//, '').replace(/\.png$/, '')] = slice;
   return { file: relative, bytes: png.length };
 }
 
-// Tiles are drawn at a quarter of their play-field size (270 x 486 units).
+const times = (k, w, h) => ({ w: Math.round(w * k), h: Math.round(h * k) });
+const TILE = { w: 270, h: 486 };  // one lane wide, one short tile tall
+
+// Tiles are written on a quarter grid of their play-field size (270 x 486 units).
 function tiles() {
   return [
     save('pictures/tiles/tile_short.png', 68, 122, [
       { shape: roundRect(1, 1, 67, 121, 6), color: vertical([45, 50, 70, 255], BLACK, 0, 122) },
-    ]),
-    save('pictures/tiles/tile_short_overlay.png', 68, 122, [{ shape: roundRect(1, 1, 67, 121, 6), color: WHITE }]),
+    ], TILE),
+    save('pictures/tiles/tile_short_overlay.png', 68, 122, [{ shape: roundRect(1, 1, 67, 121, 6), color: WHITE }], TILE),
     save('pictures/tiles/tile_long.png', 68, 122, [
       { shape: roundRect(1, 1, 67, 121, 6), color: vertical([30, 60, 120, 255], [20, 25, 50, 255], 0, 122) },
-    ]),
-    save('pictures/tiles/long_tail.png', 68, 122, [{ shape: rect(4, 0, 64, 122), color: [90, 190, 255, 230] }]),
-    save('pictures/tiles/long_line.png', 8, 26, [{ shape: rect(2, 0, 6, 26), color: [200, 230, 255, 200] }]),
+    ], TILE),
+    save('pictures/tiles/long_tail.png', 68, 122, [{ shape: rect(4, 0, 64, 122), color: [90, 190, 255, 230] }], TILE),
+    save('pictures/tiles/long_line.png', 8, 26, [{ shape: rect(2, 0, 6, 26), color: [200, 230, 255, 200] }], times(4, 8, 26)),
     save('pictures/tiles/long_head.png', 48, 48, [
       { shape: circle(24, 24, 22), color: [120, 210, 255, 120] },
       { shape: circle(24, 24, 13), color: WHITE },
-    ]),
+    ], times(4, 48, 48)),
     save('pictures/tiles/long_held_effect.png', 64, 64, [
       { shape: ring(32, 32, 20, 30), color: [150, 220, 255, 150] },
       { shape: circle(32, 32, 16), color: [220, 245, 255, 200] },
-    ]),
+    ], times(4, 64, 64)),
     save('pictures/tiles/tile_start.png', 68, 122, [
       { shape: roundRect(1, 1, 67, 121, 6), color: vertical([60, 150, 255, 255], [20, 80, 200, 255], 0, 122) },
       { shape: polygon([[24, 44], [24, 78], [50, 61]]), color: WHITE },
-    ]),
-    save('pictures/tiles/tile_wrong.png', 68, 122, [{ shape: roundRect(1, 1, 67, 121, 6), color: [230, 40, 50, 220] }]),
+    ], TILE),
+    save('pictures/tiles/tile_wrong.png', 68, 122, [{ shape: roundRect(1, 1, 67, 121, 6), color: [230, 40, 50, 220] }], TILE),
     save('pictures/tiles/touch_line.png', 64, 4, [{ shape: all, color: [255, 255, 255, 90] }]),
     save('pictures/tiles/lane_divider.png', 2, 64, [{ shape: all, color: [255, 255, 255, 40] }]),
   ];
@@ -77,11 +92,11 @@ function stars() {
   const s = (name, color, edge) => save(`pictures/stars/${name}.png`, 64, 64, [
     { shape: star(32, 34, 31, 13), color: edge },
     { shape: star(32, 34, 26, 10.5), color },
-  ]);
+  ], { w: 300, h: 300 });
   const crown = (name, color) => save(`pictures/stars/${name}.png`, 64, 64, [{
     shape: union(polygon([[6, 50], [6, 18], [20, 32], [32, 12], [44, 32], [58, 18], [58, 50]]), rect(6, 52, 58, 58)),
     color,
-  }]);
+  }], times(3, 64, 64));
   return [
     s('star_full', GOLD, [200, 130, 20, 255]),
     s('star_empty', [210, 215, 225, 255], GREY),
@@ -94,7 +109,7 @@ function buttons() {
   const b = (name, top, bottom) => save(`pictures/buttons/${name}.png`, 160, 56, [
     { shape: roundRect(0, 4, 160, 56, 26), color: SHADE },
     { shape: roundRect(0, 0, 160, 52, 26), color: vertical(top, bottom, 0, 52) },
-  ]);
+  ], times(3, 160, 56), [84, 80, 84, 80]);
   return [
     b('btn_green', [90, 210, 120, 255], [30, 150, 70, 255]),
     b('btn_blue', [90, 160, 255, 255], [30, 90, 210, 255]),
@@ -104,21 +119,24 @@ function buttons() {
     save('pictures/buttons/btn_round.png', 64, 64, [
       { shape: circle(32, 34, 30), color: SHADE },
       { shape: circle(32, 32, 30), color: vertical([255, 255, 255, 255], [215, 220, 235, 255], 0, 64) },
-    ]),
+    ], times(3, 64, 64)),
     save('pictures/buttons/toggle_on.png', 80, 40, [
       { shape: roundRect(0, 0, 80, 40, 20), color: GREEN }, { shape: circle(60, 20, 16), color: WHITE },
-    ]),
+    ], times(3, 80, 40)),
     save('pictures/buttons/toggle_off.png', 80, 40, [
       { shape: roundRect(0, 0, 80, 40, 20), color: GREY }, { shape: circle(20, 20, 16), color: WHITE },
-    ]),
-    save('pictures/buttons/panel.png', 96, 96, [{ shape: roundRect(0, 0, 96, 96, 18), color: [255, 255, 255, 240] }]),
-    save('pictures/buttons/progress_back.png', 64, 12, [{ shape: roundRect(0, 0, 64, 12, 6), color: [0, 0, 0, 80] }]),
-    save('pictures/buttons/progress_fill.png', 64, 12, [{ shape: roundRect(0, 0, 64, 12, 6), color: GOLD }]),
+    ], times(3, 80, 40)),
+    save('pictures/buttons/panel.png', 96, 96, [{ shape: roundRect(0, 0, 96, 96, 18), color: [255, 255, 255, 240] }],
+      times(3, 96, 96), [60, 60, 60, 60]),
+    save('pictures/buttons/progress_back.png', 64, 12, [{ shape: roundRect(0, 0, 64, 12, 6), color: [0, 0, 0, 80] }],
+      times(3, 64, 12), [20, 0, 20, 0]),
+    save('pictures/buttons/progress_fill.png', 64, 12, [{ shape: roundRect(0, 0, 64, 12, 6), color: GOLD }],
+      times(3, 64, 12), [20, 0, 20, 0]),
   ];
 }
 
 function icons() {
-  const i = (name, layers) => save(`pictures/icons/${name}.png`, 64, 64, layers);
+  const i = (name, layers) => save(`pictures/icons/${name}.png`, 64, 64, layers, times(3, 64, 64));
   const noteShape = union(circle(22, 46, 9), rect(27, 12, 32, 46), polygon([[27, 12], [50, 20], [50, 28], [32, 21]]));
   const note = (color) => ({ shape: noteShape, color });
   const speaker = union(rect(10, 24, 22, 40), polygon([[20, 24], [34, 12], [34, 52], [20, 40]]));
@@ -172,10 +190,11 @@ function icons() {
   ];
 }
 
-// Simplified flags, 60 x 40, under the picture names of the language list.
+// Simplified flags, written on a 60 x 40 grid and shown at three times that, under
+// the picture names of the language list.
 function flags() {
   const W = 60, H = 40;
-  const f = (name, layers) => save(`Ensign/${name}.png`, W, H, layers);
+  const f = (name, layers) => save(`Ensign/${name}.png`, W, H, layers, times(3, W, H));
   const bands = (colors, horizontal = true) => colors.map((color, k) => ({
     shape: horizontal ? rect(0, (k * H) / colors.length, W, ((k + 1) * H) / colors.length)
       : rect((k * W) / colors.length, 0, ((k + 1) * W) / colors.length, H),
@@ -212,6 +231,9 @@ function flags() {
 
 export function buildPictures() {
   const made = [...tiles(), ...backgrounds(), ...stars(), ...buttons(), ...icons(), ...flags()];
+  // Nine-slice borders of the pictures drawn sliced, beside the pictures.
+  const lines = Object.keys(slices).sort().map((k) => `  ${JSON.stringify(k)}: ${JSON.stringify(slices[k])}`);
+  fs.writeFileSync(path.join(ASSETS_DIR, 'pictures', 'slices.json'), `{\n${lines.join(',\n')}\n}\n`);
   const bytes = made.reduce((sum, p) => sum + p.bytes, 0);
   console.log(JSON.stringify({ pictures: made.length, bytes }));
 }
