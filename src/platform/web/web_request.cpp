@@ -1,0 +1,194 @@
+#include "platform/web/web_request.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine.h"
+#include "platform/singleton.h"
+
+namespace tilefall::platform {
+
+namespace {
+
+constexpr long kMaxRedirects = 5;
+constexpr long kConnectTimeoutSeconds = 15;
+
+void InitCurlOnce() {
+  static const bool initialised = [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    return true;
+  }();
+  (void)initialised;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string TrimLineEnd(std::string line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
+}  // namespace
+
+// --- WebRequest ---
+
+float WebRequest::downloadProgress() const {
+  if (done_) return 1.0f;
+  const double received = static_cast<double>(body_.size());
+  if (announcedBytes_ > 0) return static_cast<float>(std::min(0.999, received / static_cast<double>(announcedBytes_)));
+  // No announced length: half way at 1 MB, always below 1 until done.
+  return static_cast<float>(received / (received + 1024.0 * 1024.0));
+}
+
+void WebRequest::Abort() {
+  if (done_) return;
+  abortRequested_ = true;
+  done_ = true;
+  error_ = "Request aborted";
+}
+
+// --- WebClient ---
+
+WebClient& WebClient::Instance() { return Singleton<WebClient>::Instance(); }
+
+WebClient::WebClient() {
+  InitCurlOnce();
+  multi_ = curl_multi_init();
+  hookId_ = Engine::Instance().AddHook(FrameStage::Input, [this] { Poll(); });
+}
+
+WebClient::~WebClient() {
+  Engine::Instance().RemoveHook(hookId_);
+  for (auto& request : active_) {
+    if (!request->done_) {
+      request->done_ = true;
+      request->error_ = "Request aborted";
+    }
+    Detach(*request);
+  }
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+std::shared_ptr<WebRequest> WebClient::Get(const std::string& url) {
+  auto request = std::make_shared<WebRequest>();
+  request->url_ = url;
+  request->maxBytes_ = maxResponseBytes_;
+  active_.push_back(request);
+  if (StartsWith(url, "file://")) {
+    request->localPath_ = url.substr(7);
+    return request;
+  }
+  if (!StartsWith(url, "http://") && !StartsWith(url, "https://")) return request;  // refused at the next poll
+
+  CURL* easy = curl_easy_init();
+  request->easy_ = easy;
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // Redirects stay on the web: an address from a table never reaches a local file.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+    auto& r = *static_cast<WebRequest*>(user);
+    const size_t n = size * count;
+    if (r.maxBytes_ > 0 && r.body_.size() + n > r.maxBytes_) {
+      r.tooLarge_ = true;
+      return 0;  // makes libcurl stop the transfer with a write error
+    }
+    r.body_.append(data, n);
+    return n;
+  });
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+    auto& r = *static_cast<WebRequest*>(user);
+    std::string line(data, size * count);
+    if (StartsWith(line, "HTTP/")) {
+      r.statusLine_ = TrimLineEnd(line);
+      r.body_.clear();  // a redirect's body is not the answer
+    }
+    return size * count;
+  });
+  curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+  return request;
+}
+
+void WebClient::Poll() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  for (auto& request : active_) {
+    if (request->abortRequested_) {
+      Detach(*request);
+    } else if (!request->localPath_.empty()) {
+      ReadLocalFile(*request);
+    } else if (!request->easy_ && !request->done_) {
+      request->done_ = true;
+      request->error_ = "Unsupported address";
+    }
+  }
+
+  int running = 0;
+  curl_multi_perform(multi, &running);
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    WebRequest* owner = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&owner));
+    if (owner) Finish(*owner, message->data.result);
+  }
+  for (auto& request : active_) {
+    if (request->done_ || !request->easy_) continue;
+    curl_off_t length = -1;
+    curl_easy_getinfo(static_cast<CURL*>(request->easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    request->announcedBytes_ = length > 0 ? static_cast<uint64_t>(length) : 0;
+  }
+  active_.erase(std::remove_if(active_.begin(), active_.end(), [](const auto& r) { return r->done_ && !r->easy_; }),
+                active_.end());
+}
+
+void WebClient::ReadLocalFile(WebRequest& request) {
+  std::ifstream in(request.localPath_, std::ios::binary);
+  request.localPath_.clear();
+  request.done_ = true;
+  if (!in) {
+    request.error_ = "Cannot read " + request.url_;
+    return;
+  }
+  request.body_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    request.body_.clear();
+    request.error_ = "Cannot read " + request.url_;
+  }
+}
+
+void WebClient::Finish(WebRequest& request, int curlCode) {
+  auto* easy = static_cast<CURL*>(request.easy_);
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request.responseCode_);
+  if (request.tooLarge_) {
+    request.error_ = "Response too large (over " + std::to_string(request.maxBytes_) + " bytes)";
+  } else if (curlCode != CURLE_OK) {
+    request.error_ = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+  } else if (request.responseCode_ >= 400) {
+    request.error_ = request.statusLine_.empty() ? "HTTP " + std::to_string(request.responseCode_)
+                                                 : request.statusLine_;
+  }
+  if (!request.error_.empty()) request.body_.clear();
+  request.done_ = true;
+  Detach(request);
+}
+
+void WebClient::Detach(WebRequest& request) {
+  if (!request.easy_) return;
+  auto* easy = static_cast<CURL*>(request.easy_);
+  curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+  curl_easy_cleanup(easy);
+  request.easy_ = nullptr;
+}
+
+}  // namespace tilefall::platform

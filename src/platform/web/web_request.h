@@ -1,0 +1,84 @@
+#pragma once
+// Web GET requests on libcurl's multi interface. `WebClient::Get` starts a request
+// and returns at once; the client moves every transfer on once per frame from an
+// input hook, without ever waiting on the network, so a request's progress, done
+// flag, error text and body change only between frames. A "file://" address reads
+// the local file instead (the asset cache serves its copies that way).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tilefall::platform {
+
+class WebRequest {
+ public:
+  const std::string& url() const { return url_; }
+  bool isDone() const { return done_; }
+  // 0..1: the bytes received over the length the server announced, 1 once done. A
+  // server that announces no length gets a fraction that still grows with every
+  // byte, so "no progress" always means "no bytes".
+  float downloadProgress() const;
+  uint64_t bytesReceived() const { return body_.size(); }
+  // The HTTP status (0 for a local file or before the answer).
+  long responseCode() const { return responseCode_; }
+  // Empty on success; otherwise what went wrong, e.g. "HTTP/1.1 404 Not Found",
+  // "Couldn't connect to server", "Response too large (over 67108864 bytes)".
+  const std::string& error() const { return error_; }
+  // The body as received (bytes in a string).
+  const std::string& text() const { return body_; }
+  // Stops the transfer; the request is done with the error "Request aborted".
+  void Abort();
+
+ private:
+  friend class WebClient;
+
+  std::string url_;
+  std::string body_;
+  std::string error_;
+  std::string statusLine_;
+  uint64_t announcedBytes_ = 0;
+  uint64_t maxBytes_ = 0;
+  long responseCode_ = 0;
+  bool done_ = false;
+  bool tooLarge_ = false;
+  bool abortRequested_ = false;
+  void* easy_ = nullptr;  // the libcurl handle while the transfer runs
+  std::string localPath_;  // for "file://" addresses, read on the next poll
+};
+
+class WebClient {
+ public:
+  // The client of this world: made on first use, dropped (transfers aborted) by a
+  // world reset.
+  static WebClient& Instance();
+  WebClient();
+  ~WebClient();
+  WebClient(const WebClient&) = delete;
+  WebClient& operator=(const WebClient&) = delete;
+
+  // Starts a GET. Only http, https and file addresses are taken; any other fails at
+  // the next poll with "Unsupported address".
+  std::shared_ptr<WebRequest> Get(const std::string& url);
+  // Moves every transfer on without blocking; finished ones become done. The engine
+  // calls it once per frame; tests may call it directly.
+  void Poll();
+  size_t ActiveCount() const { return active_.size(); }
+
+  // A response larger than this fails instead of filling memory (0: no limit).
+  void SetMaxResponseBytes(uint64_t bytes) { maxResponseBytes_ = bytes; }
+  uint64_t maxResponseBytes() const { return maxResponseBytes_; }
+  static constexpr uint64_t kDefaultMaxResponseBytes = 64ull * 1024 * 1024;
+
+ private:
+  void ReadLocalFile(WebRequest& request);
+  void Finish(WebRequest& request, int curlCode);
+  void Detach(WebRequest& request);
+
+  void* multi_ = nullptr;
+  uint64_t hookId_ = 0;
+  uint64_t maxResponseBytes_ = kDefaultMaxResponseBytes;
+  std::vector<std::shared_ptr<WebRequest>> active_;
+};
+
+}  // namespace tilefall::platform

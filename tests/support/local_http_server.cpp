@@ -1,0 +1,98 @@
+#include "support/local_http_server.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace tilefall::testing {
+
+struct LocalHttpServer::State {
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  std::atomic<bool> stopping = false;
+  mutable std::mutex mutex;
+  std::map<std::string, int> counts;
+
+  void Count(const std::string& path) {
+    std::lock_guard lock(mutex);
+    ++counts[path];
+  }
+  // Sleeps in short steps; false when the server is stopping.
+  bool Pause(int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      if (stopping) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return !stopping;
+  }
+};
+
+LocalHttpServer::LocalHttpServer() : state_(std::make_unique<State>()) {
+  state_->port = state_->server.bind_to_any_port("127.0.0.1");
+  state_->thread = std::thread([s = state_.get()] { s->server.listen_after_bind(); });
+  while (!state_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LocalHttpServer::~LocalHttpServer() {
+  state_->stopping = true;
+  state_->server.stop();
+  if (state_->thread.joinable()) state_->thread.join();
+}
+
+std::string LocalHttpServer::Url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(state_->port) + path;
+}
+
+void LocalHttpServer::Serve(const std::string& path, std::string body, int status) {
+  state_->server.Get(path, [s = state_.get(), path, body, status](const httplib::Request&, httplib::Response& res) {
+    s->Count(path);
+    res.status = status;
+    res.set_content(body, "application/octet-stream");
+  });
+}
+
+void LocalHttpServer::ServeSlowly(const std::string& path, std::string body, size_t chunkBytes, int intervalMs) {
+  state_->server.Get(path, [s = state_.get(), path, body, chunkBytes, intervalMs](const httplib::Request&,
+                                                                                  httplib::Response& res) {
+    s->Count(path);
+    res.set_content_provider(body.size(), "application/octet-stream",
+                             [s, body, chunkBytes, intervalMs](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset > 0 && !s->Pause(intervalMs)) return false;
+                               const size_t n = std::min(chunkBytes, body.size() - offset);
+                               sink.write(body.data() + offset, n);
+                               return true;
+                             });
+  });
+}
+
+void LocalHttpServer::ServeStalling(const std::string& path, size_t announcedBytes, size_t sentBytes) {
+  state_->server.Get(path, [s = state_.get(), path, announcedBytes, sentBytes](const httplib::Request&,
+                                                                               httplib::Response& res) {
+    s->Count(path);
+    res.set_content_provider(announcedBytes, "application/octet-stream",
+                             [s, sentBytes](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset < sentBytes) {
+                                 const std::string part(sentBytes - offset, 'x');
+                                 sink.write(part.data(), part.size());
+                                 return true;
+                               }
+                               while (s->Pause(20)) {
+                               }
+                               return false;
+                             });
+  });
+}
+
+int LocalHttpServer::RequestCount(const std::string& path) const {
+  std::lock_guard lock(state_->mutex);
+  const auto it = state_->counts.find(path);
+  return it == state_->counts.end() ? 0 : it->second;
+}
+
+}  // namespace tilefall::testing

@@ -1,0 +1,35 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 for download tests: fixed answers, slow answers
+// that keep sending, answers that stall after their headers, and error statuses.
+// It listens on a free port in its own threads until destroyed.
+#include <memory>
+#include <string>
+
+namespace tilefall::testing {
+
+class LocalHttpServer {
+ public:
+  LocalHttpServer();
+  ~LocalHttpServer();
+  LocalHttpServer(const LocalHttpServer&) = delete;
+  LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+  // "http://127.0.0.1:<port>" + path.
+  std::string Url(const std::string& path) const;
+
+  void Serve(const std::string& path, std::string body, int status = 200);
+  // Sends `body` in pieces of `chunkBytes`, one every `intervalMs`, with its length announced.
+  void ServeSlowly(const std::string& path, std::string body, size_t chunkBytes, int intervalMs);
+  // Announces `announcedBytes`, sends `sentBytes` of them, then sends nothing more
+  // until the server stops.
+  void ServeStalling(const std::string& path, size_t announcedBytes, size_t sentBytes = 0);
+
+  // How many requests reached `path`.
+  int RequestCount(const std::string& path) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace tilefall::testing
