@@ -77,6 +77,7 @@ bool DeploymentSettings::ApplyJson(std::string_view text, std::string& error) {
   read("socialAppLink", socialAppLink);
   read("appIconUrl", appIconUrl);
   read("crossPromotionStore", crossPromotionStore);
+  read("maxDownloadBytes", maxDownloadBytes);
   std::string missing;
   for (const char* key : {"dataPassword", "assetDatabasePassword", "storageSecret", "staticFileHost",
                           "contentServerPort", "geolocationUrl", "geolocationKey", "onlineServerUrl",

@@ -36,6 +36,8 @@ class DeploymentSettings {
   std::string socialAppLink;
   std::string appIconUrl;
   std::vector<std::string> crossPromotionStore;
+  // Largest download the game accepts; a larger answer fails instead of filling memory.
+  int64_t maxDownloadBytes = 64ll * 1024 * 1024;
 
   // Whether the packed file was found and read in full. Without it the game has
   // no passwords for its files: start-up reports it as an error.

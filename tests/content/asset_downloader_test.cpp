@@ -1,0 +1,161 @@
+#include "content/asset_downloader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/files/file_utilities.h"
+#include "platform/web/web_request.h"
+#include "support/local_http_server.h"
+#include "support/world_fixture.h"
+
+namespace tilefall {
+namespace {
+
+struct Outcome {
+  bool finished = false;
+  std::string body;
+  std::string failure;
+  int progressCalls = 0;
+  bool ended() const { return finished || !failure.empty(); }
+};
+
+class AssetDownloaderTest : public testing::WorldTest {
+ protected:
+  AssetDownloader::Progress ProgressOf(Outcome& o) {
+    return [&o](float) { ++o.progressCalls; };
+  }
+  AssetDownloader::Fail FailOf(Outcome& o) {
+    return [&o](const std::string& m) { o.failure = m; };
+  }
+  AssetDownloader::Finished FinishedOf(Outcome& o) {
+    return [&o](const platform::WebRequest& r) {
+      o.finished = true;
+      o.body = r.text();
+    };
+  }
+  void Cache(const std::string& url, int32_t version, Outcome& o, double timeout = 15) {
+    AssetDownloader::Instance().DownloadAndCacheAsset(url, version, ProgressOf(o), FailOf(o), FinishedOf(o), timeout);
+  }
+  // Frames of `dt` game seconds, each after a short real pause for the server.
+  void StepUntil(const std::function<bool()>& done, double dt = 0.05, double realLimit = 5) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realLimit);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+      StepFrames(1, dt);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  std::string Url(const std::string& path) { return server.Url(path); }
+  testing::LocalHttpServer server;
+};
+
+TEST_F(AssetDownloaderTest, ASecondRequestOfTheSameVersionIsServedFromTheLocalCopy) {
+  server.Serve("/lang.csv", "key,en\nhello,Hello\n");
+  Outcome first, second;
+  Cache(Url("/lang.csv"), 3, first);
+  StepUntil([&] { return first.ended(); });
+  ASSERT_TRUE(first.finished) << first.failure;
+  EXPECT_GT(first.progressCalls, 0);
+
+  // The database survives the process: a new world reads it back from its file.
+  platform::Engine::ResetWorld();
+  EXPECT_FALSE(AssetDownloader::isInitialized());
+  Cache(Url("/lang.csv"), 3, second);
+  StepUntil([&] { return second.ended(); });
+  EXPECT_TRUE(second.finished);
+  EXPECT_EQ(second.body, "key,en\nhello,Hello\n");
+  EXPECT_EQ(server.RequestCount("/lang.csv"), 1);
+
+  const auto& item = AssetDownloader::db().assets.at(Url("/lang.csv"));
+  EXPECT_EQ(item.version, 3);
+  EXPECT_EQ(item.localPath, FileUtilities::GetWritablePath(AssetDownloader::LocalFileName(Url("/lang.csv"))));
+  EXPECT_EQ(item.dateCreated.size(), 20u);
+}
+
+TEST_F(AssetDownloaderTest, AHigherVersionReplacesTheOldCopy) {
+  server.Serve("/levels", "v-any");
+  Outcome first, second;
+  Cache(Url("/levels"), 1, first);
+  StepUntil([&] { return first.ended(); });
+  const std::string oldPath = AssetDownloader::db().assets.at(Url("/levels")).localPath;
+  std::filesystem::remove(oldPath);
+  std::ofstream(oldPath) << "stale";
+
+  Cache(Url("/levels"), 2, second);
+  EXPECT_FALSE(std::filesystem::exists(oldPath));  // deleted as soon as the new version is asked for
+  StepUntil([&] { return second.ended(); });
+  ASSERT_TRUE(second.finished);
+  EXPECT_EQ(server.RequestCount("/levels"), 2);
+  ASSERT_EQ(AssetDownloader::db().assets.size(), 1u);
+  EXPECT_EQ(AssetDownloader::db().assets.at(Url("/levels")).version, 2);
+}
+
+TEST_F(AssetDownloaderTest, TheTimeOutCountsTimeWithoutProgressOnly) {
+  // 8 pieces 40 ms apart (real time); each frame is 0.1 s of game time, so the whole
+  // answer takes several time-outs of 0.5 s while never pausing for one.
+  server.ServeSlowly("/slow", std::string(8000, 's'), 1000, 40);
+  server.ServeStalling("/stall", 1000, 10);
+  Outcome slow, stalled;
+  Cache(Url("/slow"), 0, slow, 0.5);
+  Cache(Url("/stall"), 0, stalled, 0.5);
+  const double start = engine().Time().realtimeSinceStartup;
+  double failedAt = -1;
+  StepUntil([&] {
+    if (!stalled.failure.empty() && failedAt < 0) failedAt = engine().Time().realtimeSinceStartup - start;
+    return slow.ended() && stalled.ended();
+  }, 0.02);
+  EXPECT_TRUE(slow.finished) << slow.failure;
+  EXPECT_EQ(slow.body.size(), 8000u);
+  EXPECT_EQ(stalled.failure, "Request timed out");
+  EXPECT_GE(failedAt, 0.5);
+  EXPECT_LE(failedAt, 0.5 + AssetDownloader::waitWhenCheckProgress + 0.03);
+  // A stalled download leaves no file and no entry.
+  EXPECT_EQ(AssetDownloader::db().assets.count(Url("/stall")), 0u);
+  EXPECT_FALSE(FileUtilities::IsFileExist(AssetDownloader::LocalFileName(Url("/stall"))));
+}
+
+TEST_F(AssetDownloaderTest, ServerErrorsAndDownloadsWithoutFinishedAreNotCached) {
+  server.Serve("/broken", "oops", 500);
+  server.Serve("/icon.png", "png");
+  Outcome broken, plain, noFinished;
+  Cache(Url("/broken"), 0, broken);
+  AssetDownloader::Instance().DownloadAndCacheAsset(Url("/icon.png"), 0, nullptr, FailOf(noFinished), nullptr);
+  AssetDownloader::Instance().DownloadAsset(Url("/icon.png"), nullptr, FailOf(plain), FinishedOf(plain));
+  StepUntil([&] { return broken.ended() && plain.ended() && server.RequestCount("/icon.png") == 2; });
+  StepFrames(5);
+  EXPECT_EQ(broken.failure, "HTTP/1.1 500 Internal Server Error");
+  EXPECT_EQ(plain.body, "png");
+  EXPECT_TRUE(noFinished.failure.empty());
+  EXPECT_TRUE(AssetDownloader::db().assets.empty());
+  EXPECT_FALSE(FileUtilities::IsFileExist(AssetDownloader::DB_FILE));
+}
+
+TEST_F(AssetDownloaderTest, AnUnreadableDatabaseIsKeptAsideAndTheCacheStartsEmpty) {
+  ASSERT_TRUE(FileUtilities::SaveFile(std::string("not a database"), AssetDownloader::DB_FILE));
+  EXPECT_TRUE(AssetDownloader::db().assets.empty());
+  bool keptAside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+    keptAside |= entry.path().filename().string().rfind(std::string(AssetDownloader::DB_FILE) + ".unreadable-", 0) == 0;
+  EXPECT_TRUE(keptAside);
+}
+
+TEST(AssetDownloaderNames, FileNamesComeFromTheAddressHashOnly) {
+  struct Case {
+    const char* url;
+    const char* last;
+  };
+  for (const Case& c : {Case{"", ""}, Case{"http://h/a/b.mp3", "/b.mp3"}, Case{"noslash", "noslash"},
+                        Case{"http://h/dir/", "/"}}) {
+    EXPECT_EQ(AssetDownloader::ExtractFileNameFromURL(c.url), c.last) << c.url;
+  }
+  const std::string name = AssetDownloader::LocalFileName("http://h/../../etc/passwd%2e");
+  EXPECT_EQ(name.find_first_not_of("-0123456789"), std::string::npos) << name;
+  EXPECT_EQ(name, AssetDownloader::LocalFileName("http://h/../../etc/passwd%2e"));
+  EXPECT_NE(name, AssetDownloader::LocalFileName("http://h/other"));
+}
+
+}  // namespace
+}  // namespace tilefall
