@@ -22,16 +22,6 @@ using platform::PlayerPrefs;
 
 constexpr int kTargetFrameRate = 60;
 
-std::function<std::string()>& deviceIdSource() {
-  static std::function<std::string()> source;
-  return source;
-}
-
-std::function<void()>& resumeHandler() {
-  static std::function<void()> handler;
-  return handler;
-}
-
 // A random identifier made once per installation and kept in the data directory.
 std::string DesktopDeviceId() {
   if (auto stored = FileUtilities::LoadFile(GameManager::kDeviceIdFile)) {
@@ -52,8 +42,10 @@ std::string DesktopDeviceId() {
 
 const std::string& GameManager::ENCRYPTION_KEY() { return DeploymentSettings::Instance().dataPassword; }
 
-void GameManager::SetDeviceIdSource(std::function<std::string()> source) { deviceIdSource() = std::move(source); }
-void SetGameResumeHandler(std::function<void()> handler) { resumeHandler() = std::move(handler); }
+GameManager::Seams& GameManager::GetSeams() {
+  static platform::WorldScoped<Seams> seams;
+  return seams.get();
+}
 
 GameManager::GameManager()
     : configs(std::make_shared<GameConfigModel>()),
@@ -80,7 +72,7 @@ void GameManager::OnEnable() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-  if (!paused && resumeHandler()) resumeHandler()();
+  if (!paused && GetSeams().onGameResume) GetSeams().onGameResume();
 }
 
 void GameManager::DebugLog(const std::string& text) const {
@@ -95,7 +87,7 @@ Option& GameManager::option() {
 const std::string& GameManager::DeviceID() {
   if (!deviceIDFetched) {
     deviceIDFetched = true;
-    deviceID = deviceIdSource() ? deviceIdSource()() : DesktopDeviceId();
+    deviceID = GetSeams().deviceId ? GetSeams().deviceId() : DesktopDeviceId();
   }
   return deviceID;
 }

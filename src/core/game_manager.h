@@ -74,9 +74,17 @@ class GameManager : public platform::SingletonMono<GameManager> {
   // Picks and applies the graphics quality.
   void SettingEffect();
 
-  // The platform's stable device identifier; on the desktop a random identifier
-  // made once and kept in the data directory. Replaceable in tests.
-  static void SetDeviceIdSource(std::function<std::string()> source);
+  // What the manager asks of the platform and of the layers above it. Filled by
+  // the composition root and tests; a world reset empties them.
+  struct Seams {
+    // The platform's stable device identifier. Unset: on the desktop a random
+    // identifier made once and kept in the data directory.
+    std::function<std::string()> deviceId;
+    // Runs when the application returns from the background (the daily reward
+    // is re-evaluated). Unset: nothing.
+    std::function<void()> onGameResume;
+  };
+  static Seams& GetSeams();
 
   bool printDebug = true;
   std::shared_ptr<GameConfigModel> configs;
@@ -105,8 +113,5 @@ class GameManager : public platform::SingletonMono<GameManager> {
   std::unique_ptr<Option> option_;
   bool settingEffectChecked_ = false;
 };
-
-// Resume hook: the daily reward is re-evaluated when the application returns.
-void SetGameResumeHandler(std::function<void()> handler);
 
 }  // namespace tilefall

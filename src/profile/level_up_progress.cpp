@@ -18,15 +18,11 @@ namespace {
 
 using platform::PlayerPrefs;
 
-std::function<std::optional<int32_t>()>& RunStarProgress() {
-  static platform::WorldScoped<std::function<std::optional<int32_t>()>> source;
-  return source.get();
-}
-
 }  // namespace
 
-void LevelUpProgress::SetRunStarProgressSource(std::function<std::optional<int32_t>()> source) {
-  RunStarProgress() = std::move(source);
+LevelUpProgress::Seams& LevelUpProgress::GetSeams() {
+  static platform::WorldScoped<Seams> seams;
+  return seams.get();
 }
 
 int32_t LevelUpProgress::AddExp(const SongDataModel* song, float exp) {
@@ -42,7 +38,7 @@ int32_t LevelUpProgress::AddExp(const SongDataModel* song, float exp) {
   const float toNext = static_cast<float>(row->ExpNeedtoNextLevel);
   const float multiplier = row->MultiExp;
   float e = multiplier * (toNext * exp);
-  if (const auto& source = RunStarProgress()) {
+  if (const auto& source = GetSeams().runStarProgress) {
     if (const std::optional<int32_t> percent = source())
       e += std::ceil(multiplier * (static_cast<float>(*percent) / 100.0f * config.receivedExpForStar * toNext));
   }

@@ -50,9 +50,14 @@ class LevelUpProgress : public platform::Singleton<LevelUpProgress> {
   // Zeroes the play counters (the diamonds spent stay) and dates the level-up today.
   void Reset();
 
-  // The current run's progress to its next star (0..100) in the normal play mode;
-  // none outside such a run (or online). Wired by gameplay; unset: none.
-  static void SetRunStarProgressSource(std::function<std::optional<int32_t>()> source);
+  // What the award needs from the run. Filled by the composition root and tests;
+  // a world reset empties them.
+  struct Seams {
+    // The current run's progress to its next star (0..100) in the normal play
+    // mode; none outside such a run (or online). Unset: none.
+    std::function<std::optional<int32_t>()> runStarProgress;
+  };
+  static Seams& GetSeams();
 
   int32_t songs = 0;
   int32_t normalSongs = 0;

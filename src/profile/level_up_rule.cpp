@@ -62,14 +62,13 @@ std::optional<int32_t> LevelUpRule::SetForceLevel(int32_t requested, int32_t& le
 }
 
 void LevelUpRule::InstallInProfile() {
-  ProfileHelper::LevelRules rules;
+  ProfileHelper::Seams& rules = ProfileHelper::GetSeams();
   rules.addExp = [](UserDataModel& record, int32_t expAdd, const ConfigUserLevel* table) {
     return AddExpForUser(record.level, record.totalExp, expAdd, table);
   };
   rules.forceLevel = [](UserDataModel& record, int32_t level, const ConfigUserLevel* table) {
     return SetForceLevel(level, record.level, record.totalExp, table).value_or(record.level);
   };
-  ProfileHelper::SetLevelRules(std::move(rules));
 }
 
 }  // namespace tilefall

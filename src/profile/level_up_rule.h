@@ -28,7 +28,7 @@ class LevelUpRule {
   static std::optional<int32_t> SetForceLevel(int32_t requested, int32_t& level, int32_t& totalExp,
                                               const ConfigUserLevel* table);
 
-  // Installs both rules as the profile's level rules (start-up calls this once).
+  // Fills the profile's two level-rule seams (the composition root calls this).
   // A forced level that cannot be set leaves the record and answers its level.
   static void InstallInProfile();
 };

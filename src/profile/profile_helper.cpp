@@ -19,11 +19,6 @@
 namespace tilefall {
 namespace {
 
-ProfileHelper::LevelRules& levelRules() {
-  static ProfileHelper::LevelRules rules;
-  return rules;
-}
-
 constexpr const char* kDeserializeError = "Could not de-serialize user data...";
 
 }  // namespace
@@ -33,7 +28,10 @@ std::shared_ptr<Message> ProfileHelper::MSG_LIFE_CHANGED = std::make_shared<Mess
 std::shared_ptr<Message> ProfileHelper::MSG_STARS_CHANGED = std::make_shared<Message>(MessageBusType::SongRecordChanged);
 std::shared_ptr<Message> ProfileHelper::MSG_DATA_CHANGED = std::make_shared<Message>(MessageBusType::UserDataChanged);
 
-void ProfileHelper::SetLevelRules(LevelRules rules) { levelRules() = std::move(rules); }
+ProfileHelper::Seams& ProfileHelper::GetSeams() {
+  static platform::WorldScoped<Seams> seams;
+  return seams.get();
+}
 
 void ProfileHelper::Awake() { userdataWritePath = FileUtilities::GetWritablePath(USER_DATA_FILE); }
 
@@ -266,20 +264,20 @@ int32_t ProfileHelper::TotalExp() const { return rawUserData ? rawUserData->tota
 
 std::vector<int32_t> ProfileHelper::AddExpForUser(int32_t expAdd, const ConfigUserLevel* table) {
   if (!rawUserData) return {};
-  if (!levelRules().addExp) {
+  if (!GetSeams().addExp) {
     Debug::LogWarning("Profile: no level rules installed; experience not added");
     return {};
   }
-  return levelRules().addExp(*rawUserData, expAdd, table);
+  return GetSeams().addExp(*rawUserData, expAdd, table);
 }
 
 int32_t ProfileHelper::SetForceLevel(int32_t level) {
   if (!rawUserData) return level;
-  if (!levelRules().forceLevel) {
+  if (!GetSeams().forceLevel) {
     Debug::LogWarning("Profile: no level rules installed; level not set");
     return level;
   }
-  const int32_t set = levelRules().forceLevel(*rawUserData, level, GameManager::Instance().configUserLevel.get());
+  const int32_t set = GetSeams().forceLevel(*rawUserData, level, GameManager::Instance().configUserLevel.get());
   SaveLocalUserData();
   return set;
 }

@@ -36,14 +36,15 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
 
   using InitCallback = std::function<void(bool)>;
 
-  // The level rules live with the level table; they are installed here at start-up.
-  struct LevelRules {
+  // The level rules (`LevelUpRule::InstallInProfile` fills both). Filled by the
+  // composition root and tests; a world reset empties them.
+  struct Seams {
     // Adds experience to the record and levels it up; the levels reached.
     std::function<std::vector<int32_t>(UserDataModel&, int32_t expAdd, const ConfigUserLevel* table)> addExp;
     // Sets the record's level and experience from the table; the level set.
     std::function<int32_t(UserDataModel&, int32_t level, const ConfigUserLevel* table)> forceLevel;
   };
-  static void SetLevelRules(LevelRules rules);
+  static Seams& GetSeams();
 
   // Start-up.
   void Initialize(const InitCallback& onCompleted = nullptr);

@@ -18,12 +18,7 @@ namespace {
 
 using platform::PlayerPrefs;
 
-SongManager::Hooks& hooks() {
-  static SongManager::Hooks instance;
-  return instance;
-}
-
-void SetNextPlayFree() { Helpers::Callback(hooks().setNextPlayFree); }
+void SetNextPlayFree() { Helpers::Callback(SongManager::GetSeams().setNextPlayFree); }
 
 bool ParseInt32(std::string_view text, int32_t& out) {
   if (text.empty()) return false;
@@ -38,7 +33,10 @@ bool Contains(const std::vector<std::string>& list, const std::string& id) {
 
 }  // namespace
 
-void SongManager::SetHooks(Hooks newHooks) { hooks() = std::move(newHooks); }
+SongManager::Seams& SongManager::GetSeams() {
+  static platform::WorldScoped<Seams> seams;
+  return seams.get();
+}
 
 SongManager::SongManager() { Load(); }
 
@@ -79,7 +77,7 @@ bool SongManager::TryToBuy(const SongPtr& song, const std::string& place, std::f
   profile.MarkUserDataChanged();  // a free song changes no balance, so nothing else would mark it
   profile.SetCurrentDiamond(balance - price);
   AnalyticsHelper::Instance().LogBuyInGameItem("Song" + song->storeID, 1, price);
-  if (hooks().onSongPurchased) hooks().onSongPurchased(price);
+  if (GetSeams().onSongPurchased) GetSeams().onSongPurchased(price);
   AnalyticsHelper::Instance().LogPremiumSongPurchased(song->name, place);
   SetNextPlayFree();
   Helpers::Callback(onUnlocked);
@@ -91,7 +89,7 @@ void SongManager::TryToPlay(const SongPtr& song, const std::string& place, const
     Debug::LogError("SongManager: playing without a song");
     return;
   }
-  if (hooks().canPlaySong) hooks().canPlaySong();  // asked, but lives never stop a play
+  if (GetSeams().canPlaySong) GetSeams().canPlaySong();  // asked, but lives never stop a play
   if (LoadingSong) return;
   LoadingSong = true;
   GameManager::Instance().SessionData().song = song;

@@ -32,15 +32,15 @@ class SongManager : public platform::Singleton<SongManager> {
 
   using SongPtr = std::shared_ptr<SongDataModel>;
 
-  // What buying and playing tell the lives manager and the level-up progress,
-  // which live with the lives and level code and are wired at start-up. Unset
-  // hooks are skipped (and an unset play check allows the play).
-  struct Hooks {
-    std::function<bool()> canPlaySong;           // LivesManager::CanPlaySong
-    std::function<void()> setNextPlayFree;       // LivesManager::SetNextPlayFree
+  // What buying and playing tell the lives manager and the level-up progress.
+  // Filled by the composition root and tests; a world reset empties them. Unset
+  // seams are skipped (and an unset play check allows the play).
+  struct Seams {
+    std::function<bool()> canPlaySong;             // LivesManager::CanPlaySong
+    std::function<void()> setNextPlayFree;         // LivesManager::SetNextPlayFree
     std::function<void(int32_t)> onSongPurchased;  // LevelUpProgress::OnSongPurchased(price)
   };
-  static void SetHooks(Hooks hooks);
+  static Seams& GetSeams();
 
   // Loads the stored state.
   SongManager();

@@ -24,7 +24,7 @@ TEST_F(EventManagerTest, TheHighlightStaysOffUntilTheConfigurationRaisesTheVersi
   EventManager::Reset();
   EXPECT_FALSE(EventManager::Instance().SocialNotifiable());
 
-  EventManager::SetSocialEventVersionSource([] { return int32_t{2}; });
+  EventManager::GetSeams().socialEventVersion = [] { return int32_t{2}; };
   EventManager::Reset();
   EXPECT_TRUE(EventManager::Instance().SocialNotifiable());
   EventManager::Instance().SetSocialNotifiable(false);
@@ -42,7 +42,7 @@ TEST_F(EventManagerTest, SwitchingTheHighlightOnChangesOnlyTheMemory) {
 }
 
 TEST_F(EventManagerTest, AWorldResetForgetsTheVersionSource) {
-  EventManager::SetSocialEventVersionSource([] { return int32_t{5}; });
+  EventManager::GetSeams().socialEventVersion = [] { return int32_t{5}; };
   EXPECT_EQ(EventManager::socialEventVersion(), 5);
   platform::Engine::ResetWorld();
   EXPECT_EQ(EventManager::socialEventVersion(), 1);

@@ -135,15 +135,15 @@ TEST_F(GameManagerTest, AnUnreadableFileIsMovedAsideBeforeDefaultsTakeItsPlace) 
 
 TEST_F(GameManagerTest, TheDeviceIdentifierIsAskedForOnceAndKeptAcrossRestarts) {
   int requests = 0;
-  GameManager::SetDeviceIdSource([&] {
+  GameManager::GetSeams().deviceId = [&] {
     ++requests;
     return std::string();
-  });
+  };
   EXPECT_EQ(manager().DeviceID(), "");
   EXPECT_EQ(manager().DeviceID(), "");
   EXPECT_EQ(requests, 1);
 
-  GameManager::SetDeviceIdSource(nullptr);  // the desktop's own identifier
+  GameManager::GetSeams().deviceId = nullptr;  // the desktop's own identifier
   platform::Engine::ResetWorld();
   platform::Application::SetPersistentDataPath(dataDir());
   const std::string first = manager().DeviceID();

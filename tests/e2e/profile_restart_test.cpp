@@ -31,7 +31,7 @@ class ProfileRestartTest : public testing::WorldTest {
  protected:
   // The profile's part of start-up.
   void Boot() {
-    GameManager::SetDeviceIdSource([] { return std::string("restart-device"); });
+    GameManager::GetSeams().deviceId = [] { return std::string("restart-device"); };
     for (Scenes scene : {Scenes::Music_, Scenes::Rate1, Scenes::OnManager, Scenes::Finish}) {
       const std::string name = GetSceneName(scene);
       platform::SceneRegistry::Instance().Register(
@@ -43,10 +43,6 @@ class ProfileRestartTest : public testing::WorldTest {
     HighScoreManager::Instance().Initialize();
     SceneManager::Instance().OpenScene(Scenes::Music_);
     StepFrames(2);
-  }
-  void TearDown() override {
-    GameManager::SetDeviceIdSource(nullptr);
-    WorldTest::TearDown();
   }
 };
 

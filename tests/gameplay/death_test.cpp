@@ -258,7 +258,7 @@ TEST_F(DeathTest, FinishComesFiveSecondsAfterTheLastTileWasLaid) {
 
 TEST_F(DeathTest, TheOfferAndTheResultOpenThroughSceneNavigation) {
   std::vector<std::string> opened;
-  SceneManager::SetOpenSceneReporter([&](const std::string& name, bool) { opened.push_back(name); });
+  SceneManager::GetSeams().reportOpenScene = [&](const std::string& name, bool) { opened.push_back(name); };
   m->navigator = &SceneManagerNavigator::Shared();
   Begin(EvenChart(120, 12, 500));
   StartRun();
@@ -270,7 +270,7 @@ TEST_F(DeathTest, TheOfferAndTheResultOpenThroughSceneNavigation) {
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1], GetSceneName(Scenes::Finish));
   EXPECT_EQ(SceneManager::Instance().CurrentScene(), Scenes::Finish);
-  SceneManager::SetOpenSceneReporter({});
+  SceneManager::GetSeams().reportOpenScene = nullptr;  // `opened` goes out of scope
 }
 
 }  // namespace

@@ -57,12 +57,12 @@ TEST_F(LevelUpProgressTest, AddExpScalesByTheRowAndAnnouncesTheGain) {
 }
 
 TEST_F(LevelUpProgressTest, AddExpAddsTheStarBonusAndTakesTheEasySongPenalty) {
-  LevelUpProgress::SetRunStarProgressSource([] { return std::optional<int32_t>(50); });
+  LevelUpProgress::GetSeams().runStarProgress = [] { return std::optional<int32_t>(50); };
   SongDataModel song;
   progress().AddExp(&song, 0.2f);  // 200 + ceil(0.5 * 0.02 * 1000)
   EXPECT_EQ(record().totalExp, 10710);
 
-  LevelUpProgress::SetRunStarProgressSource(nullptr);
+  LevelUpProgress::GetSeams().runStarProgress = nullptr;
   song.LvToUnlock = 90;  // ten levels below: half
   progress().AddExp(&song, 0.2f);
   EXPECT_EQ(record().totalExp, 10810);

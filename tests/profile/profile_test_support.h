@@ -25,18 +25,13 @@ class ProfileWorldTest : public WorldTest {
 
   void SetUp() override {
     WorldTest::SetUp();
-    GameManager::SetDeviceIdSource([] { return std::string(kDevice); });
+    GameManager::GetSeams().deviceId = [] { return std::string(kDevice); };
     for (Scenes scene : {Scenes::Music_, Scenes::FirstLoad, Scenes::Rate1, Scenes::OnManager, Scenes::Finish}) {
       const std::string name = GetSceneName(scene);
       platform::SceneRegistry::Instance().Register(
           name, [name](platform::Scene& s) { s.CreateObject(name)->AddComponent<platform::ScreenController>(); });
     }
-    SceneManager::SetOpenSceneReporter([this](const std::string& name, bool) { opened.push_back(name); });
-  }
-  void TearDown() override {
-    SceneManager::SetOpenSceneReporter(nullptr);
-    GameManager::SetDeviceIdSource(nullptr);
-    WorldTest::TearDown();
+    SceneManager::GetSeams().reportOpenScene = [this](const std::string& name, bool) { opened.push_back(name); };
   }
 
   // What start-up does for the profile.

@@ -32,15 +32,13 @@ class SongManagerTest : public testing::ProfileWorldTest {
  protected:
   void SetUp() override {
     ProfileWorldTest::SetUp();
-    SongManager::SetHooks({[this] {
-                             ++playChecks;
-                             return false;  // lives never stop a play
-                           },
-                           [this] { ++freePlays; }, [this](int32_t price) { purchases.push_back(price); }});
-  }
-  void TearDown() override {
-    SongManager::SetHooks({});
-    ProfileWorldTest::TearDown();
+    SongManager::Seams& seams = SongManager::GetSeams();
+    seams.canPlaySong = [this] {
+      ++playChecks;
+      return false;  // lives never stop a play
+    };
+    seams.setNextPlayFree = [this] { ++freePlays; };
+    seams.onSongPurchased = [this](int32_t price) { purchases.push_back(price); };
   }
 
   SongManager& Manager() { return SongManager::Instance(); }
@@ -49,7 +47,7 @@ class SongManagerTest : public testing::ProfileWorldTest {
   std::shared_ptr<ScriptedAdNetwork> StartAds() {
     auto network = std::make_shared<ScriptedAdNetwork>();
     AdHelper* ads = AdHelper::CreateManager();
-    ads->SetCurrentSceneSource([] { return Scenes::Music_; });
+    AdHelper::GetSeams().currentScene = [] { return Scenes::Music_; };
     ads->Initialize();
     AdsVorlisk::Instance().SetAdNetwork(network);
     engine().Step(0.5);

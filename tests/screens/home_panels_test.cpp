@@ -33,15 +33,10 @@ class HomePanelsTest : public testing::WorldTest {
     registry.Register("ExitGame", [](platform::Scene& scene) {
       scene.CreateObject("ExitGame")->AddComponent<platform::ScreenController>();
     });
-    SceneManager::SetOpenSceneReporter([this](const std::string& name, bool) { reports.push_back(name); });
-    GroupHomeSceneManager::SetButtonSound([this] { ++sounds; });
+    SceneManager::GetSeams().reportOpenScene = [this](const std::string& name, bool) { reports.push_back(name); };
+    GroupHomeSceneManager::GetSeams().buttonSound = [this] { ++sounds; };
     SceneManager::Instance().Initialize();
     SceneManager::Instance().OpenScene(Scenes::Music_, GroupHomeSceneType::SongList);
-  }
-  void TearDown() override {
-    SceneManager::SetOpenSceneReporter(nullptr);
-    GroupHomeSceneManager::SetButtonSound(nullptr);
-    WorldTest::TearDown();
   }
   GroupHomeSceneManager& home() { return GroupHomeSceneManager::Instance(); }
   Names ActivePanels() {

@@ -25,12 +25,12 @@ class AdHelperTest : public testing::WorldTest {
     network = std::make_shared<ScriptedAdNetwork>();
     helper = AdHelper::CreateManager();
     ASSERT_NE(helper, nullptr);
-    helper->SetCurrentSceneSource([this] { return currentScene; });
-    helper->SetSceneLoadingVisible([this](bool visible) { sceneLoading.push_back(visible); });
-    helper->SetHideStackLoading([this] { ++stackHides; });
-    helper->SetOpenNotice([this](const AdNoticeData& data) { notices.push_back(data); });
-    helper->SetLocalize([](const std::string& key) { return "L:" + key; });
-    helper->SetAddDiamonds([this](int32_t amount) { diamonds += amount; });
+    AdHelper::GetSeams().currentScene = [this] { return currentScene; };
+    AdHelper::GetSeams().setSceneLoading = [this](bool visible) { sceneLoading.push_back(visible); };
+    AdHelper::GetSeams().hideStackLoading = [this] { ++stackHides; };
+    AdHelper::GetSeams().openNotice = [this](const AdNoticeData& data) { notices.push_back(data); };
+    AdHelper::GetSeams().localize = [](const std::string& key) { return "L:" + key; };
+    AdHelper::GetSeams().addDiamonds = [this](int32_t amount) { diamonds += amount; };
     helper->Initialize();
     AdsVorlisk::Instance().SetAdNetwork(network);
     engine().Step(0.5);  // the adapter starts, initialises the network and loads both ads
@@ -172,7 +172,7 @@ struct RewardCase {
 };
 
 TEST_F(AdHelperTest, WatchedVideoCreditsDiamondsOnlyForRubyThenCallsBack) {
-  helper->SetVideoAdsRewardSource([] { return 75; });
+  AdHelper::GetSeams().videoAdsReward = [] { return 75; };
   const std::vector<RewardCase> cases = {
       {RewardType::Ruby, 75}, {RewardType::Custom, 0}, {RewardType::Continue, 0}, {RewardType::Energy, 0}};
   for (const auto& c : cases) {
@@ -371,7 +371,7 @@ class ScriptedProvider : public AdsProvider {
 TEST_F(AdHelperTest, RegistryListsProvidersInPreferredOrderAndFallsThrough) {
   auto quellin = std::make_shared<ScriptedProvider>("Quellin", true, false);
   auto tarnwell = std::make_shared<ScriptedProvider>("Tarnwell", true, true);
-  helper->SetAdsProvidersSource([] { return std::vector<std::string>{"Tarnwell", "Other", "Quellin"}; });
+  AdHelper::GetSeams().adsProvidersOrder = [] { return std::vector<std::string>{"Tarnwell", "Other", "Quellin"}; };
   LogCapture log;
   helper->AddAdsProvider(quellin);
   helper->AddAdsProvider(tarnwell);

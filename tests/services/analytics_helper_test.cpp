@@ -54,12 +54,12 @@ struct EventCase {
 };
 
 TEST_F(AnalyticsHelperTest, EachOperationSendsItsNameAndParametersInOrderToBothServices) {
-  analytics().SetEndlessSource([] { return true; });
-  analytics().SetCurrentSongNameSource([] { return std::string("Nocturne"); });
-  analytics().SetSongLevelSource([](int32_t id) -> std::optional<int32_t> {
+  AnalyticsHelper::GetSeams().isEndless = [] { return true; };
+  AnalyticsHelper::GetSeams().currentSongName = [] { return std::string("Nocturne"); };
+  AnalyticsHelper::GetSeams().songLevelToUnlock = [](int32_t id) -> std::optional<int32_t> {
     if (id == 7) return 12;
     return std::nullopt;
-  });
+  };
   FacebookManager::Instance().loginPlace = "Settings";
   FacebookManager::Instance().incentiveTextChoice = "New";
 
@@ -159,7 +159,7 @@ TEST_F(AnalyticsHelperTest, ModeIsNormalUnlessTheRunIsEndless) {
   ASSERT_EQ(engineEvents().size(), 1u);
   EXPECT_EQ(*engineEvents().back().parameters->Find("mode"), AnalyticsValue("Normal"));
   bool endless = false;
-  analytics().SetEndlessSource([&] { return endless; });
+  AnalyticsHelper::GetSeams().isEndless = [&] { return endless; };
   EXPECT_EQ(analytics().GetSingleMode(), "Normal");
   endless = true;
   EXPECT_EQ(analytics().GetSingleMode(), "Endless");
@@ -167,7 +167,7 @@ TEST_F(AnalyticsHelperTest, ModeIsNormalUnlessTheRunIsEndless) {
 
 TEST_F(AnalyticsHelperTest, BattleSongMissingFromTheStoreSendsNothing) {
   analytics().LogBattlePlayerInfo(3, 99);  // no store source at all
-  analytics().SetSongLevelSource([](int32_t) { return std::nullopt; });
+  AnalyticsHelper::GetSeams().songLevelToUnlock = [](int32_t) { return std::nullopt; };
   analytics().LogBattlePlayerInfo(3, 99);
   EXPECT_TRUE(engineEvents().empty());
 }
@@ -182,7 +182,7 @@ TEST_F(AnalyticsHelperTest, SongOperationsRefuseAMissingSong) {
 }
 
 TEST_F(AnalyticsHelperTest, LongLevelUpCarriesCountsThenBuckets) {
-  analytics().SetDiamondSource([] { return 120; });
+  AnalyticsHelper::GetSeams().currentDiamond = [] { return 120; };
   analytics().LogLevelUp(7, 20, 4, 15, 5, 0, 0, 0, 350, 75);
   ASSERT_EQ(engineEvents().size(), 1u);
   EXPECT_EQ(engineEvents().back().name, "Level Up - 7");

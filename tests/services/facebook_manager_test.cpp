@@ -96,7 +96,7 @@ TEST_F(FacebookManagerTest, LoginAnswersMapToResultCodes) {
 
 TEST_F(FacebookManagerTest, ProfileAnswerSetsOnlyTheFieldsItCarries) {
   int told = 0;
-  fb().SetOnUserInfoReceived([&] { ++told; });
+  FacebookManager::GetSeams().onUserInfoReceived = [&] { ++told; };
   LogIn();
   ASSERT_TRUE(sdk().AnswerGraph("/me?fields=name,picture,email,cover", Result(R"({"email":"a@b.c"})")));
   EXPECT_TRUE(fb().IsUserInfoAvailable());

@@ -7,20 +7,16 @@ namespace {
 
 constexpr int32_t kDefaultSocialEventVersion = 1;
 
-std::function<int32_t()>& VersionSource() {
-  static platform::WorldScoped<std::function<int32_t()>> source;
-  return source.get();
-}
-
 }  // namespace
 
-int32_t EventManager::socialEventVersion() {
-  const auto& source = VersionSource();
-  return source ? source() : kDefaultSocialEventVersion;
+EventManager::Seams& EventManager::GetSeams() {
+  static platform::WorldScoped<Seams> seams;
+  return seams.get();
 }
 
-void EventManager::SetSocialEventVersionSource(std::function<int32_t()> source) {
-  VersionSource() = std::move(source);
+int32_t EventManager::socialEventVersion() {
+  const auto& source = GetSeams().socialEventVersion;
+  return source ? source() : kDefaultSocialEventVersion;
 }
 
 EventManager::EventManager()

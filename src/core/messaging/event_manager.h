@@ -22,10 +22,14 @@ class EventManager : public platform::Singleton<EventManager> {
   // once; true: only the in-memory flag changes.
   void SetSocialNotifiable(bool value);
 
-  // The configuration's `socialEventVersion` (1 until start-up connects the
-  // configuration here). Reset to that default with the world.
+  // The configuration's `socialEventVersion`; 1 while its seam is unset.
   static int32_t socialEventVersion();
-  static void SetSocialEventVersionSource(std::function<int32_t()> source);
+
+  // Filled by the composition root and tests; a world reset empties them.
+  struct Seams {
+    std::function<int32_t()> socialEventVersion;  // the configuration's socialEventVersion
+  };
+  static Seams& GetSeams();
 
  private:
   bool socialNotifiable_ = false;

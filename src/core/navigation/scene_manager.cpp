@@ -11,17 +11,6 @@ namespace {
 
 using platform::ScreenStackManager;
 
-struct Seams {
-  SceneManager::SceneReport reportOpenScene;
-  std::function<void()> requestInterstitial;
-};
-
-// Wired by start-up; a world reset unwires them.
-Seams& seams() {
-  static platform::WorldScoped<Seams> instance;
-  return instance.get();
-}
-
 constexpr float kLoadingBackdropAlpha = 0.6f;
 constexpr double kLoadingAppearanceDelay = 0.5;
 
@@ -36,13 +25,13 @@ const std::map<std::string, MainMenuState>& SceneManager::menuStateByScene() {
   return states;
 }
 
-void SceneManager::SetOpenSceneReporter(SceneReport report) { seams().reportOpenScene = std::move(report); }
-void SceneManager::SetInterstitialRequest(std::function<void()> request) {
-  seams().requestInterstitial = std::move(request);
+SceneManager::Seams& SceneManager::GetSeams() {
+  static platform::WorldScoped<Seams> seams;
+  return seams.get();
 }
 
 void SceneManager::ReportOpenScene(const std::string& sceneName) {
-  if (seams().reportOpenScene) seams().reportOpenScene(sceneName, false);
+  if (GetSeams().reportOpenScene) GetSeams().reportOpenScene(sceneName, false);
 }
 
 void SceneManager::Initialize() {
@@ -84,7 +73,7 @@ void SceneManager::OnProgressChangeScene(Scenes scene, std::any data) {
   const std::string name = GetSceneName(scene);
   ScreenStackManager::Instance().OpenScreen(name, std::move(data));
   ReportOpenScene(name);
-  if (scene == Scenes::Finish && seams().requestInterstitial) seams().requestInterstitial();
+  if (scene == Scenes::Finish && GetSeams().requestInterstitial) GetSeams().requestInterstitial();
 }
 
 void SceneManager::OpenPopup(Scenes scene, std::any data) {

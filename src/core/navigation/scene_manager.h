@@ -50,10 +50,14 @@ class SceneManager : public platform::SingletonMono<SceneManager> {
   Scenes BeforeScene() const { return beforeScene_; }
   const std::string& LastOpenSceneName() const { return lastOpenSceneName_; }
 
-  // Services reached through seams set at start-up (they live above this layer).
+  // The services above this layer. Filled by the composition root and tests; a
+  // world reset empties them; an unset one is skipped.
   using SceneReport = std::function<void(const std::string& sceneName, bool userAction)>;
-  static void SetOpenSceneReporter(SceneReport report);
-  static void SetInterstitialRequest(std::function<void()> request);
+  struct Seams {
+    SceneReport reportOpenScene;               // analytics' open-scene event
+    std::function<void()> requestInterstitial;  // the ad manager, as the result opens
+  };
+  static Seams& GetSeams();
   // Reports an opening (user action false) to analytics through the seam.
   static void ReportOpenScene(const std::string& sceneName);
 

@@ -6,15 +6,6 @@
 #include "platform/game_object.h"
 
 namespace tilefall {
-namespace {
-
-std::function<void()>& buttonSound() {
-  static platform::WorldScoped<std::function<void()>> play;
-  return play.get();
-}
-
-}  // namespace
-
 void HomePanel::OnDestroy() {
   if (GroupHomeSceneManager::IsInstanceValid()) GroupHomeSceneManager::Instance().RemovePanel(this);
 }
@@ -23,7 +14,10 @@ void GroupHomeSceneManager::RemovePanel(const HomePanel* panel) {
   panels.erase(std::remove(panels.begin(), panels.end(), panel), panels.end());
 }
 
-void GroupHomeSceneManager::SetButtonSound(std::function<void()> play) { buttonSound() = std::move(play); }
+GroupHomeSceneManager::Seams& GroupHomeSceneManager::GetSeams() {
+  static platform::WorldScoped<Seams> seams;
+  return seams.get();
+}
 
 void GroupHomeSceneManager::OpenPanel(GroupHomeSceneType type) {
   for (HomePanel* panel : panels) {
@@ -43,7 +37,7 @@ void GroupHomeSceneManager::OpenPanel(GroupHomeSceneType type) {
 
 void GroupHomeSceneManager::OpenPanelAnim(GroupHomeSceneType type) {
   if (!canChangeScene || type == currentPanel) return;
-  if (buttonSound()) buttonSound()();
+  if (GetSeams().buttonSound) GetSeams().buttonSound();
   canChangeScene = false;
   onPanelChange.Invoke(type);
   StartRoutine(SwitchAfterLeaveAnimation(type));

@@ -31,8 +31,12 @@ class GroupHomeSceneManager : public platform::SingletonMono<GroupHomeSceneManag
   void OpenPanel(GroupHomeSceneType type);
   void OpenPanelAnim(GroupHomeSceneType type);
 
-  // The button sound played by an animated switch; set by the sound-effect player.
-  static void SetButtonSound(std::function<void()> play);
+  // What the panels need from above. Filled by the composition root and tests; a
+  // world reset empties them.
+  struct Seams {
+    std::function<void()> buttonSound;  // the sound-effect player's button click, on an animated switch
+  };
+  static Seams& GetSeams();
 
   std::vector<HomePanel*> panels;
   GroupHomeSceneType currentPanel = GroupHomeSceneType::None;

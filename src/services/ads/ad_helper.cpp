@@ -5,6 +5,7 @@
 #include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/frame_time.h"
+#include "platform/singleton.h"
 #include "services/ads/ads_vorlisk.h"
 #include "services/analytics/analytics_helper.h"
 
@@ -21,6 +22,11 @@ std::string FloatText(float value) {
 }  // namespace
 
 // --- Lifecycle ----------------------------------------------------------------
+
+AdHelper::Seams& AdHelper::GetSeams() {
+  static platform::WorldScoped<Seams> seams;
+  return seams.get();
+}
 
 AdHelper* AdHelper::Instance() {
   if (!instance || instance->IsDestroyed()) {
@@ -74,19 +80,22 @@ double AdHelper::Now() { return platform::Time::realtimeSinceStartup(); }
 
 // --- Wiring helpers -----------------------------------------------------------
 
-std::string AdHelper::Localize(const std::string& key) const { return localize_ ? localize_(key) : key; }
+std::string AdHelper::Localize(const std::string& key) const {
+  const auto& localize = GetSeams().localize;
+  return localize ? localize(key) : key;
+}
 
 void AdHelper::SceneLoading(bool visible) {
-  if (setSceneLoading_) setSceneLoading_(visible);
+  if (GetSeams().setSceneLoading) GetSeams().setSceneLoading(visible);
 }
 
 void AdHelper::HideStackLoading() {
-  if (hideStackLoading_) hideStackLoading_();
+  if (GetSeams().hideStackLoading) GetSeams().hideStackLoading();
 }
 
 void AdHelper::OpenNotice(AdNoticeData data) {
-  if (openNotice_) {
-    openNotice_(data);
+  if (GetSeams().openNotice) {
+    GetSeams().openNotice(data);
     return;
   }
   // Without a notice to press, the requester would never hear of the failure.
@@ -100,7 +109,7 @@ void AdHelper::HideVideoRewardAdsProgress() { SceneLoading(false); }
 // --- Interstitials ------------------------------------------------------------
 
 void AdHelper::ShowInterstitial() {
-  if (currentScene_ && currentScene_() == Scenes::OnManager) {
+  if (GetSeams().currentScene && GetSeams().currentScene() == Scenes::OnManager) {
     Debug::Log("Ads - Avoid showing ad in gameplay");
     return;
   }
@@ -142,8 +151,9 @@ void AdHelper::OnRewardVideoWatched() {
   HideStackLoading();
   AnalyticsHelper::Instance().LogRewardVideoWatched(AdsVorlisk::kProviderName);
   skipNextInterstitial = true;
-  if (typeReward == RewardType::Ruby && addDiamonds_)
-    addDiamonds_(videoAdsReward_ ? videoAdsReward_() : kDefaultVideoAdsReward);
+  const Seams& seams = GetSeams();
+  if (typeReward == RewardType::Ruby && seams.addDiamonds)
+    seams.addDiamonds(seams.videoAdsReward ? seams.videoAdsReward() : kDefaultVideoAdsReward);
   if (auto watched = onRewardVideoWatched) watched();
 }
 
@@ -212,7 +222,7 @@ void AdHelper::OnAdsProviderInitialized() {
   if (nInitializedAdsProviders < static_cast<int>(adsProviders.size())) return;
   Debug::Log("Ads - Making lists of interstitial and rewarded video providers in preferred order");
   const std::vector<std::string> order =
-      adsProvidersOrder_ ? adsProvidersOrder_() : std::vector<std::string>{"Quellin", "Tarnwell"};
+      GetSeams().adsProvidersOrder ? GetSeams().adsProvidersOrder() : std::vector<std::string>{"Quellin", "Tarnwell"};
   for (const auto& name : order) {
     auto found = adsProviders.find(name);
     if (found == adsProviders.end()) {

@@ -7,7 +7,7 @@
 // unless providers are added.
 //
 // The screens, the profile, the configuration and the localisation table are
-// reached through the setters at the end, wired at start-up.
+// reached through the manager's seams.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -79,22 +79,21 @@ class AdHelper : public platform::Component {
   float InterstitialShownTime() const { return interstitialShownTime; }
   RewardType TypeReward() const { return typeReward; }
 
-  // --- Wiring -------------------------------------------------------------------
-  // The scene navigation's current screen (gameplay blocks interstitials). Unset: never gameplay.
-  void SetCurrentSceneSource(std::function<Scenes()> currentScene) { currentScene_ = std::move(currentScene); }
-  // The scene navigation's loading overlay (SetLoadingVisible).
-  void SetSceneLoadingVisible(std::function<void(bool)> setVisible) { setSceneLoading_ = std::move(setVisible); }
-  // The screen stack's own hide-loading operation (not forced).
-  void SetHideStackLoading(std::function<void()> hide) { hideStackLoading_ = std::move(hide); }
-  // Opens the "Notice" popup with this data.
-  void SetOpenNotice(std::function<void(const AdNoticeData&)> open) { openNotice_ = std::move(open); }
-  // Localisation lookup by key. Unset: the key itself.
-  void SetLocalize(std::function<std::string(const std::string&)> localize) { localize_ = std::move(localize); }
-  // Adds diamonds to the player's `CurrentDiamond`.
-  void SetAddDiamonds(std::function<void(int32_t)> add) { addDiamonds_ = std::move(add); }
-  // The configuration's `videoAdsReward` (default 50) and `adsProviders` order.
-  void SetVideoAdsRewardSource(std::function<int32_t()> reward) { videoAdsReward_ = std::move(reward); }
-  void SetAdsProvidersSource(std::function<std::vector<std::string>()> order) { adsProvidersOrder_ = std::move(order); }
+  // --- Seams ---
+  // The screens, the profile, the configuration and the localisation table, which
+  // live above this layer. Filled by the composition root and tests; a world
+  // reset empties them; an unset one is skipped unless its line says otherwise.
+  struct Seams {
+    std::function<Scenes()> currentScene;              // the scene navigation's current screen; unset: never gameplay
+    std::function<void(bool)> setSceneLoading;         // the scene navigation's loading overlay (SetLoadingVisible)
+    std::function<void()> hideStackLoading;            // the screen stack's own hide-loading operation (not forced)
+    std::function<void(const AdNoticeData&)> openNotice;  // opens the "Notice" popup with this data
+    std::function<std::string(const std::string&)> localize;  // localisation lookup by key; unset: the key itself
+    std::function<void(int32_t)> addDiamonds;          // adds diamonds to the player's `CurrentDiamond`
+    std::function<int32_t()> videoAdsReward;           // the configuration's `videoAdsReward`; unset: 50
+    std::function<std::vector<std::string>()> adsProvidersOrder;  // the configuration's `adsProviders` order
+  };
+  static Seams& GetSeams();
 
  protected:
   void Awake() override;
@@ -125,15 +124,6 @@ class AdHelper : public platform::Component {
   std::function<void()> onRewardVideoWatched;
   bool skipNextInterstitial = false;
   bool initialized = false;
-
-  std::function<Scenes()> currentScene_;
-  std::function<void(bool)> setSceneLoading_;
-  std::function<void()> hideStackLoading_;
-  std::function<void(const AdNoticeData&)> openNotice_;
-  std::function<std::string(const std::string&)> localize_;
-  std::function<void(int32_t)> addDiamonds_;
-  std::function<int32_t()> videoAdsReward_;
-  std::function<std::vector<std::string>()> adsProvidersOrder_;
 };
 
 }  // namespace tilefall

@@ -101,7 +101,15 @@ std::string AnalyticsHelper::SongResult(int32_t stars, int32_t crowns) {
   return std::to_string(stars) + " star";
 }
 
-std::string AnalyticsHelper::GetSingleMode() const { return isEndless_ && isEndless_() ? "Endless" : "Normal"; }
+AnalyticsHelper::Seams& AnalyticsHelper::GetSeams() {
+  static platform::WorldScoped<Seams> seams;
+  return seams.get();
+}
+
+std::string AnalyticsHelper::GetSingleMode() const {
+  const auto& isEndless = GetSeams().isEndless;
+  return isEndless && isEndless() ? "Endless" : "Normal";
+}
 
 // --- Events of the game's flows ---------------------------------------------
 
@@ -136,7 +144,8 @@ void AnalyticsHelper::LogLevelUp(int32_t level, int32_t plays, int32_t days) {
 void AnalyticsHelper::LogLevelUp(int32_t level, int32_t plays, int32_t days, int32_t normalSongs,
                                  int32_t premiumSongs, int32_t normalBattles, int32_t friendBattles,
                                  int32_t paidForPremium, int32_t paidForLives, int32_t paidForContinue) {
-  const int32_t diamonds = currentDiamond_ ? currentDiamond_() : 0;
+  const auto& currentDiamond = GetSeams().currentDiamond;
+  const int32_t diamonds = currentDiamond ? currentDiamond() : 0;
   SendWith("Level Up - " + std::to_string(level), {{"level", level},
                                                    {"plays", plays},
                                                    {"days", days},
@@ -252,7 +261,8 @@ void AnalyticsHelper::LogOnlineSongStart(const std::string& s) {
 }
 
 void AnalyticsHelper::LogBattlePlayerInfo(int32_t userLevel, int32_t songId) {
-  const std::optional<int32_t> levelToUnlock = songLevelToUnlock_ ? songLevelToUnlock_(songId) : std::nullopt;
+  const auto& songLevelToUnlock = GetSeams().songLevelToUnlock;
+  const std::optional<int32_t> levelToUnlock = songLevelToUnlock ? songLevelToUnlock(songId) : std::nullopt;
   if (!levelToUnlock) return;
   // In 64 bits: a far-off level must not wrap around.
   const int64_t range = std::max<int64_t>(0, int64_t{*levelToUnlock} - int64_t{userLevel});
@@ -261,7 +271,7 @@ void AnalyticsHelper::LogBattlePlayerInfo(int32_t userLevel, int32_t songId) {
 
 void AnalyticsHelper::LogBattlePointRange(int32_t score) {
   SendWith("MP Player Score Range" + BattleScoreBucket(score),
-           {{"Song", currentSongName_ ? currentSongName_() : std::string()}});
+           {{"Song", GetSeams().currentSongName ? GetSeams().currentSongName() : std::string()}});
 }
 
 void AnalyticsHelper::LogLeaderboardOpen(const std::string& place) { SendWith("Leaderboard Open", {{"Place", place}}); }

@@ -109,15 +109,17 @@ class AnalyticsHelper : public platform::SingletonMono<AnalyticsHelper> {
   // "3 crown", "<1 star", "2 star".
   static std::string SongResult(int32_t stars, int32_t crowns);
 
-  // Data owned by other managers, wired at start-up. Unset sources read as:
-  // not endless, 0 diamonds, no current song name, song not in the store.
-  void SetEndlessSource(std::function<bool()> isEndless) { isEndless_ = std::move(isEndless); }
-  void SetDiamondSource(std::function<int32_t()> currentDiamond) { currentDiamond_ = std::move(currentDiamond); }
-  void SetCurrentSongNameSource(std::function<std::string()> songName) { currentSongName_ = std::move(songName); }
-  // `LvToUnlock` of the catalogue song with that ID, none when it is not in the store.
-  void SetSongLevelSource(std::function<std::optional<int32_t>(int32_t songId)> levelToUnlock) {
-    songLevelToUnlock_ = std::move(levelToUnlock);
-  }
+  // Data owned by other managers. Filled by the composition root and tests; a
+  // world reset empties them. Unset ones read as: not endless, 0 diamonds, no
+  // current song name, song not in the store.
+  struct Seams {
+    std::function<bool()> isEndless;         // the current run is an endless run
+    std::function<int32_t()> currentDiamond;  // the player's `CurrentDiamond`
+    std::function<std::string()> currentSongName;
+    // `LvToUnlock` of the catalogue song with that ID, none when it is not in the store.
+    std::function<std::optional<int32_t>(int32_t songId)> songLevelToUnlock;
+  };
+  static Seams& GetSeams();
 
  private:
   bool SocialReady() const;
@@ -149,11 +151,6 @@ class AnalyticsHelper : public platform::SingletonMono<AnalyticsHelper> {
   static int32_t SongPrice(const T& song) {
     return static_cast<int32_t>(Deref(song).pricePrimary);
   }
-
-  std::function<bool()> isEndless_;
-  std::function<int32_t()> currentDiamond_;
-  std::function<std::string()> currentSongName_;
-  std::function<std::optional<int32_t>(int32_t)> songLevelToUnlock_;
 };
 
 }  // namespace tilefall

@@ -9,6 +9,11 @@ namespace tilefall {
 
 using nlohmann::json;
 
+FacebookManager::Seams& FacebookManager::GetSeams() {
+  static platform::WorldScoped<Seams> seams;
+  return seams.get();
+}
+
 void FacebookManager::Init() {
   SocialSdk& sdk = SocialSdk::Instance();
   if (sdk.IsInitialized()) {
@@ -96,7 +101,7 @@ void FacebookManager::HandleProfileAnswer(const SocialResultPtr& result) {
   }
   if (found) {
     isUserInfoAvailable_ = true;
-    if (onUserInfoReceived_) onUserInfoReceived_();
+    if (GetSeams().onUserInfoReceived) GetSeams().onUserInfoReceived();
   }
 }
 

@@ -73,9 +73,13 @@ class FacebookManager : public platform::SingletonMono<FacebookManager> {
   void ShareFeedWithScreenShot(const std::string& message, std::vector<uint8_t> screenshot,
                                std::function<void(bool)> callback, float time);
 
-  // Wiring to parts built elsewhere.
-  // Told when a profile answer brought at least one field (the player profile listens).
-  void SetOnUserInfoReceived(std::function<void()> handler) { onUserInfoReceived_ = std::move(handler); }
+  // The parts built elsewhere. Filled by the composition root and tests; a world
+  // reset empties them.
+  struct Seams {
+    // Told when a profile answer brought at least one field (the player profile listens).
+    std::function<void()> onUserInfoReceived;
+  };
+  static Seams& GetSeams();
   // The live-build flag: when set, the publish-permission check reports false without a log.
   void SetBuildLive(bool live) { buildLive_ = live; }
 
@@ -90,7 +94,6 @@ class FacebookManager : public platform::SingletonMono<FacebookManager> {
   bool isUserInfoAvailable_ = false;
   std::optional<std::string> avatarURL_, userDisplayName_, userEmail_, coverURL_;
   std::optional<std::vector<std::string>> m_friends;
-  std::function<void()> onUserInfoReceived_;
   bool buildLive_ = false;
 };
 

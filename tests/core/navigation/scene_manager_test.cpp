@@ -42,16 +42,11 @@ class SceneManagerTest : public testing::WorldTest {
       platform::SceneRegistry::Instance().Register(
           name, [name](platform::Scene& s) { s.CreateObject(name)->AddComponent<platform::ScreenController>(); });
     }
-    SceneManager::SetOpenSceneReporter([this](const std::string& name, bool userAction) {
+    SceneManager::GetSeams().reportOpenScene = [this](const std::string& name, bool userAction) {
       reports.push_back(name + (userAction ? " by user" : ""));
-    });
-    SceneManager::SetInterstitialRequest([this] { ++interstitials; });
+    };
+    SceneManager::GetSeams().requestInterstitial = [this] { ++interstitials; };
     manager().Initialize();
-  }
-  void TearDown() override {
-    SceneManager::SetOpenSceneReporter(nullptr);
-    SceneManager::SetInterstitialRequest(nullptr);
-    WorldTest::TearDown();
   }
   SceneManager& manager() { return SceneManager::Instance(); }
   FakeMenu* RegisterMenu() {
