@@ -1,10 +1,15 @@
 # tf_library(<name> LIBS <deps...>): one static library from every .cpp of the
-# calling folder, so adding a source file needs no CMake edit.
+# calling folder, so adding a source file needs no CMake edit. LIBS lists exactly
+# the libraries the sources include (scripts/check-library-links.sh checks it).
+# A folder without sources yet is an interface target that builds nothing.
 function(tf_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
-    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+    return()
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
