@@ -1,3 +1,6 @@
+// The profile owner. Sections: Start-up (the record's loading and the periodic
+// save check), Text form, Saving, Diamonds and lives, Experience and level, Best
+// results and songs, Carried counters, Social link.
 #include "profile/profile_helper.h"
 
 #include <cmath>
@@ -42,7 +45,7 @@ void ProfileHelper::OnDestroy() {
   subscribed_ = false;
 }
 
-// --- Start-up -----------------------------------------------------------------
+// --- Start-up ---
 
 void ProfileHelper::Initialize(const InitCallback& onCompleted) {
   deviceId = GameManager::Instance().DeviceID();
@@ -120,7 +123,7 @@ void ProfileHelper::SetRawUserData(std::shared_ptr<UserDataModel> record) {
   if (rawUserData) isUserDataLoaded = true;
 }
 
-// --- Text form ----------------------------------------------------------------
+// --- Text form ---
 
 std::string ProfileHelper::GetJSONString(const UserDataModel& record) { return JsonText<UserDataModel>::Write(record); }
 
@@ -174,7 +177,7 @@ std::shared_ptr<UserDataModel> ProfileHelper::PrepareNewUserData() const {
   return record;
 }
 
-// --- Saving -------------------------------------------------------------------
+// --- Saving ---
 
 void ProfileHelper::MarkUserDataChanged() {
   if (rawUserData) isUserDataChanged = true;
@@ -217,7 +220,7 @@ bool ProfileHelper::InGameplay() {
   return SceneManager::IsInstanceValid() && SceneManager::Instance().CurrentScene() == Scenes::OnManager;
 }
 
-// --- Diamonds and lives -------------------------------------------------------
+// --- Diamonds and lives ---
 
 int32_t ProfileHelper::CurrentDiamond() const { return isInitialized && rawUserData ? rawUserData->diamond : 0; }
 
@@ -258,7 +261,7 @@ void ProfileHelper::SetLastLifeCountdownUnixTimeStamp(double value) {
   isUserDataChanged = true;
 }
 
-// --- Experience and level -----------------------------------------------------
+// --- Experience and level ---
 
 int32_t ProfileHelper::TotalExp() const { return rawUserData ? rawUserData->totalExp : -1; }
 
@@ -282,7 +285,7 @@ int32_t ProfileHelper::SetForceLevel(int32_t level) {
   return set;
 }
 
-// --- Best results and songs ---------------------------------------------------
+// --- Best results and songs ---
 
 ScoreList* ProfileHelper::ListHighScore() { return isInitialized && rawUserData ? &rawUserData->listHighscore : nullptr; }
 
@@ -307,7 +310,7 @@ std::vector<std::string>& ProfileHelper::ListFavoriteSongs() {
 int32_t ProfileHelper::TotalStars() const { return HighScoreManager::Instance().TotalStars(); }
 int32_t ProfileHelper::TotalCrowns() const { return HighScoreManager::Instance().TotalCrowns(); }
 
-// --- Carried counters ---------------------------------------------------------
+// --- Carried counters ---
 
 int32_t ProfileHelper::Wins() const { return isInitialized && rawUserData ? rawUserData->wins : 0; }
 void ProfileHelper::SetWins(int32_t value) {
@@ -334,7 +337,7 @@ void ProfileHelper::SetAchievementUnlockedAndClaimedCSV(const std::string& value
   if (isInitialized && rawUserData) rawUserData->achievementUnlockedAndClaimedCSV = value;
 }
 
-// --- Social link --------------------------------------------------------------
+// --- Social link ---
 
 bool ProfileHelper::IsLoggedInFacebook() const {
   if (!rawUserData) return false;

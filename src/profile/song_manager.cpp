@@ -1,3 +1,5 @@
+// The song manager. Sections: Buying and playing, Ownership and favourites,
+// Premium plays, Rating and first song, Stored state.
 #include "profile/song_manager.h"
 
 #include <algorithm>
@@ -40,7 +42,7 @@ SongManager::Seams& SongManager::GetSeams() {
 
 SongManager::SongManager() { Load(); }
 
-// --- Buying and playing -------------------------------------------------------
+// --- Buying and playing ---
 
 bool SongManager::TryToBuy(const SongPtr& song, const std::string& place, std::function<void()> onUnlocked) {
   if (!song) {
@@ -97,7 +99,7 @@ void SongManager::TryToPlay(const SongPtr& song, const std::string& place, const
   SceneManager::Instance().OpenScene(Scenes::OnManager, song);
 }
 
-// --- Ownership and favourites -------------------------------------------------
+// --- Ownership and favourites ---
 
 bool SongManager::IsBought(const std::string& songId) const {
   const auto* bought = ProfileHelper::Instance().ListBoughtSongs();
@@ -131,7 +133,7 @@ void SongManager::SetFavorite(const SongPtr& song, bool value) {
   }
 }
 
-// --- Premium plays ------------------------------------------------------------
+// --- Premium plays ---
 
 PremiumPlays::iterator SongManager::FindPlays(const std::string& storeId) {
   return std::find_if(unlockedPremiumSongs.begin(), unlockedPremiumSongs.end(),
@@ -198,7 +200,7 @@ SongManager::SongPtr SongManager::OnLevelUp(int32_t level) {
   return song;
 }
 
-// --- Rating and first song ----------------------------------------------------
+// --- Rating and first song ---
 
 void SongManager::SetGameRating(int32_t value) {
   gameRating = value;
@@ -237,7 +239,7 @@ void SongManager::PlayFirstSong(const SongPtr& song) {
   MakeFirstSongFree(song);
 }
 
-// --- Stored state -------------------------------------------------------------
+// --- Stored state ---
 
 std::string SongManager::FormatPremiumPlays(const PremiumPlays& plays) {
   std::string text;

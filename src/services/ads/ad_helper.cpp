@@ -21,7 +21,7 @@ std::string FloatText(float value) {
 
 }  // namespace
 
-// --- Lifecycle ----------------------------------------------------------------
+// --- Lifecycle ---
 
 AdHelper::Seams& AdHelper::GetSeams() {
   static platform::WorldScoped<Seams> seams;
@@ -78,7 +78,7 @@ void AdHelper::Initialize() {
 
 double AdHelper::Now() { return platform::Time::realtimeSinceStartup(); }
 
-// --- Wiring helpers -----------------------------------------------------------
+// --- Wiring helpers ---
 
 std::string AdHelper::Localize(const std::string& key) const {
   const auto& localize = GetSeams().localize;
@@ -106,7 +106,7 @@ void AdHelper::OpenNotice(AdNoticeData data) {
 void AdHelper::ShowVideoRewardAdsProgress() { SceneLoading(true); }
 void AdHelper::HideVideoRewardAdsProgress() { SceneLoading(false); }
 
-// --- Interstitials ------------------------------------------------------------
+// --- Interstitials ---
 
 void AdHelper::ShowInterstitial() {
   if (GetSeams().currentScene && GetSeams().currentScene() == Scenes::OnManager) {
@@ -134,7 +134,7 @@ void AdHelper::OnInterstitialClosed() {
     AnalyticsHelper::Instance().LogFullscreenAdShown(interstitialProviders[iInterstitalProvider]->Name());
 }
 
-// --- Rewarded videos ----------------------------------------------------------
+// --- Rewarded videos ---
 
 void AdHelper::ShowRewardVideo(RewardType type, std::function<void()> onWatched, std::function<void()> onFailed) {
   if (openingRewardVideo) return;  // a rewarded ad is on screen
@@ -197,7 +197,7 @@ platform::Routine AdHelper::TimeOutVideoReward(int countIndex) {
   SceneLoading(false);
 }
 
-// --- Provider registry --------------------------------------------------------
+// --- Provider registry ---
 
 void AdHelper::AddAdsProvider(std::shared_ptr<AdsProvider> provider) {
   if (!provider) {

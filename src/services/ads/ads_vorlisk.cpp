@@ -26,7 +26,7 @@ void AdsVorlisk::SetAdNetwork(std::shared_ptr<AdNetwork> network) {
   if (started_) InitializeSdk();
 }
 
-AdNetwork& AdsVorlisk::adNetwork() {
+AdNetwork& AdsVorlisk::Network() {
   if (!network_) network_ = std::make_shared<ScriptedAdNetwork>();
   return *network_;
 }
@@ -38,7 +38,7 @@ void AdsVorlisk::SetAdUnitIds(std::string interstitialId, std::string rewardedId
 
 void AdsVorlisk::InitializeSdk() {
   std::weak_ptr<bool> alive = alive_;
-  AdNetwork* network = &adNetwork();
+  AdNetwork* network = &Network();
   network->Initialize([this, alive, network] {
     if (alive.expired() || !*alive.lock() || network != network_.get()) return;
     sdkInitialized_ = true;
@@ -47,7 +47,7 @@ void AdsVorlisk::InitializeSdk() {
   });
 }
 
-// --- Interstitial -------------------------------------------------------------
+// --- Interstitial ---
 
 bool AdsVorlisk::ShouldRequestInterstitialAd() const {
   if (!interstitialAd) return true;
@@ -61,7 +61,7 @@ void AdsVorlisk::RequestInterstitialAd() {
   if (interstitialAd) interstitialAd->Destroy();
   interstitialAd = nullptr;
   std::weak_ptr<bool> alive = alive_;
-  adNetwork().LoadInterstitial(interstitialAdId, AdRequest{},
+  Network().LoadInterstitial(interstitialAdId, AdRequest{},
                                [this, alive](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
                                  if (alive.expired() || !*alive.lock()) return;
                                  HandleInterstitialAdResult(std::move(ad), std::move(error));
@@ -101,7 +101,7 @@ void AdsVorlisk::OnInterstitialAdFullScreenContentFailed(const std::optional<AdE
   RequestInterstitialAd();
 }
 
-// --- Rewarded -----------------------------------------------------------------
+// --- Rewarded ---
 
 bool AdsVorlisk::ShouldRequestRewardedAd() const {
   if (!rewardedAd) return true;
@@ -115,7 +115,7 @@ void AdsVorlisk::RequestRewardedAd() {
   if (rewardedAd) rewardedAd->Destroy();
   rewardedAd = nullptr;
   std::weak_ptr<bool> alive = alive_;
-  adNetwork().LoadRewarded(rewardedAdId, AdRequest{},
+  Network().LoadRewarded(rewardedAdId, AdRequest{},
                            [this, alive](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
                              if (alive.expired() || !*alive.lock()) return;
                              HandleRewardedAdResult(std::move(ad), std::move(error));

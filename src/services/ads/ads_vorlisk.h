@@ -21,7 +21,7 @@ class AdsVorlisk : public platform::SingletonMono<AdsVorlisk> {
   // The network to use. Without one, a ScriptedAdNetwork (always filled, every video
   // watched) stands in. Setting a network after start initialises it at once.
   void SetAdNetwork(std::shared_ptr<AdNetwork> network);
-  AdNetwork& adNetwork();
+  AdNetwork& Network();  // the set network, or the stand-in
   void SetAdUnitIds(std::string interstitialAdId, std::string rewardedAdId);
 
   void RequestInterstitialAd();

@@ -1,3 +1,5 @@
+// The analytics facade. Sections: Sending (to both services), Buckets (the
+// events' labels), Events of the game's flows, Events no flow sends yet.
 #include "services/analytics/analytics_helper.h"
 
 #include <algorithm>
@@ -29,7 +31,7 @@ std::string Ladder(int32_t amount, std::initializer_list<Rung> rungs, const char
 
 }  // namespace
 
-// --- Sending ----------------------------------------------------------------
+// --- Sending ---
 
 bool AnalyticsHelper::SocialReady() const { return useFacebook && SocialSdk::Instance().IsInitialized(); }
 
@@ -50,7 +52,7 @@ void AnalyticsHelper::SendWith(const std::string& eventName,
   LogEventWithParams(eventName);
 }
 
-// --- Buckets ----------------------------------------------------------------
+// --- Buckets ---
 
 std::string AnalyticsHelper::PaidForPremiumBucket(int32_t amount) {
   if (amount == 0) return "0";
@@ -111,7 +113,7 @@ std::string AnalyticsHelper::GetSingleMode() const {
   return isEndless && isEndless() ? "Endless" : "Normal";
 }
 
-// --- Events of the game's flows ---------------------------------------------
+// --- Events of the game's flows ---
 
 void AnalyticsHelper::LogGameLaunch(int32_t times) { SendWith("Game Launch", {{"times", times}}); }
 
@@ -228,7 +230,7 @@ void AnalyticsHelper::LogSubmitRating(int32_t rating) { SendWith("Submit Rating"
 
 void AnalyticsHelper::LogGotoStoreRating(int32_t rating) { SendWith("Goto Store Rating", {{"rating", rating}}); }
 
-// --- Events no flow sends yet -------------------------------------------------
+// --- Events no flow sends yet ---
 
 void AnalyticsHelper::LogLevelStarted(const std::string& levelName) {
   SendWith("Start Level", {{"Song name", levelName}});

@@ -62,7 +62,7 @@ struct SocialGraphRequest {
 
 class SocialSdk : public platform::Singleton<SocialSdk> {
  public:
-  // --- The SDK's operations -------------------------------------------------
+  // --- The SDK's operations ---
   bool IsInitialized() const { return initialized_; }
   // Completes at once unless SetCompleteInitAtOnce(false); then on CompleteInit().
   void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideApp);
@@ -77,7 +77,7 @@ class SocialSdk : public platform::Singleton<SocialSdk> {
   void LogAppEvent(const std::string& name, std::optional<float> valueToSum = std::nullopt,
                    const AnalyticsParameters& parameters = {});
 
-  // --- Scripting and inspection ---------------------------------------------
+  // --- Scripting and inspection ---
   void SetCompleteInitAtOnce(bool atOnce) { completeInitAtOnce_ = atOnce; }
   // Completes a pending initialisation (nothing when none is pending).
   void CompleteInit();
