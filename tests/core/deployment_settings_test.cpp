@@ -61,7 +61,7 @@ TEST_F(DeploymentSettingsTest, ShippedFileServesFromTheLocalFileServer) {
                                          "contentServerPort", "geolocationUrl", "geolocationKey", "onlineServerUrl",
                                          "parseServerUrl", "parseApplicationId", "parseClientKey", "googleProjectId",
                                          "nativeAdIds", "fanpageLink", "socialAppLink", "appIconUrl",
-                                         "crossPromotionStore"}));
+                                         "crossPromotionStore", "maxDownloadBytes"}));
 }
 
 TEST_F(DeploymentSettingsTest, MissingMembersStayEmptyAndAreNamed) {
