@@ -10,7 +10,7 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "core/catalogue/csv_reader.h"
+#include "platform/csv_reader.h"
 #include "platform/debug.h"
 
 namespace tilefall {

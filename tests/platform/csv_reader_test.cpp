@@ -1,4 +1,4 @@
-#include "core/catalogue/csv_reader.h"
+#include "platform/csv_reader.h"
 
 #include <gtest/gtest.h>
 

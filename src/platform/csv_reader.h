@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tilefall {
+namespace tilefall::platform {
 
 class CSVReader {
  public:
@@ -22,4 +22,8 @@ class CSVReader {
   static void LoadFromString(std::string_view file_contents, const ReadLineDelegate& line_reader);
 };
 
+}  // namespace tilefall::platform
+
+namespace tilefall {
+using platform::CSVReader;
 }  // namespace tilefall

@@ -1,6 +1,6 @@
-#include "core/catalogue/csv_reader.h"
+#include "platform/csv_reader.h"
 
-namespace tilefall {
+namespace tilefall::platform {
 
 void CSVReader::LoadFromString(std::string_view file_contents, const ReadLineDelegate& line_reader) {
   std::string cell;
@@ -53,4 +53,4 @@ void CSVReader::LoadFromString(std::string_view file_contents, const ReadLineDel
   if (!record.empty()) deliver();
 }
 
-}  // namespace tilefall
+}  // namespace tilefall::platform
