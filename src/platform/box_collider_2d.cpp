@@ -3,15 +3,33 @@
 #include <algorithm>
 
 #include "platform/game_object.h"
-#include "platform/physics2d.h"
+#include "platform/singleton.h"
 
 namespace tilefall::platform {
+namespace {
+
+struct ColliderRegistry : Singleton<ColliderRegistry> {
+  std::vector<BoxCollider2D*> colliders;  // in the order they were enabled
+};
+
+void Register(BoxCollider2D* collider) {
+  auto& list = ColliderRegistry::Instance().colliders;
+  if (std::find(list.begin(), list.end(), collider) == list.end()) list.push_back(collider);
+}
+
+void Unregister(BoxCollider2D* collider) {
+  if (!ColliderRegistry::IsInstanceValid()) return;
+  auto& list = ColliderRegistry::Instance().colliders;
+  list.erase(std::remove(list.begin(), list.end(), collider), list.end());  // keeps the order of the rest
+}
+
+}  // namespace
 
 Bounds2D Bounds2D::FromCorners(Vector2 a, Vector2 b) {
   return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
 
-BoxCollider2D::~BoxCollider2D() { Physics2D::Unregister(this); }
+BoxCollider2D::~BoxCollider2D() { Unregister(this); }
 
 int BoxCollider2D::layer() const { return gameObject().layer(); }
 
@@ -24,8 +42,12 @@ Bounds2D BoxCollider2D::bounds() const {
   return {centre - half, centre + half};
 }
 
-void BoxCollider2D::OnEnable() { Physics2D::Register(this); }
+const std::vector<BoxCollider2D*>& BoxCollider2D::enabledColliders() {
+  return ColliderRegistry::Instance().colliders;
+}
 
-void BoxCollider2D::OnDisable() { Physics2D::Unregister(this); }
+void BoxCollider2D::OnEnable() { Register(this); }
+
+void BoxCollider2D::OnDisable() { Unregister(this); }
 
 }  // namespace tilefall::platform

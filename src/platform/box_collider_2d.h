@@ -4,6 +4,7 @@
 // world scale. It sits on its object's layer (0..31) and takes part in the
 // Physics2D queries while it is enabled on an active object.
 #include <cstdint>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -35,6 +36,10 @@ class BoxCollider2D : public Component {
   int layer() const;
   // The box in world units, as the queries see it now.
   Bounds2D bounds() const;
+
+  // The hit areas enabled on active objects, in the order they were enabled: the
+  // set Physics2D queries.
+  static const std::vector<BoxCollider2D*>& enabledColliders();
 
  protected:
   void OnEnable() override;

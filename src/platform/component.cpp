@@ -1,11 +1,12 @@
 #include "platform/component.h"
 
-#include "platform/engine.h"
+#include "platform/engine_access.h"
+#include "platform/game_object.h"
 
 namespace tilefall::platform {
 
 Component::~Component() {
-  if (!destroyed_ && owner_) Engine::Instance().UnregisterComponent(this);
+  if (!destroyed_ && owner_) engine_access::UnregisterComponent(this);
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -20,24 +21,24 @@ bool Component::isActiveAndEnabled() const {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (destroyed_ || !owner_ || !owner_->activeInHierarchy()) return kNoRoutine;
-  return Engine::Instance().Routines().Start(std::move(routine), owner_, this);
+  return engine_access::Routines().Start(std::move(routine), owner_, this);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Instance().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) { engine_access::Routines().Stop(handle); }
 
-void Component::StopAllRoutines() { Engine::Instance().Routines().StopAllOwnedBy(this); }
+void Component::StopAllRoutines() { engine_access::Routines().StopAllOwnedBy(this); }
 
 void Component::Invoke(const std::string& name, double delaySeconds, std::function<void()> call) {
   if (destroyed_ || !owner_) return;
-  Engine::Instance().Invoke(owner_, name, delaySeconds, std::move(call));
+  engine_access::Invoke(owner_, name, delaySeconds, std::move(call));
 }
 
-void Component::CancelInvoke(const std::string& name) { Engine::Instance().CancelInvoke(owner_, name); }
+void Component::CancelInvoke(const std::string& name) { engine_access::CancelInvoke(owner_, name); }
 
-void Component::CancelInvoke() { Engine::Instance().CancelAllInvokes(owner_); }
+void Component::CancelInvoke() { engine_access::CancelAllInvokes(owner_); }
 
 bool Component::IsInvoking(const std::string& name) const {
-  return Engine::Instance().IsInvoking(owner_, name);
+  return engine_access::IsInvoking(owner_, name);
 }
 
 }  // namespace tilefall::platform

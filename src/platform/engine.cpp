@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "platform/debug.h"
-#include "platform/singleton.h"
+#include "platform/singleton_registry.h"
 
 namespace tilefall::platform {
 namespace {
@@ -420,4 +420,25 @@ void Engine::Teardown() {
   tearingDown_ = false;
 }
 
+// --- Access for the engine's parts ---
+
+namespace engine_access {
+
+RoutineRunner& Routines() { return Engine::Instance().Routines(); }
+void RegisterComponent(Component* component) { Engine::Instance().RegisterComponent(component); }
+void UnregisterComponent(Component* component) { Engine::Instance().UnregisterComponent(component); }
+void Destroy(Component* component) { Engine::Instance().Destroy(component); }
+const Scene* SceneBeingBuilt() { return Engine::Instance().sceneBeingBuilt_; }
+
+void Invoke(GameObject* owner, const std::string& name, double delaySeconds, std::function<void()> call) {
+  Engine::Instance().Invoke(owner, name, delaySeconds, std::move(call));
+}
+void CancelInvoke(const GameObject* owner, const std::string& name) { Engine::Instance().CancelInvoke(owner, name); }
+void CancelAllInvokes(const GameObject* owner) { Engine::Instance().CancelAllInvokes(owner); }
+bool IsInvoking(const GameObject* owner, const std::string& name) { return Engine::Instance().IsInvoking(owner, name); }
+
+const FrameTime& Time() { return Engine::Instance().Time(); }
+void SetTimeScale(float scale) { Engine::Instance().SetTimeScale(scale); }
+
+}  // namespace engine_access
 }  // namespace tilefall::platform

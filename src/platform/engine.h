@@ -17,6 +17,7 @@
 
 #include "platform/clock.h"
 #include "platform/component.h"
+#include "platform/engine_access.h"
 #include "platform/frame_time.h"
 #include "platform/game_object.h"
 #include "platform/routine.h"
@@ -97,8 +98,10 @@ class Engine {
   size_t LiveComponentCount() const;
 
  private:
-  friend class GameObject;
-  friend class Component;
+  // The objects' side of the update list and of scene building (engine_access.h).
+  friend void engine_access::RegisterComponent(Component* component);
+  friend void engine_access::UnregisterComponent(Component* component);
+  friend const Scene* engine_access::SceneBeingBuilt();
 
   void RunFrame(double realNow);
   void UpdateComponents();

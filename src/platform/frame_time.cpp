@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "platform/engine_access.h"
 
 namespace tilefall::platform {
 
@@ -26,14 +26,14 @@ float FrameTimeSmoother::Next(float realDelta) {
 
 void FrameTimeSmoother::Reset() { *this = FrameTimeSmoother(); }
 
-float Time::deltaTime() { return Engine::Instance().Time().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::Instance().Time().unscaledDeltaTime; }
-float Time::smoothDeltaTime() { return Engine::Instance().Time().smoothDeltaTime; }
-double Time::time() { return Engine::Instance().Time().time; }
-double Time::unscaledTime() { return Engine::Instance().Time().unscaledTime; }
-double Time::realtimeSinceStartup() { return Engine::Instance().Time().realtimeSinceStartup; }
-int64_t Time::frameCount() { return Engine::Instance().Time().frameCount; }
-float Time::timeScale() { return Engine::Instance().Time().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Instance().SetTimeScale(scale); }
+float Time::deltaTime() { return engine_access::Time().deltaTime; }
+float Time::unscaledDeltaTime() { return engine_access::Time().unscaledDeltaTime; }
+float Time::smoothDeltaTime() { return engine_access::Time().smoothDeltaTime; }
+double Time::time() { return engine_access::Time().time; }
+double Time::unscaledTime() { return engine_access::Time().unscaledTime; }
+double Time::realtimeSinceStartup() { return engine_access::Time().realtimeSinceStartup; }
+int64_t Time::frameCount() { return engine_access::Time().frameCount; }
+float Time::timeScale() { return engine_access::Time().timeScale; }
+void Time::SetTimeScale(float scale) { engine_access::SetTimeScale(scale); }
 
 }  // namespace tilefall::platform

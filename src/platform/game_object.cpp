@@ -4,7 +4,8 @@
 #include <exception>
 
 #include "platform/debug.h"
-#include "platform/engine.h"
+#include "platform/engine_access.h"
+#include "platform/routine.h"
 #include "platform/scene.h"
 
 namespace tilefall::platform {
@@ -45,13 +46,13 @@ void GameObject::RefreshHierarchyActivation(bool parentActive) {
   const bool nowActive = parentActive && activeSelf_ && !destroyed_;
   const bool changed = nowActive != activeInHierarchy_;
   activeInHierarchy_ = nowActive;
-  if (changed && !nowActive) Engine::Instance().Routines().StopAllOwnedBy(this);
-  if (changed && Engine::Instance().sceneBeingBuilt_ != scene_) SyncComponents();
+  if (changed && !nowActive) engine_access::Routines().StopAllOwnedBy(this);
+  if (changed && engine_access::SceneBeingBuilt() != scene_) SyncComponents();
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshHierarchyActivation(nowActive);
 }
 
 void GameObject::SyncComponents() {
-  if (Engine::Instance().sceneBeingBuilt_ == scene_ && scene_ != nullptr) return;  // runs once the build is over
+  if (engine_access::SceneBeingBuilt() == scene_ && scene_ != nullptr) return;  // runs once the build is over
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->destroyed_) continue;
@@ -75,24 +76,23 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner_ = this;
   components_.push_back(std::move(component));
-  Engine::Instance().RegisterComponent(raw);
+  engine_access::RegisterComponent(raw);
   if (destroyed_) {
     raw->destroyed_ = true;
-    Engine::Instance().UnregisterComponent(raw);
+    engine_access::UnregisterComponent(raw);
     return raw;
   }
   SyncComponents();
   return raw;
 }
 
-void GameObject::DestroyComponent(Component* component) { Engine::Instance().Destroy(component); }
+void GameObject::DestroyComponent(Component* component) { engine_access::Destroy(component); }
 
 void GameObject::MarkDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
-  auto& engine = Engine::Instance();
-  engine.Routines().StopAllOwnedBy(this);
-  engine.CancelAllInvokes(this);
+  engine_access::Routines().StopAllOwnedBy(this);
+  engine_access::CancelAllInvokes(this);
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->MarkDestroyed();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
@@ -103,7 +103,7 @@ void GameObject::MarkDestroyed() {
     }
     c->destroyed_ = true;
     if (c->awoken_) Guarded("OnDestroy", *this, [&] { c->OnDestroy(); });
-    engine.UnregisterComponent(c);
+    engine_access::UnregisterComponent(c);
   }
   activeInHierarchy_ = false;
 }

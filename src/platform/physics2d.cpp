@@ -4,14 +4,9 @@
 #include <cmath>
 
 #include "platform/box_collider_2d.h"
-#include "platform/singleton.h"
 
 namespace tilefall::platform {
 namespace {
-
-struct ColliderRegistry : Singleton<ColliderRegistry> {
-  std::vector<BoxCollider2D*> colliders;  // in the order they were enabled
-};
 
 // Where the segment start + t * dir, t in [0, 1], first touches the box; false
 // when it misses. Slabs per axis, edges included.
@@ -32,22 +27,11 @@ bool SegmentEntersBox(Vector2 start, Vector2 dir, const Bounds2D& box, float& tE
 
 }  // namespace
 
-const std::vector<BoxCollider2D*>& Physics2D::colliders() { return ColliderRegistry::Instance().colliders; }
+const std::vector<BoxCollider2D*>& Physics2D::colliders() { return BoxCollider2D::enabledColliders(); }
 
 bool Physics2D::LayerInMask(int layer, int32_t layerMask) {
   if (layer < 0 || layer > 31) return false;
   return (static_cast<uint32_t>(layerMask) & (1u << layer)) != 0;
-}
-
-void Physics2D::Register(BoxCollider2D* collider) {
-  auto& list = ColliderRegistry::Instance().colliders;
-  if (std::find(list.begin(), list.end(), collider) == list.end()) list.push_back(collider);
-}
-
-void Physics2D::Unregister(BoxCollider2D* collider) {
-  if (!ColliderRegistry::IsInstanceValid()) return;
-  auto& list = ColliderRegistry::Instance().colliders;
-  list.erase(std::remove(list.begin(), list.end(), collider), list.end());  // keeps the order of the rest
 }
 
 BoxCollider2D* Physics2D::OverlapArea(Vector2 pointA, Vector2 pointB, int32_t layerMask) {

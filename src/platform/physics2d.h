@@ -36,11 +36,6 @@ class Physics2D {
   // The hit areas that take part in queries, in the order they were enabled.
   static const std::vector<BoxCollider2D*>& colliders();
   static bool LayerInMask(int layer, int32_t layerMask);
-
- private:
-  friend class BoxCollider2D;
-  static void Register(BoxCollider2D* collider);
-  static void Unregister(BoxCollider2D* collider);
 };
 
 }  // namespace tilefall::platform

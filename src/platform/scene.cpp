@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
 #include "platform/game_object.h"
 
 namespace tilefall::platform {

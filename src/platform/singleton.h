@@ -4,39 +4,14 @@
 // else makes a new scene object "[@" + type name + "]" holding a new T (kept across
 // scene changes). `Singleton<T>` is the same for plain objects, made with T's
 // default constructor. `Engine::ResetWorld()` clears both kinds.
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/engine.h"
+#include "platform/singleton_registry.h"
 #include "platform/type_name.h"
 
 namespace tilefall::platform {
-
-class SingletonRegistry {
- public:
-  static void Add(std::function<void()> reset);
-  static void ResetAll();
-};
-
-// A process-wide value that every world reset puts back to its default: settings,
-// test seams and caches. Meant as a function-local static.
-template <typename T>
-class WorldScoped {
- public:
-  T& get() {
-    if (!registered_) {
-      registered_ = true;
-      SingletonRegistry::Add([this] { value_ = T{}; });
-    }
-    return value_;
-  }
-
- private:
-  T value_{};
-  bool registered_ = false;
-};
 
 template <typename T>
 class SingletonMono : public Component {

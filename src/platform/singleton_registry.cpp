@@ -1,4 +1,6 @@
-#include "platform/singleton.h"
+#include "platform/singleton_registry.h"
+
+#include <vector>
 
 namespace tilefall::platform {
 namespace {
