@@ -83,7 +83,7 @@ bool HasWindow() { return !Application::isHeadless() && SDL_WasInit(SDL_INIT_VID
 
 }  // namespace
 
-// Language -------------------------------------------------------------------------
+// --- Language ---
 
 std::string Device::LanguageFromLocale(std::string_view locale) {
   std::string text = Lower(locale);
@@ -128,7 +128,7 @@ std::string Device::systemLanguage() {
 
 void Device::SetSystemLanguage(std::optional<std::string> language) { Settings().language = std::move(language); }
 
-// Processor and graphics --------------------------------------------------------------
+// --- Processor and graphics ---
 
 void Device::SetProcessorInfo(int count, int frequencyMHz) {
   Settings().processorCount = count;
@@ -188,7 +188,7 @@ void Device::AttachWindow(int maxTextureSide) {
   SetScreenSleepEnabled(Settings().screenSleep);
 }
 
-// Frame rate, screen, network -----------------------------------------------------------
+// --- Frame rate, screen, network ---
 
 int Device::targetFrameRate() { return Application::targetFrameRate(); }
 void Device::SetTargetFrameRate(int fps) { Application::SetTargetFrameRate(fps); }
@@ -207,7 +207,7 @@ void Device::SetScreenSleepEnabled(bool enabled) {
 NetworkReachability Device::internetReachability() { return Settings().reachability; }
 void Device::SetInternetReachability(NetworkReachability reachability) { Settings().reachability = reachability; }
 
-// Links and quitting -----------------------------------------------------------------
+// --- Links and quitting ---
 
 bool Device::IsOpenableURL(std::string_view url) {
   const std::string lower = Lower(url.substr(0, 8));

@@ -1,3 +1,10 @@
+// The frame loop and the world it runs (engine.h). Sections:
+//   World and clocks         the instance, world reset, real and manual clocks
+//   One frame                the frame's stages, hooks, the update list
+//   Scenes and objects       loading and unloading scenes, finding, creating and destroying objects
+//   Delayed calls            named calls on objects, run in the order they fall due
+//   Application lifecycle    pause and resume, teardown
+//   Access for the engine's parts   engine_access.h, for components, objects and frame time
 #include "platform/engine.h"
 
 #include <algorithm>
@@ -26,6 +33,8 @@ constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 constexpr const char* kDefaultSceneName = "Untitled";
 
 }  // namespace
+
+// --- World and clocks ---
 
 Engine& Engine::Instance() {
   if (!g_engine) g_engine = new Engine();
@@ -57,6 +66,8 @@ void Engine::UseManualClock() {
   clock_ = std::move(manual);
   lastRealNow_ = time_.realtimeSinceStartup;
 }
+
+// --- One frame ---
 
 void Engine::Step() { RunFrame(clock_->NowSeconds()); }
 
@@ -165,7 +176,7 @@ size_t Engine::LiveComponentCount() const {
   return std::count_if(updateList_.begin(), updateList_.end(), [](const Component* c) { return c != nullptr; });
 }
 
-// Scenes ---------------------------------------------------------------------
+// --- Scenes and objects ---
 
 Scene* Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
   const SceneBuilder* builder = SceneRegistry::Instance().Find(name);
@@ -310,7 +321,7 @@ void Engine::ReleaseDestroyed() {
   pendingScenes_.clear();
 }
 
-// Delayed calls -----------------------------------------------------------------
+// --- Delayed calls ---
 
 void Engine::Invoke(GameObject* owner, const std::string& name, double delaySeconds, std::function<void()> call) {
   if (!owner || owner->IsDestroyed() || !call) return;
@@ -366,7 +377,7 @@ void Engine::RunDelayedCalls() {
   dueCalls_.clear();
 }
 
-// Application lifecycle -----------------------------------------------------------
+// --- Application lifecycle ---
 
 void Engine::SetApplicationPaused(bool paused) {
   paused_ = paused;

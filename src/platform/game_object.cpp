@@ -23,7 +23,6 @@ void Guarded(const char* what, const GameObject& object, F&& call) {
   }
 }
 
-
 }  // namespace
 
 GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}

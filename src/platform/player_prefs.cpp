@@ -1,3 +1,7 @@
+// The preferences store (player_prefs.h): one SQLite file with a cache in memory. Sections:
+//   The store             opening the file, moving a damaged one aside, closing
+//   Reading and writing   cached reads, writes that skip unchanged values
+//   PlayerPrefs           the public calls
 #include "platform/player_prefs.h"
 
 #include <sqlite3.h>
@@ -16,6 +20,8 @@
 
 namespace tilefall::platform {
 namespace {
+
+// --- The store ---
 
 // The row's type column; the variant's index in the cache uses the same order.
 enum ValueType : int { kInt = 0, kFloat = 1, kString = 2 };
@@ -200,6 +206,8 @@ Store& Ready() {
   return s;
 }
 
+// --- Reading and writing ---
+
 void Run(Store& s, sqlite3_stmt* stmt, std::string_view key, const char* what) {
   if (!stmt) return;
   const int rc = sqlite3_step(stmt);
@@ -240,6 +248,8 @@ const T* Read(std::string_view key) {
 }
 
 }  // namespace
+
+// --- PlayerPrefs ---
 
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
   const auto* v = Read<int32_t>(key);

@@ -1,3 +1,9 @@
+// The screen and popup stack (screen_stack_manager.h). Sections:
+//   Requests     open and close requests, queued while the manager is busy
+//   Operations   opening, closing and revealing scenes
+//   Menu layer   the persistent layer beside the stack
+//   Queries      what is open and on top
+//   Helpers      entries, controllers, hiding roots, notifying controllers
 #include "platform/screen_stack/screen_stack_manager.h"
 
 #include "platform/input.h"
@@ -30,7 +36,7 @@ bool CheckRegistered(const std::string& name) {
 
 }  // namespace
 
-// Requests ---------------------------------------------------------------------
+// --- Requests ---
 
 void ScreenStackManager::OpenScreen(const std::string& name, std::any data) {
   if (CheckRegistered(name)) Submit(Request{RequestKind::Screen, name, std::move(data)});
@@ -99,7 +105,7 @@ void ScreenStackManager::Run(Request& request) {
   }
 }
 
-// Operations -------------------------------------------------------------------
+// --- Operations ---
 
 void ScreenStackManager::Open(Request& request) {
   if (!CheckRegistered(request.name)) return;  // unregistered since it was asked for
@@ -172,7 +178,7 @@ void ScreenStackManager::RevealTop() {
   ReportFocus(entries_.back());
 }
 
-// Menu layer -------------------------------------------------------------------
+// --- Menu layer ---
 
 bool ScreenStackManager::LoadMenuLayer(const std::string& name) {
   if (IsMenuLayerLoaded()) {
@@ -211,7 +217,7 @@ ScreenController* ScreenStackManager::MenuLayer() const {
   return IsMenuLayerLoaded() ? Controller(menu_) : nullptr;
 }
 
-// Queries ----------------------------------------------------------------------
+// --- Queries ---
 
 ScreenController* ScreenStackManager::Top() const {
   return entries_.empty() ? nullptr : Controller(entries_.back());
@@ -232,7 +238,7 @@ std::vector<std::string> ScreenStackManager::StackNames() const {
   return names;
 }
 
-// Helpers ----------------------------------------------------------------------
+// --- Helpers ---
 
 ScreenStackManager::Entry ScreenStackManager::MakeEntry(const std::string& name, Scene* scene, bool popup) const {
   Entry entry;

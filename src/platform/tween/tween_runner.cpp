@@ -1,3 +1,8 @@
+// The tween runner and the tween and sequence handles (tween_runner.h, tween.h). Sections:
+//   Pool       the records, reused by index and told apart by serial
+//   Making     new tweens and sequences, killing them
+//   Stepping   the per-frame advance of values and sequences
+//   Handles    Tween and Sequence, which reach their record through the runner
 #include "platform/tween/tween_runner.h"
 
 #include <cmath>
@@ -43,7 +48,7 @@ TweenRunner::~TweenRunner() { Engine::Instance().RemoveHook(hook_); }
 
 TweenRunner* TweenRunner::Existing() { return IsInstanceValid() ? &Instance() : nullptr; }
 
-// Pool -------------------------------------------------------------------------
+// --- Pool ---
 
 TweenRunner::Record* TweenRunner::Find(uint32_t index, uint64_t serial) {
   if (serial == 0 || index >= records_.size()) return nullptr;
@@ -107,7 +112,7 @@ bool TweenRunner::BoundObjectGone(const Record& r) const {
   return !object || object->IsDestroyed();
 }
 
-// Making -----------------------------------------------------------------------
+// --- Making ---
 
 Tween TweenRunner::NewFloat(float from, float to, float duration, std::function<void(float)> onStep) {
   const double seconds = SaneSeconds(duration, "duration");
@@ -158,7 +163,7 @@ size_t TweenRunner::ActiveCount() const {
   return count;
 }
 
-// Stepping ---------------------------------------------------------------------
+// --- Stepping ---
 
 void TweenRunner::StepAll() {
   const FrameTime& time = Engine::Instance().Time();
@@ -306,7 +311,7 @@ void TweenRunner::Restart(Record& r) {
       if (Record* child = Find(step.index, step.serial)) Restart(*child);
 }
 
-// Handles ----------------------------------------------------------------------
+// --- Handles ---
 
 bool Tween::IsActive() const {
   const TweenRunner* run = TweenRunner::Existing();
