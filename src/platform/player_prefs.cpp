@@ -5,6 +5,7 @@
 #include "platform/player_prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -110,6 +111,13 @@ OpenResult TryOpen(Store& s, std::string& error) {
     CloseDatabase(s);
     return OpenResult::Damaged;
   }
+  // A file we may write that SQLite still opens read-only has a header from no
+  // version it can write (a damaged byte): every later write would be lost.
+  if (sqlite3_db_readonly(s.db, "main") == 1 && access(s.path.c_str(), W_OK) == 0) {
+    error = "it opens read-only: its header is damaged";
+    CloseDatabase(s);
+    return OpenResult::Damaged;
+  }
   if ((rc = Query(s.db,
                   "CREATE TABLE IF NOT EXISTS prefs ("
                   "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
@@ -169,6 +177,9 @@ void Open(Store& s, const std::string& dir) {
   s.dir = dir;
   s.path = (std::filesystem::path(dir) / PlayerPrefs::kFileName).string();
   std::string error;
+  std::error_code sizeError;
+  if (std::filesystem::exists(s.path, sizeError) && std::filesystem::file_size(s.path, sizeError) == 0 && !sizeError)
+    Debug::LogWarning("PlayerPrefs: " + s.path + " is empty; every preference starts from its default");
   OpenResult result = TryOpen(s, error);
   if (result == OpenResult::Damaged) {
     const int64_t stamp = UnixTimeNow();

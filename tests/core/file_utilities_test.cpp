@@ -12,6 +12,7 @@
 #include "core/files/atomic_file.h"
 #include "core/config/game_config_model.h"
 #include "core/config/game_data_model.h"
+#include "core/config/game_data_model.h"
 #include "core/config/game_version_model.h"
 #include "core/files/generic_save_load.h"
 #include "platform/debug.h"
@@ -179,12 +180,13 @@ TEST_F(FileUtilitiesTest, TextWithPassword) {
   EXPECT_NE(Read("enc"), "h\xC3\xA9llo");
   EXPECT_EQ(FileUtilities::LoadFileWithPassword("enc", "vex5168"), "h\xC3\xA9llo");
 
-  // Empty content that decrypts is empty text, not a failure.
+  // A file that decrypts to nothing holds no content: absent, reported as not decrypted.
   FileUtilities::SaveFileWithPassword("", "empty", "vex5168");
-  const auto empty = FileUtilities::LoadFileWithPassword("empty", "vex5168", false, &status);
-  ASSERT_TRUE(empty.has_value());
-  EXPECT_EQ(*empty, "");
-  EXPECT_EQ(status, ReadStatus::Read);
+  EXPECT_FALSE(FileUtilities::LoadFileWithPassword("empty", "vex5168", false, &status).has_value());
+  EXPECT_EQ(status, ReadStatus::NotDecrypted);
+  LogCapture log;
+  EXPECT_EQ(FileUtilities::DeserializeObjectFromFile<GameDataModel>("empty", "vex5168"), nullptr);
+  EXPECT_TRUE(log.Contains("Can't decrypt file empty"));
 }
 
 TEST_F(FileUtilitiesTest, KeyedTextEncoding) {

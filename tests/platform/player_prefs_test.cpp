@@ -157,6 +157,32 @@ TEST_F(PlayerPrefsTest, ADatabaseOfAnotherShapeIsMovedAside) {
   EXPECT_EQ(PlayerPrefs::GetInt("ok"), 1);
 }
 
+TEST_F(PlayerPrefsTest, AStoreThatOpensReadOnlyIsDamageAndAnEmptyOneIsLogged) {
+  PlayerPrefs::SetInt("kept", 1);
+  PlayerPrefs::Close();
+  {
+    // Byte 18 is the file format's write version: above 2 no SQLite writes the file.
+    std::fstream file(PrefsFile(), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(18);
+    file.put('\x03');
+  }
+  platform::LogCapture log;
+  PlayerPrefs::SetInt("after", 2);
+  ASSERT_EQ(MovedAside().size(), 1u);
+  EXPECT_TRUE(log.ContainsSubstring("opens read-only"));
+  PlayerPrefs::Close();
+  EXPECT_EQ(PlayerPrefs::GetInt("after"), 2);  // the new store takes writes again
+
+  PlayerPrefs::Close();
+  fs::remove(PrefsFile());
+  WriteFile(PrefsFile(), "");
+  log.Clear();
+  PlayerPrefs::SetInt("fresh", 3);
+  EXPECT_TRUE(log.ContainsSubstring("PlayerPrefs: " + PrefsFile().string() + " is empty"));
+  PlayerPrefs::Close();
+  EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 3);
+}
+
 TEST_F(PlayerPrefsTest, AnUnwritableLocationKeepsValuesInMemoryWithALoggedError) {
   // A directory where the database file should be: it cannot be opened, and it is
   // not ours to move away.

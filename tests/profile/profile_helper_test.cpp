@@ -272,7 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "The profile file cannot be decrypted; it is kept aside and a new profile is started"},
         DamagedCase{"not JSON", true, "{\"diamond\":5", "Could not de-serialize user data..."},
         DamagedCase{"not an object", true, "[1,2,3]", "Could not de-serialize user data..."},
-        DamagedCase{"empty text", true, "", "Could not de-serialize user data..."}),
+        // Encrypted nothing is no content: it reads as a file that does not decrypt.
+        DamagedCase{"empty text", true, "",
+                    "The profile file cannot be decrypted; it is kept aside and a new profile is started"}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name)

@@ -1,11 +1,13 @@
 #include "core/files/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 
 #include "platform/file_aside.h"
 
@@ -92,6 +94,26 @@ bool AtomicFile::Write(const std::string& path, std::string_view content, std::s
 
 std::string AtomicFile::MoveAside(const std::string& path, std::string& error) {
   return platform::MoveFileAside(path, platform::UnixTimeNow(), error);
+}
+
+int AtomicFile::RemoveStaleTemporaries(const std::string& folder) {
+  namespace fs = std::filesystem;
+  static const std::regex kTemporary(R"(.+\.tmp-([0-9]{1,9})-[0-9]+)");
+  int removed = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::smatch match;
+    const std::string name = it->path().filename().string();
+    if (!std::regex_match(name, match, kTemporary)) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(match[1].str()));
+    // A process that still runs (or that we may not signal) may still be writing.
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace tilefall

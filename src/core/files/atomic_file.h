@@ -17,6 +17,11 @@ class AtomicFile {
   // Moves a file aside as "<path>.unreadable-<unix time>" (a counter is added when
   // that name is taken). The new path, or "" when the move failed (`error` says why).
   static std::string MoveAside(const std::string& path, std::string& error);
+
+  // Removes the temporary files that writes of processes no longer running left in
+  // `folder` and its sub-folders (a write killed half way). Only names of the form
+  // "<name>.tmp-<pid>-<n>" whose process is gone are touched. How many went.
+  static int RemoveStaleTemporaries(const std::string& folder);
 };
 
 }  // namespace tilefall

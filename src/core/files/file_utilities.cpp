@@ -83,7 +83,8 @@ std::optional<std::string> FileUtilities::LoadFileWithPassword(std::string_view 
   }
   bool decrypted = false;
   std::string plain = Encryption::Decrypt(text, password, [&](bool ok) { decrypted = ok; });
-  if (!decrypted) {
+  // Nothing decrypted is no content: a record never encrypts to empty text.
+  if (!decrypted || plain.empty()) {
     outcome = ReadStatus::NotDecrypted;
     return std::nullopt;
   }

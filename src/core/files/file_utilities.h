@@ -41,8 +41,8 @@ class FileUtilities {
   static void DeleteFile(std::string_view path, bool isAbsolutePath = false);
 
   // Absent when the file is missing; the text as stored for an empty password;
-  // otherwise the decrypted text, or absent when it does not decrypt. A file that
-  // decrypts to empty text gives "" (present): `status` tells the cases apart.
+  // otherwise the decrypted text, or absent when it does not decrypt or decrypts to
+  // nothing: `status` tells the cases apart.
   static std::optional<std::string> LoadFileWithPassword(std::string_view path, std::string_view password,
                                                          bool isAbsolutePath = false, ReadStatus* status = nullptr);
   // The text, encrypted when the password is not empty; returns what SaveFile returns.
