@@ -40,4 +40,9 @@ class CloudDataModel {
   bool Equals(const UserDataModel& user) const;
 };
 
+// The cloud copy of the local record: the token's user id, the social display
+// name and the two totals beside the record's own values.
+CloudDataModel CloudRecordOf(const UserDataModel& user, std::string userId, std::string userName, int32_t crowns,
+                             int32_t stars);
+
 }  // namespace tilefall

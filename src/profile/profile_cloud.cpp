@@ -13,7 +13,38 @@
 namespace tilefall {
 namespace {
 
-// The reply's map as a cloud record; members that do not fit keep their defaults.
+void OnCloudDataReceived(const CloudDataModel&) {}
+
+}  // namespace
+
+void CallParseFunction(const std::string&, const nlohmann::json&, const CloudFunctionCallback&) {}
+
+nlohmann::json CloudPushParameters(const CloudDataModel& cloud) {
+  return {
+      {"userId", cloud.userId},
+      {"userName", cloud.userName},
+      {"crowns", cloud.crowns},
+      {"stars", cloud.stars},
+      {"highScores", cloud.highScores},
+      {"exp", cloud.exp},
+      {"level", cloud.level},
+      {"life", cloud.life},
+      {"diamonds", cloud.diamonds},
+      {"superSongs", nullptr},
+      {"boughtSongs", cloud.boughtSongs},
+      {"favoriteSongs", cloud.favoriteSongs},
+      {"lifeCountDownStartTime", cloud.lifeCountDownStartTime},
+      {"achievementPropertyData", cloud.achievementPropertyCsv},
+      {"achievementUnlockData", cloud.achievementUnlockCsv},
+      {"wins", cloud.wins},
+      {"loses", cloud.loses},
+      {"battleRating", cloud.battleRating},
+      {"supersongCompensated", 1},
+      {"lastsyncDevice", cloud.lastsyncDevice},
+      {"dataVersion", cloud.dataVersion},
+  };
+}
+
 CloudDataModel CloudRecordFromReply(const nlohmann::json& reply) {
   CloudDataModel cloud;
   if (!reply.is_object()) return cloud;
@@ -42,42 +73,11 @@ CloudDataModel CloudRecordFromReply(const nlohmann::json& reply) {
   return cloud;
 }
 
-void OnCloudDataReceived(const CloudDataModel&) {}
-
-}  // namespace
-
-void CallParseFunction(const std::string&, const nlohmann::json&, const CloudFunctionCallback&) {}
-
 void ProfileHelper::PushCloudData() {
   const auto& token = SocialSdk::Instance().CurrentAccessToken();
   if (!token || !rawUserData) return;
-  const UserDataModel& user = *rawUserData;
-  nlohmann::json scores = nlohmann::json::array();
-  for (const auto& item : user.listHighscore)
-    if (item) scores.push_back(*item);
-  nlohmann::json parameters = {
-      {"userId", token->userId},
-      {"userName", FacebookManager::Instance().UserDisplayName().value_or("")},
-      {"crowns", TotalCrowns()},
-      {"stars", TotalStars()},
-      {"highScores", std::move(scores)},
-      {"exp", user.totalExp},
-      {"level", user.level},
-      {"life", user.life},
-      {"diamonds", user.diamond},
-      {"superSongs", nullptr},
-      {"boughtSongs", user.listBoughtSongs},
-      {"favoriteSongs", user.listFavoriteSongs},
-      {"lifeCountDownStartTime", user.timeStartCountdown},
-      {"achievementPropertyData", user.achievementPropertiesValueCSV.value_or("")},
-      {"achievementUnlockData", user.achievementUnlockedAndClaimedCSV.value_or("")},
-      {"wins", user.wins},
-      {"loses", user.loses},
-      {"battleRating", user.battleRating},
-      {"supersongCompensated", 1},
-      {"lastsyncDevice", user.lastsyncDevice},
-      {"dataVersion", user.dataVersion},
-  };
+  const auto parameters = CloudPushParameters(CloudRecordOf(
+      *rawUserData, token->userId, FacebookManager::Instance().UserDisplayName().value_or(""), TotalCrowns(), TotalStars()));
   CallParseFunction("UpdatePlayerData", parameters, nullptr);
 }
 
