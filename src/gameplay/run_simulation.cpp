@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "core/json/json_member_writer.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/on_s_note.h"
 #include "gameplay/on_s_song.h"
@@ -77,15 +78,13 @@ SimulationResult SimulateRun(std::shared_ptr<OnSSong> song, const SimulationOpti
   return result;
 }
 
-std::string ToJson(const SimulationResult& r) {
+// Every member of the report, in the order it is printed.
+#define TILEFALL_SIMULATION_FIELDS(X) X(notes) X(nTiles) X(score) X(nStars) X(deaths) X(finished) X(frames)
+
+std::string ToJson(const SimulationResult& record) {
   nlohmann::ordered_json j;
-  j["notes"] = r.notes;
-  j["nTiles"] = r.nTiles;
-  j["score"] = r.score;
-  j["nStars"] = r.nStars;
-  j["deaths"] = r.deaths;
-  j["finished"] = r.finished;
-  j["frames"] = r.frames;
+  JsonMemberWriter write(j);
+  TILEFALL_SIMULATION_FIELDS(TILEFALL_WRITE_MEMBER)
   return j.dump();
 }
 

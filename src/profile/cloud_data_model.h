@@ -2,6 +2,7 @@
 // The profile as a cloud copy would hold it. No cloud copy is kept: the record
 // exists for the inert cloud operations of the profile.
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,9 @@ class CloudDataModel {
 // name and the two totals beside the record's own values.
 CloudDataModel CloudRecordOf(const UserDataModel& user, std::string userId, std::string userName, int32_t crowns,
                              int32_t stars);
+
+// JSON by field name.
+void to_json(nlohmann::json& j, const CloudDataModel& cloud);
+void from_json(const nlohmann::json& j, CloudDataModel& cloud);
 
 }  // namespace tilefall

@@ -1,6 +1,7 @@
 // The profile's cloud copy: built and requested through the inert remote-function
 // hook, so no request is ever made and nothing is merged.
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "core/json/json_member_reader.h"
 #include "platform/debug.h"
@@ -20,56 +21,24 @@ void OnCloudDataReceived(const CloudDataModel&) {}
 void CallParseFunction(const std::string&, const nlohmann::json&, const CloudFunctionCallback&) {}
 
 nlohmann::json CloudPushParameters(const CloudDataModel& cloud) {
-  return {
-      {"userId", cloud.userId},
-      {"userName", cloud.userName},
-      {"crowns", cloud.crowns},
-      {"stars", cloud.stars},
-      {"highScores", cloud.highScores},
-      {"exp", cloud.exp},
-      {"level", cloud.level},
-      {"life", cloud.life},
-      {"diamonds", cloud.diamonds},
-      {"superSongs", nullptr},
-      {"boughtSongs", cloud.boughtSongs},
-      {"favoriteSongs", cloud.favoriteSongs},
-      {"lifeCountDownStartTime", cloud.lifeCountDownStartTime},
-      {"achievementPropertyData", cloud.achievementPropertyCsv},
-      {"achievementUnlockData", cloud.achievementUnlockCsv},
-      {"wins", cloud.wins},
-      {"loses", cloud.loses},
-      {"battleRating", cloud.battleRating},
-      {"supersongCompensated", 1},
-      {"lastsyncDevice", cloud.lastsyncDevice},
-      {"dataVersion", cloud.dataVersion},
-  };
+  nlohmann::json parameters = cloud;
+  parameters["achievementPropertyData"] = std::move(parameters["achievementPropertyCsv"]);
+  parameters["achievementUnlockData"] = std::move(parameters["achievementUnlockCsv"]);
+  parameters.erase("achievementPropertyCsv");
+  parameters.erase("achievementUnlockCsv");
+  parameters["superSongs"] = nullptr;
+  parameters["supersongCompensated"] = 1;
+  return parameters;
 }
 
 CloudDataModel CloudRecordFromReply(const nlohmann::json& reply) {
   CloudDataModel cloud;
   if (!reply.is_object()) return cloud;
-  JsonMemberReader read(reply);
-  read("userId", cloud.userId);
-  read("userName", cloud.userName);
-  read("crowns", cloud.crowns);
-  read("stars", cloud.stars);
-  read("highScores", cloud.highScores);
-  read("exp", cloud.exp);
-  read("level", cloud.level);
-  read("life", cloud.life);
-  read("diamonds", cloud.diamonds);
-  read("superSongs", cloud.superSongs);
-  read("boughtSongs", cloud.boughtSongs);
-  read("favoriteSongs", cloud.favoriteSongs);
-  read("lifeCountDownStartTime", cloud.lifeCountDownStartTime);
-  read("achievementPropertyCsv", cloud.achievementPropertyCsv);
-  read("achievementUnlockCsv", cloud.achievementUnlockCsv);
-  read("wins", cloud.wins);
-  read("loses", cloud.loses);
-  read("battleRating", cloud.battleRating);
-  read("supersongCompensated", cloud.supersongCompensated);
-  read("lastsyncDevice", cloud.lastsyncDevice);
-  read("dataVersion", cloud.dataVersion);
+  try {
+    from_json(reply, cloud);
+  } catch (const JsonMappingError&) {
+    // The members that fit were read; the others keep their defaults.
+  }
   return cloud;
 }
 

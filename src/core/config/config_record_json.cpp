@@ -4,6 +4,7 @@
 #include "core/config/game_config_model.h"
 #include "core/config/game_data_model.h"
 #include "core/config/game_version_model.h"
+#include "core/json/json_member_writer.h"
 #include "core/json/json_record_text_impl.h"
 
 namespace tilefall {
@@ -31,44 +32,40 @@ namespace tilefall {
   X(songLeaderboardSyncIntervalMinutes) X(songLeaderboardStarsRequired) X(songLeaderboardScoreRequired)           \
   X(favoriteCountToShowRatePopup) X(firstSongs)
 
-void to_json(nlohmann::json& j, const GameConfigModel& config) {
-  j = nlohmann::json::object();
-#define TILEFALL_WRITE(name) j[#name] = ToJsonValue(config.name);
-  TILEFALL_GAME_CONFIG_FIELDS(TILEFALL_WRITE)
-#undef TILEFALL_WRITE
+// Every stored member of GameVersionModel and of GameDataModel.
+#define TILEFALL_GAME_VERSION_FIELDS(X) X(config) X(store) X(achievement) X(localization) X(configLevel)
+#define TILEFALL_GAME_DATA_FIELDS(X) X(numStart)
+
+void to_json(nlohmann::json& j, const GameConfigModel& record) {
+  JsonMemberWriter write(j);
+  TILEFALL_GAME_CONFIG_FIELDS(TILEFALL_WRITE_MEMBER)
 }
 
-void from_json(const nlohmann::json& j, GameConfigModel& config) {
+void from_json(const nlohmann::json& j, GameConfigModel& record) {
   JsonMemberReader read(j);
-#define TILEFALL_READ(name) read(#name, config.name);
-  TILEFALL_GAME_CONFIG_FIELDS(TILEFALL_READ)
-#undef TILEFALL_READ
+  TILEFALL_GAME_CONFIG_FIELDS(TILEFALL_READ_MEMBER)
   read.Finish();
 }
 
-void to_json(nlohmann::json& j, const GameVersionModel& versions) {
-  j = {{"config", versions.config},
-       {"store", versions.store},
-       {"achievement", versions.achievement},
-       {"localization", versions.localization},
-       {"configLevel", versions.configLevel}};
+void to_json(nlohmann::json& j, const GameVersionModel& record) {
+  JsonMemberWriter write(j);
+  TILEFALL_GAME_VERSION_FIELDS(TILEFALL_WRITE_MEMBER)
 }
 
-void from_json(const nlohmann::json& j, GameVersionModel& versions) {
+void from_json(const nlohmann::json& j, GameVersionModel& record) {
   JsonMemberReader read(j);
-  read("config", versions.config);
-  read("store", versions.store);
-  read("achievement", versions.achievement);
-  read("localization", versions.localization);
-  read("configLevel", versions.configLevel);
+  TILEFALL_GAME_VERSION_FIELDS(TILEFALL_READ_MEMBER)
   read.Finish();
 }
 
-void to_json(nlohmann::json& j, const GameDataModel& data) { j = {{"numStart", data.numStart}}; }
+void to_json(nlohmann::json& j, const GameDataModel& record) {
+  JsonMemberWriter write(j);
+  TILEFALL_GAME_DATA_FIELDS(TILEFALL_WRITE_MEMBER)
+}
 
-void from_json(const nlohmann::json& j, GameDataModel& data) {
+void from_json(const nlohmann::json& j, GameDataModel& record) {
   JsonMemberReader read(j);
-  read("numStart", data.numStart);
+  TILEFALL_GAME_DATA_FIELDS(TILEFALL_READ_MEMBER)
   read.Finish();
 }
 

@@ -11,6 +11,15 @@
 namespace tilefall {
 namespace {
 
+// Every member the settings file must hold, in declaration order (a missing one
+// is named in a warning), then those that may be left out for their defaults.
+#define TILEFALL_DEPLOYMENT_FIELDS(X)                                                                       \
+  X(dataPassword) X(assetDatabasePassword) X(storageSecret) X(staticFileHost) X(contentServerPort)          \
+  X(geolocationUrl) X(geolocationKey) X(onlineServerUrl) X(parseServerUrl) X(parseApplicationId)            \
+  X(parseClientKey) X(googleProjectId) X(nativeAdIds) X(fanpageLink) X(socialAppLink) X(appIconUrl)         \
+  X(crossPromotionStore)
+#define TILEFALL_DEPLOYMENT_OPTIONAL_FIELDS(X) X(maxDownloadBytes)
+
 // The settings in use; none until first asked for, and again after a world reset.
 std::optional<DeploymentSettings>& Slot() {
   static platform::WorldScoped<std::optional<DeploymentSettings>> slot;
@@ -60,31 +69,14 @@ bool DeploymentSettings::ApplyJson(std::string_view text, std::string& error) {
     return false;
   }
   JsonMemberReader read(j);
-  read("dataPassword", dataPassword);
-  read("assetDatabasePassword", assetDatabasePassword);
-  read("storageSecret", storageSecret);
-  read("staticFileHost", staticFileHost);
-  read("contentServerPort", contentServerPort);
-  read("geolocationUrl", geolocationUrl);
-  read("geolocationKey", geolocationKey);
-  read("onlineServerUrl", onlineServerUrl);
-  read("parseServerUrl", parseServerUrl);
-  read("parseApplicationId", parseApplicationId);
-  read("parseClientKey", parseClientKey);
-  read("googleProjectId", googleProjectId);
-  read("nativeAdIds", nativeAdIds);
-  read("fanpageLink", fanpageLink);
-  read("socialAppLink", socialAppLink);
-  read("appIconUrl", appIconUrl);
-  read("crossPromotionStore", crossPromotionStore);
-  read("maxDownloadBytes", maxDownloadBytes);
+  DeploymentSettings& record = *this;
+  TILEFALL_DEPLOYMENT_FIELDS(TILEFALL_READ_MEMBER)
+  TILEFALL_DEPLOYMENT_OPTIONAL_FIELDS(TILEFALL_READ_MEMBER)
   std::string missing;
-  for (const char* key : {"dataPassword", "assetDatabasePassword", "storageSecret", "staticFileHost",
-                          "contentServerPort", "geolocationUrl", "geolocationKey", "onlineServerUrl",
-                          "parseServerUrl", "parseApplicationId", "parseClientKey", "googleProjectId", "nativeAdIds",
-                          "fanpageLink", "socialAppLink", "appIconUrl", "crossPromotionStore"}) {
-    if (!j.contains(key)) missing += (missing.empty() ? "" : ", ") + std::string(key);
-  }
+#define TILEFALL_NOTE_MISSING(name) \
+  if (!j.contains(#name)) missing += (missing.empty() ? "" : ", ") + std::string(#name);
+  TILEFALL_DEPLOYMENT_FIELDS(TILEFALL_NOTE_MISSING)
+#undef TILEFALL_NOTE_MISSING
   if (!missing.empty()) Debug::LogWarning("Deployment settings without: " + missing);
   try {
     read.Finish();
