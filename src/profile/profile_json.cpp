@@ -31,38 +31,9 @@ constexpr JsonMemberRules kProfileRules{.listsKeepFittingElements = true};
 
 }  // namespace
 
-void to_json(nlohmann::json& j, const ScoreItemModel& record) {
-  JsonMemberWriter write(j);
-  TILEFALL_SCORE_ITEM_FIELDS(TILEFALL_WRITE_MEMBER)
-}
-
-void from_json(const nlohmann::json& j, ScoreItemModel& record) {
-  JsonMemberReader read(j);
-  TILEFALL_SCORE_ITEM_FIELDS(TILEFALL_READ_MEMBER)
-  read.Finish();
-}
-
-void to_json(nlohmann::json& j, const UserDataModel& record) {
-  JsonMemberWriter write(j, kProfileRules);
-  TILEFALL_USER_DATA_FIELDS(TILEFALL_WRITE_MEMBER)
-}
-
-void from_json(const nlohmann::json& j, UserDataModel& record) {
-  JsonMemberReader read(j, kProfileRules);
-  TILEFALL_USER_DATA_FIELDS(TILEFALL_READ_MEMBER)
-  read.Finish();
-}
-
-void to_json(nlohmann::json& j, const CloudDataModel& record) {
-  JsonMemberWriter write(j);
-  TILEFALL_CLOUD_DATA_FIELDS(TILEFALL_WRITE_MEMBER)
-}
-
-void from_json(const nlohmann::json& j, CloudDataModel& record) {
-  JsonMemberReader read(j);
-  TILEFALL_CLOUD_DATA_FIELDS(TILEFALL_READ_MEMBER)
-  read.Finish();
-}
+TILEFALL_JSON_MEMBERS(ScoreItemModel, TILEFALL_SCORE_ITEM_FIELDS, JsonMemberRules{})
+TILEFALL_JSON_MEMBERS(UserDataModel, TILEFALL_USER_DATA_FIELDS, kProfileRules)
+TILEFALL_JSON_MEMBERS(CloudDataModel, TILEFALL_CLOUD_DATA_FIELDS, JsonMemberRules{})
 
 TILEFALL_JSON_TEXT(UserDataModel)
 TILEFALL_JSON_TEXT(ScoreItemModel)

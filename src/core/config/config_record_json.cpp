@@ -36,38 +36,9 @@ namespace tilefall {
 #define TILEFALL_GAME_VERSION_FIELDS(X) X(config) X(store) X(achievement) X(localization) X(configLevel)
 #define TILEFALL_GAME_DATA_FIELDS(X) X(numStart)
 
-void to_json(nlohmann::json& j, const GameConfigModel& record) {
-  JsonMemberWriter write(j);
-  TILEFALL_GAME_CONFIG_FIELDS(TILEFALL_WRITE_MEMBER)
-}
-
-void from_json(const nlohmann::json& j, GameConfigModel& record) {
-  JsonMemberReader read(j);
-  TILEFALL_GAME_CONFIG_FIELDS(TILEFALL_READ_MEMBER)
-  read.Finish();
-}
-
-void to_json(nlohmann::json& j, const GameVersionModel& record) {
-  JsonMemberWriter write(j);
-  TILEFALL_GAME_VERSION_FIELDS(TILEFALL_WRITE_MEMBER)
-}
-
-void from_json(const nlohmann::json& j, GameVersionModel& record) {
-  JsonMemberReader read(j);
-  TILEFALL_GAME_VERSION_FIELDS(TILEFALL_READ_MEMBER)
-  read.Finish();
-}
-
-void to_json(nlohmann::json& j, const GameDataModel& record) {
-  JsonMemberWriter write(j);
-  TILEFALL_GAME_DATA_FIELDS(TILEFALL_WRITE_MEMBER)
-}
-
-void from_json(const nlohmann::json& j, GameDataModel& record) {
-  JsonMemberReader read(j);
-  TILEFALL_GAME_DATA_FIELDS(TILEFALL_READ_MEMBER)
-  read.Finish();
-}
+TILEFALL_JSON_MEMBERS(GameConfigModel, TILEFALL_GAME_CONFIG_FIELDS, JsonMemberRules{})
+TILEFALL_JSON_MEMBERS(GameVersionModel, TILEFALL_GAME_VERSION_FIELDS, JsonMemberRules{})
+TILEFALL_JSON_MEMBERS(GameDataModel, TILEFALL_GAME_DATA_FIELDS, JsonMemberRules{})
 
 TILEFALL_JSON_TEXT(GameConfigModel)
 TILEFALL_JSON_TEXT(GameVersionModel)

@@ -6,6 +6,8 @@
 //     JsonMemberWriter write(j);
 //     TILEFALL_SCORE_FIELDS(TILEFALL_WRITE_MEMBER)
 //   }
+// A record that needs nothing else has both with one line:
+//   TILEFALL_JSON_MEMBERS(ScoreItemModel, TILEFALL_SCORE_FIELDS, JsonMemberRules{})
 // Include only in mapping .cpp files: this pulls in the whole JSON library.
 #include <charconv>
 #include <cmath>
@@ -21,6 +23,20 @@
 
 // One member of the list, written from `record` by the writer named `write`.
 #define TILEFALL_WRITE_MEMBER(name) write(#name, record.name);
+
+// The to_json and from_json of a record whose members FIELDS lists, under
+// `rules`; reading reads every member that fits, then throws JsonMappingError
+// naming those that did not. Use at namespace tilefall scope.
+#define TILEFALL_JSON_MEMBERS(Type, FIELDS, rules)              \
+  void to_json(nlohmann::json& j, const Type& record) {         \
+    JsonMemberWriter write(j, rules);                           \
+    FIELDS(TILEFALL_WRITE_MEMBER)                               \
+  }                                                             \
+  void from_json(const nlohmann::json& j, Type& record) {       \
+    JsonMemberReader read(j, rules);                            \
+    FIELDS(TILEFALL_READ_MEMBER)                                \
+    read.Finish();                                              \
+  }
 
 namespace tilefall {
 
