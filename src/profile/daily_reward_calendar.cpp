@@ -1,9 +1,9 @@
 #include "profile/daily_reward_calendar.h"
 
-#include <charconv>
 #include <cstdio>
 #include <ctime>
 
+#include "core/parse_number.h"
 #include "core/time_helpers.h"
 #include "platform/singleton.h"
 
@@ -46,10 +46,9 @@ int32_t DaysInMonth(int32_t year, int32_t month) {
 // Reads exactly `digits` decimal digits at `pos`.
 bool ReadNumber(std::string_view text, size_t pos, size_t digits, int32_t& out) {
   if (pos + digits > text.size()) return false;
-  for (size_t i = pos; i < pos + digits; ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  std::from_chars(text.data() + pos, text.data() + pos + digits, out);
-  return true;
+  const auto value = ParseNumber<int32_t>(text.substr(pos, digits), {.minus = false});
+  if (value) out = *value;
+  return value.has_value();
 }
 
 bool ReadDate(std::string_view text, CalendarDateTime& out) {

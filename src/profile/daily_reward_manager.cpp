@@ -1,7 +1,6 @@
 #include "profile/daily_reward_manager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -9,6 +8,7 @@
 
 #include "core/game_manager.h"
 #include "core/navigation/scene_manager.h"
+#include "core/parse_number.h"
 #include "platform/debug.h"
 #include "platform/player_prefs.h"
 #include "platform/screen_stack/screen_stack_manager.h"
@@ -31,13 +31,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     if (at == std::string_view::npos) return pieces;
     start = at + 1;
   }
-}
-
-std::optional<int32_t> ParseInt(std::string_view text) {
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 int32_t TableEntry(const std::vector<int32_t>& table, int32_t index) {
@@ -72,7 +65,7 @@ void DailyRewardManager::LoadDailyReward() {
   int32_t lastIndex = -1;  // -1: unreadable
   if (!text.empty() && pieces.size() == 2) {
     lastClaim = CalendarDateTime::Parse(pieces[0]);
-    lastIndex = ParseInt(pieces[1]).value_or(-1);
+    lastIndex = ParseNumber<int32_t>(pieces[1]).value_or(-1);
     if (lastIndex >= kStreakLength) lastIndex = -1;
   }
   const bool readable = lastClaim && lastIndex >= 0;
@@ -171,7 +164,7 @@ void DailyRewardManager::LoadFreeSongLimitedTime() {
   std::optional<int32_t> storedLength;
   std::string storeID(pieces[1]);
   if (pieces.size() >= 3) {
-    storedLength = ParseInt(pieces.back());
+    storedLength = ParseNumber<int32_t>(pieces.back());
     for (size_t i = 2; i + 1 < pieces.size(); ++i) storeID += "_" + std::string(pieces[i]);
   }
   if (!start || (pieces.size() >= 3 && !storedLength)) {

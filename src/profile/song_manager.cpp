@@ -3,12 +3,12 @@
 #include "profile/song_manager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "core/game_manager.h"
 #include "core/helpers.h"
 #include "core/navigation/scene_manager.h"
+#include "core/parse_number.h"
 #include "platform/debug.h"
 #include "platform/player_prefs.h"
 #include "profile/profile_helper.h"
@@ -21,13 +21,6 @@ namespace {
 using platform::PlayerPrefs;
 
 void SetNextPlayFree() { Helpers::Callback(SongManager::GetSeams().setNextPlayFree); }
-
-bool ParseInt32(std::string_view text, int32_t& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, out);
-  return result.ec == std::errc() && result.ptr == end;
-}
 
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
@@ -270,12 +263,13 @@ PremiumPlays SongManager::ParsePremiumPlays(std::string_view text, int32_t& tota
   size_t i = 0;
   for (; i + 1 < pieces.size(); i += 2) {
     const std::string_view id = pieces[i];
-    int32_t count = 0;
-    if (id.empty() || !ParseInt32(pieces[i + 1], count)) {
+    const auto parsed = ParseNumber<int32_t>(pieces[i + 1]);
+    if (id.empty() || !parsed) {
       Debug::LogWarning("SongManager: skipped a stored premium-play pair that is not a song and a number: \"" +
                         std::string(id) + " " + std::string(pieces[i + 1]) + "\"");
       continue;
     }
+    const int32_t count = *parsed;
     const std::string key(id);
     auto it = std::find_if(plays.begin(), plays.end(), [&](const auto& entry) { return entry.first == key; });
     if (it != plays.end())

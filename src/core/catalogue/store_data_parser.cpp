@@ -1,15 +1,14 @@
 #include "core/catalogue/store_data_parser.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 
+#include "core/parse_number.h"
 #include "platform/csv_reader.h"
 #include "platform/debug.h"
 
@@ -54,51 +53,20 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// from_chars reads a leading '-' but no '+': drop one '+', refusing a second sign after it.
-bool StripPlusSign(std::string_view& text) {
-  if (text.empty() || text.front() != '+') return true;
-  text.remove_prefix(1);
-  return text.empty() || (text.front() != '+' && text.front() != '-');
-}
+// Numeric cells: blanks around them and one sign allowed ("+5", " -2.5\t"; not "+-5").
+// A decimal has "." as its point and an optional exponent, and must be a finite float.
+constexpr NumberTextRules kCellNumber{.trim = " \t", .plus = PlusSign::BeforeDigits};
 
-// Whole number in int32 range, optional sign, blanks around it allowed. Never locale-dependent.
 bool ParseInt32(std::string_view cell, int32_t& out) {
-  std::string_view text = TrimBlanks(cell);
-  if (!StripPlusSign(text)) return false;
-  int32_t value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
-  out = value;
-  return true;
+  const auto value = ParseNumber<int32_t>(cell, kCellNumber);
+  if (value) out = *value;
+  return value.has_value();
 }
 
-// Decimal number with "." as the decimal point and an optional exponent; no
-// thousands separators, no words like "inf"/"nan"; must be a finite float.
 bool ParseDecimal(std::string_view cell, float& out) {
-  std::string_view text = TrimBlanks(cell);
-  if (!StripPlusSign(text)) return false;
-  size_t i = 0;
-  if (i < text.size() && text[i] == '-') ++i;
-  const auto isDigit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
-  size_t digits = 0;
-  while (isDigit(i)) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (isDigit(i)) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (!isDigit(i)) return false;
-    while (isDigit(i)) ++i;
-  }
-  if (i != text.size()) return false;
-  float value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) return false;
-  out = value;
-  return true;
+  const auto value = ParseNumber<float>(cell, kCellNumber);
+  if (value) out = *value;
+  return value.has_value();
 }
 
 // A JSON array of numbers, each read as a double and kept as a float. Nested

@@ -1,10 +1,9 @@
 #include "core/levels/config_user_level.h"
 
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <vector>
 
+#include "core/parse_number.h"
 #include "platform/debug.h"
 
 namespace tilefall {
@@ -19,24 +18,8 @@ std::string_view Trim(std::string_view cell) {
   return cell;
 }
 
-std::optional<int32_t> ParseInt(std::string_view cell) {
-  cell = Trim(cell);
-  if (!cell.empty() && cell.front() == '+') cell.remove_prefix(1);
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-  if (cell.empty() || ec != std::errc() || end != cell.data() + cell.size()) return std::nullopt;
-  return value;
-}
-
-std::optional<float> ParseFloat(std::string_view cell) {
-  cell = Trim(cell);
-  if (!cell.empty() && cell.front() == '+') cell.remove_prefix(1);
-  float value = 0;
-  auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-  if (cell.empty() || ec != std::errc() || end != cell.data() + cell.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
+// Cells may carry spaces around them and a leading '+', which is dropped.
+constexpr NumberTextRules kCellNumber{.trim = " ", .plus = PlusSign::Dropped};
 
 // Parses every data line into `rows`; on failure returns the reason.
 std::optional<std::string> ParseRows(std::string_view text, std::vector<std::pair<size_t, ConfigUserLevelItem>>& rows) {
@@ -68,13 +51,13 @@ std::optional<std::string> ParseRows(std::string_view text, std::vector<std::pai
     ConfigUserLevelItem item;
     int32_t* ints[] = {&item.level, &item.EXPInTotal, &item.ExpNeedtoNextLevel, &item.RewardRuby};
     for (size_t column = 0; column < 4; ++column) {
-      auto value = ParseInt(cells[column]);
+      auto value = ParseNumber<int32_t>(cells[column], kCellNumber);
       if (!value)
         return where + ", column " + std::to_string(column + 1) + " (" + kColumnNames[column] + "): \"" +
                std::string(cells[column]) + "\" is not an integer";
       *ints[column] = *value;
     }
-    auto multi = ParseFloat(cells[4]);
+    auto multi = ParseNumber<float>(cells[4], kCellNumber);
     if (!multi) return where + ", column 5 (MultiExp): \"" + std::string(cells[4]) + "\" is not a number";
     item.MultiExp = *multi;
     rows.emplace_back(lineNumber, item);

@@ -1,0 +1,42 @@
+#include "core/parse_number.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <type_traits>
+
+namespace tilefall {
+namespace {
+
+std::string_view Trim(std::string_view text, std::string_view characters) {
+  if (characters.empty()) return text;
+  const auto first = text.find_first_not_of(characters);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(characters) - first + 1);
+}
+
+}  // namespace
+
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text, const NumberTextRules& rules) {
+  text = Trim(text, rules.trim);
+  // from_chars reads a leading '-' but never a '+'.
+  if (!text.empty() && text.front() == '+' && rules.plus != PlusSign::Refused) {
+    text.remove_prefix(1);
+    if (rules.plus == PlusSign::BeforeDigits && !text.empty() && (text.front() == '+' || text.front() == '-'))
+      return std::nullopt;
+  }
+  if (text.empty() || (!rules.minus && text.front() == '-')) return std::nullopt;
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+template std::optional<int32_t> ParseNumber<int32_t>(std::string_view, const NumberTextRules&);
+template std::optional<float> ParseNumber<float>(std::string_view, const NumberTextRules&);
+
+}  // namespace tilefall
