@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "platform/debug.h"
@@ -114,27 +115,26 @@ bool TweenRunner::BoundObjectGone(const Record& r) const {
 
 // --- Making ---
 
-Tween TweenRunner::NewFloat(float from, float to, float duration, std::function<void(float)> onStep) {
+template <typename T>
+Tween TweenRunner::NewValue(T from, T to, float duration, std::function<void(T)> onStep) {
   const double seconds = SaneSeconds(duration, "duration");
-  const uint32_t index = Acquire(Kind::Float);
+  const uint32_t index = Acquire(std::is_same_v<T, float> ? Kind::Float : Kind::Int);
   Record& r = *records_[index];
-  r.fromF = from;
-  r.toF = to;
+  if constexpr (std::is_same_v<T, float>) {
+    r.fromF = from;
+    r.toF = to;
+    r.onStepF = std::move(onStep);
+  } else {
+    r.fromI = from;
+    r.toI = to;
+    r.onStepI = std::move(onStep);
+  }
   r.duration = seconds;
-  r.onStepF = std::move(onStep);
   return Tween(index, r.serial);
 }
 
-Tween TweenRunner::NewInt(int32_t from, int32_t to, float duration, std::function<void(int32_t)> onStep) {
-  const double seconds = SaneSeconds(duration, "duration");
-  const uint32_t index = Acquire(Kind::Int);
-  Record& r = *records_[index];
-  r.fromI = from;
-  r.toI = to;
-  r.duration = seconds;
-  r.onStepI = std::move(onStep);
-  return Tween(index, r.serial);
-}
+template Tween TweenRunner::NewValue<float>(float, float, float, std::function<void(float)>);
+template Tween TweenRunner::NewValue<int32_t>(int32_t, int32_t, float, std::function<void(int32_t)>);
 
 Sequence TweenRunner::NewSequence() {
   const uint32_t index = Acquire(Kind::Sequence);

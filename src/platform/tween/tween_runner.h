@@ -22,8 +22,9 @@ class TweenRunner : public Singleton<TweenRunner> {
   // The running runner, or nullptr: handle calls never bring one up just to find nothing.
   static TweenRunner* Existing();
 
-  Tween NewFloat(float from, float to, float duration, std::function<void(float)> onStep);
-  Tween NewInt(int32_t from, int32_t to, float duration, std::function<void(int32_t)> onStep);
+  // A value tween of a float or an int32_t from `from` to `to` over `duration` seconds.
+  template <typename T>
+  Tween NewValue(T from, T to, float duration, std::function<void(T)> onStep);
   Sequence NewSequence();
 
   void KillBoundTo(const GameObject* object);
@@ -95,5 +96,8 @@ class TweenRunner : public Singleton<TweenRunner> {
   std::vector<uint32_t> releaseScratch_;
   Engine::HookId hook_ = 0;
 };
+
+extern template Tween TweenRunner::NewValue<float>(float, float, float, std::function<void(float)>);
+extern template Tween TweenRunner::NewValue<int32_t>(int32_t, int32_t, float, std::function<void(int32_t)>);
 
 }  // namespace tilefall::platform

@@ -5,11 +5,11 @@
 namespace tilefall::platform {
 
 Tween Tweens::Float(float from, float to, float duration, std::function<void(float)> onStep) {
-  return TweenRunner::Instance().NewFloat(from, to, duration, std::move(onStep));
+  return TweenRunner::Instance().NewValue<float>(from, to, duration, std::move(onStep));
 }
 
 Tween Tweens::Int(int32_t from, int32_t to, float duration, std::function<void(int32_t)> onStep) {
-  return TweenRunner::Instance().NewInt(from, to, duration, std::move(onStep));
+  return TweenRunner::Instance().NewValue<int32_t>(from, to, duration, std::move(onStep));
 }
 
 Sequence Tweens::NewSequence() { return TweenRunner::Instance().NewSequence(); }
