@@ -9,7 +9,7 @@
 
 namespace tilefall {
 
-// MessageHandler ---------------------------------------------------------------------
+// --- MessageHandler ---
 
 MessageHandler::MessageHandler(void (*function)(const Message&)) {
   if (function) call_ = function;
@@ -26,7 +26,7 @@ bool MessageHandler::operator==(const MessageHandler& other) const {
   return kind_ && other.kind_ && *kind_ == *other.kind_;
 }
 
-// MessageBus -------------------------------------------------------------------------
+// --- MessageBus ---
 
 namespace {
 constexpr size_t kKindsCapacity = 50;

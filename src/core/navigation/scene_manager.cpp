@@ -17,12 +17,12 @@ constexpr double kLoadingAppearanceDelay = 0.5;
 }  // namespace
 
 const std::map<std::string, MainMenuState>& SceneManager::menuStateByScene() {
-  static const std::map<std::string, MainMenuState> states = {
+  static const std::map<std::string, MainMenuState> kStates = {
       {"Music_", MainMenuState::ShowAll},
       {"Finish", MainMenuState::ShowBGAndTop},
       {"OnManager", MainMenuState::HideAll},
   };
-  return states;
+  return kStates;
 }
 
 SceneManager::Seams& SceneManager::GetSeams() {
