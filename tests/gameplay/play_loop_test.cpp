@@ -1,3 +1,8 @@
+// The play loop: lane choice, tiles from notes and their pools, the lead-in and
+// scrolling, hits, holds and releases with their ratings, stars, run start and finish.
+//
+// Sections: Lane choice · Tiles from notes · Lead-in and scrolling · Hits, holds
+// and releases · Stars · Start, finish
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +29,7 @@ using testing::PlayTest;
 // 120 bpm throughout unless a case says otherwise: 2 units per ms, the touch
 // line at -474, a tile of note time t laid at y = 12 + 2t (lead-in 243 ms).
 
-// Lane choice ------------------------------------------------------------------
+// --- Lane choice ---
 
 class LaneSeedTest : public PlayTest, public ::testing::WithParamInterface<int> {
  protected:
@@ -98,7 +103,7 @@ TEST_P(LaneSeedTest, ALaneStaysClosedWhileItsTileCoversTheNewOne) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LaneSeedTest, ::testing::Values(1, 2, 3, 7, 42, 1234, 99991));
 
-// Tiles from notes --------------------------------------------------------------
+// --- Tiles from notes ---
 
 struct KindCase {
   float bpm;
@@ -139,7 +144,7 @@ TEST_F(PlayTest, PoolsStartFullAndGrowWithTheField) {
   for (OnSNote* note : m->tiles.notes) EXPECT_EQ(&note->gameObject().parent()->GetComponent<OnManager>()->gameObject(), root_);
 }
 
-// Lead-in and scrolling -----------------------------------------------------------
+// --- Lead-in and scrolling ---
 
 struct LeadInCase {
   float bpm;
@@ -195,7 +200,7 @@ TEST_F(PlayTest, CameraScrollsBySmoothedTimeFromTheStartTap) {
   EXPECT_NEAR(m->cameraY(), 2 * 1000 * smoothed, 0.05);
 }
 
-// Hits, holds and releases -----------------------------------------------------------
+// --- Hits, holds and releases ---
 
 struct RatingCase {
   float v;
@@ -374,7 +379,7 @@ TEST_F(PlayTest, ASecondFingerHitsTheNextTileWhileTheFirstHolds) {
   EXPECT_EQ(m->score, 2);  // released at once: the head alone
 }
 
-// Stars -----------------------------------------------------------------------------
+// --- Stars ---
 
 struct StarCase {
   int notes;
@@ -446,7 +451,7 @@ TEST_F(PlayTest, StarsLightTheBackgroundAndTheIndicators) {
   EXPECT_TRUE(m->field().star[2]->gameObject().activeSelf());
 }
 
-// Start, finish ------------------------------------------------------------------------
+// --- Start, finish ---
 
 TEST_F(PlayTest, TheStartTileStartsTheRunOnlyOnceLoaded) {
   m->song = EvenChart(120, 10, 500);
