@@ -191,5 +191,25 @@ TEST_F(AudioSyncTest, AfterAnApplicationPauseTheNextHitBringsAudioAndViewBackInS
   EXPECT_LE(meter.WorstFrom(0), 5.0);
 }
 
+class ReviveSyncTest : public AudioSyncTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReviveSyncTest, TheHitThatRevivesStartsTheAudioWhereTheViewIs) {
+  const int offset = GetParam();
+  platform::PlayerPrefs::SetInt(kAudioOffsetKey, offset);
+  Begin(EvenChart(120, 20, 1000));
+  StartRun();
+  while (!m->run.dead) engine().Step(1.0 / 60);  // the first tile leaves the screen untouched
+  StepSeconds(1.6);
+  ASSERT_EQ(m->death.deadStatus, DeadStatus::IDLE);
+  m->Continue();
+  HitNext(1);
+  ASSERT_FALSE(m->run.dead);
+  StepSeconds(1);
+  EXPECT_TRUE(song_.IsPlaying(0));
+  EXPECT_NEAR(m->songTimeMs() - song_.TrueMs(), offset, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, ReviveSyncTest, ::testing::Values(0, 50, -100));
+
 }  // namespace
 }  // namespace tilefall
