@@ -55,7 +55,7 @@ class Assistant : public platform::Component {
  protected:
   void Update() override {
     const float below = m_->touchLineY();
-    for (OnSNote* note : m_->notes)
+    for (OnSNote* note : m_->tiles.notes)
       if (!note->touched && note->Top() < below) {
         note->touched = true;
         ++assisted;
@@ -102,8 +102,8 @@ void BM_PlayLoopFrame(benchmark::State& state) {
   auto* assistant = engine.CreateObject("Assistant")->AddComponent<Assistant>(m);
   // Loading, start, lead-in, and the field filling up; every pool and list reaches its size.
   for (int i = 0; i < 900; ++i) engine.Step(kFrame);
-  if (!m->started || m->dead) {
-    state.SkipWithError(m->dead ? "the run died while the field filled up" : "the run did not start");
+  if (!m->run.started || m->run.dead) {
+    state.SkipWithError(m->run.dead ? "the run died while the field filled up" : "the run did not start");
     return;
   }
 
@@ -113,11 +113,11 @@ void BM_PlayLoopFrame(benchmark::State& state) {
   g_counting = true;
   for (auto _ : state) {
     engine.Step(kFrame);
-    fieldSum += m->notes.size();
+    fieldSum += m->tiles.notes.size();
     ++frameCount;
   }
   g_counting = false;
-  if (m->dead) state.SkipWithError("the bot missed a tile: the run died");
+  if (m->run.dead) state.SkipWithError("the bot missed a tile: the run died");
   state.counters["tiles_on_field"] = frameCount ? static_cast<double>(fieldSum) / frameCount : 0;
   state.counters["hits_per_frame"] = frameCount ? static_cast<double>(m->nTiles) / (frameCount + 900) : 0;
   state.counters["assisted"] = static_cast<double>(assistant->assisted);

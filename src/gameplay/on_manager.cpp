@@ -1,56 +1,42 @@
+// The play controller's lifecycle, run start, frame step, touches and pools.
+//
+// Sections: Lifecycle · Run start · Frame step · Laying and retiring tiles ·
+// Touches · Before the start · Pools
 #include "gameplay/on_manager.h"
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 
 #include "gameplay/on_long.h"
 #include "gameplay/on_simp.h"
 #include "gameplay/run_audio.h"
-#include "gameplay/run_navigator.h"
+#include "gameplay/scene_toggles.h"
 #include "platform/box_collider_2d.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/frame_time.h"
 #include "platform/physics2d.h"
 #include "platform/random.h"
-#include "platform/ui/particle_emitter.h"
 #include "platform/ui/tween_alpha.h"
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_progress_bar.h"
 #include "platform/ui/ui_root.h"
-#include "platform/ui/ui_sprite.h"
 
 namespace tilefall {
 using platform::GameObject;
+using platform::TouchPhase;
 using platform::Vector2;
 using platform::Vector3;
-using platform::TouchPhase;
 
 namespace {
-
 constexpr float kTile = OnSNote::kTileSize;
-
-void SetShown(GameObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-void SetShown(platform::Component* component, bool shown) {
-  if (component) component->gameObject().SetActive(shown);
-}
-void SetComponentEnabled(platform::Component* component, bool enabled) {
-  if (component) component->SetEnabled(enabled);
-}
-void SetLocalY(GameObject* object, float y) {
-  if (!object) return;
-  auto p = object->localPosition();
-  object->SetLocalPosition({p.x, y, p.z});
-}
-
+constexpr size_t kSpareNodes = 64;
+constexpr size_t kHoldSlots = 16;
 }  // namespace
 
-// Lifecycle ----------------------------------------------------------------------
+// --- Lifecycle ---
 
 void OnManager::Start() { instance_ = this; }
 
@@ -59,21 +45,28 @@ void OnManager::OnDestroy() {
   if (audio) audio->PauseAll();
 }
 
-// Sent to the background: the song stops and resumes at the next hit; the view
-// keeps scrolling meanwhile.
-void OnManager::OnApplicationPause(bool pausing) {
-  if (!pausing || !audio || !audio->IsPlaying(musicID)) return;
-  audio->Pause(musicID);
-  paused = true;
+float OnManager::cameraY() const {
+  return field_.noteCamera ? field_.noteCamera->gameObject().localPosition().y : 0;
 }
 
-float OnManager::cameraY() const { return noteCamera ? noteCamera->gameObject().localPosition().y : 0; }
+double OnManager::ScrolledY() const {
+  // The double is the camera's precise position as long as nothing else moved
+  // the camera object; after such a move the object is the truth.
+  const float objectY = cameraY();
+  return static_cast<float>(view.cameraY) == objectY ? view.cameraY : objectY;
+}
 
-void OnManager::SetCameraY(float y, bool zeroZ) {
-  if (!noteCamera) return;
-  auto& cam = noteCamera->gameObject();
+void OnManager::SetCameraY(double y, bool zeroZ) {
+  view.cameraY = y;
+  if (!field_.noteCamera) return;
+  auto& cam = field_.noteCamera->gameObject();
   auto p = cam.localPosition();
-  cam.SetLocalPosition({p.x, y, zeroZ ? 0 : p.z});
+  cam.SetLocalPosition({p.x, static_cast<float>(y), zeroZ ? 0 : p.z});
+}
+
+double OnManager::songTimeMs() const {
+  if (!(run.unitsPerMs > 0)) return 0;
+  return ScrolledY() / run.unitsPerMs - run.waitDuration * 1000.0;
 }
 
 OnSNote* OnManager::HeldBy(int fingerId) const {
@@ -82,12 +75,12 @@ OnSNote* OnManager::HeldBy(int fingerId) const {
   return nullptr;
 }
 
-// Run start ---------------------------------------------------------------------
+// --- Run start ---
 
 bool OnManager::Init() {
   // Whatever ran before is over: a refused chart leaves no run going, and a
   // result still due from the last run's death does not open over the new one.
-  isInit = false;
+  run.isInit = false;
   CancelInvoke("Finish");
   if (!song) {
     Debug::LogError("OnManager - Init without a chart: the run cannot start");
@@ -101,54 +94,55 @@ bool OnManager::Init() {
     Debug::LogError("OnManager - the chart's tempo is not a positive number: the run cannot start");
     return false;
   }
-  finished = false;
+  run.finished = false;
   finishedRun_ = false;
-  unitsPerMs = song->bpm / 60;
-  if (uiRoot) activeHeight = uiRoot->activeHeight();
-  if (noteCamera) noteCamera->SetOrthographicHeight(activeHeight);
+  run.unitsPerMs = song->bpm / 60;
+  if (field_.uiRoot) view.activeHeight = field_.uiRoot->activeHeight();
+  if (field_.noteCamera) field_.noteCamera->SetOrthographicHeight(view.activeHeight);
   SetCameraY(0, false);
 
-  touchPos = -activeHeight / 2 + kTile;
-  SetLocalY(touchLine, touchPos);
-  SetLocalY(startNote, touchPos);
-  SetShown(startNote, true);
-  SetShown(deadNote, false);
+  view.touchPos = -view.activeHeight / 2 + kTile;
+  SetLocalY(field_.touchLine, view.touchPos);
+  SetLocalY(field_.startNote, view.touchPos);
+  SetShown(field_.startNote, true);
+  SetShown(field_.deadNote, false);
 
-  iLastVisibleNote = 0;
-  waitDuration = waitTime = std::max(0.0f, kTile / unitsPerMs - song->notes[0].timeMs) / 1000;
+  tiles.iLastVisibleNote = 0;
+  run.waitDuration = run.waitTime = std::max(0.0f, kTile / run.unitsPerMs - song->notes[0].timeMs) / 1000;
+  ResetAudioStart();
 
   if (poolsCreated_) {
-    for (auto* note : longNotePool) SetShown(&note->gameObject(), false);
-    for (auto* note : simpleNotePool) SetShown(&note->gameObject(), false);
+    for (auto* note : tiles.longNotePool) SetShown(&note->gameObject(), false);
+    for (auto* note : tiles.simpleNotePool) SetShown(&note->gameObject(), false);
   } else {
     poolsCreated_ = true;
-    longNotePool.reserve(64);
-    simpleNotePool.reserve(128);
+    tiles.longNotePool.reserve(64);
+    tiles.simpleNotePool.reserve(128);
     for (int i = 0; i < LONG_NOTE_POOL_SIZE; ++i)
-      if (longNote) {
-        auto* note = longNote(&gameObject());
+      if (field_.longNote) {
+        auto* note = field_.longNote(&gameObject());
         InitNote(note);
-        longNotePool.push_back(note);
+        tiles.longNotePool.push_back(note);
       }
     for (int i = 0; i < SIMPLE_NOTE_POOL_SIZE; ++i)
-      if (simpleNote) {
-        auto* note = simpleNote(&gameObject());
+      if (field_.simpleNote) {
+        auto* note = field_.simpleNote(&gameObject());
         InitNote(note);
-        simpleNotePool.push_back(note);
+        tiles.simpleNotePool.push_back(note);
       }
-    for (int i = 0; i < 64; ++i) spareNodes_.push_back(nullptr);
-    holdNotes_.reserve(16);
+    for (size_t i = 0; i < kSpareNodes; ++i) spareNodes_.push_back(nullptr);
+    holdNotes_.reserve(kHoldSlots);
   }
-  while (!notes.empty()) RetireNote(notes.begin());
+  while (!tiles.notes.empty()) RetireNote(tiles.notes.begin());
 
   holdNotes_.clear();
-  noteToTouch = nullptr;
-  paused = dead = started = false;
-  isInit = true;
+  tiles.noteToTouch = nullptr;
+  run.paused = run.dead = run.started = false;
+  run.isInit = true;
   nStars = nTiles = score = scoreToNextStar = 0;
-  if (progressBar) progressBar->SetValue(0);
-  if (scoreLabel) scoreLabel->SetText("0");
-  SetShown(startBanner, true);
+  if (field_.progressBar) field_.progressBar->SetValue(0);
+  if (field_.scoreLabel) field_.scoreLabel->SetText("0");
+  SetShown(field_.startBanner, true);
 
   ShowInfo();
   StartRoutine(HiddenLoading());
@@ -156,98 +150,104 @@ bool OnManager::Init() {
 }
 
 void OnManager::ShowInfo() {
-  if (songNameLabel) songNameLabel->SetText(currentSongInfo.title);
+  if (field_.songNameLabel) field_.songNameLabel->SetText(currentSongInfo.title);
 }
 
 platform::Routine OnManager::HiddenLoading() {
   co_await platform::WaitForSeconds(0.7);
-  if (loadingTween) loadingTween->PlayForward();
-  if (progressBarTween) progressBarTween->SetEnabled(true);
+  if (field_.loadingTween) field_.loadingTween->PlayForward();
+  if (field_.progressBarTween) field_.progressBarTween->SetEnabled(true);
   co_await platform::WaitForSeconds(0.5);
-  SetShown(loadingOverlay, false);
-  loadedData = true;
+  SetShown(field_.loadingOverlay, false);
+  run.loadedData = true;
 }
 
-// Frame step ----------------------------------------------------------------------
+// --- Frame step ---
 
 void OnManager::Update() {
-  if (!song || !isInit) return;
+  if (!song || !run.isInit) return;
   GenerateNextNotes();
-  if (started) {
+  if (run.started) {
     const float smooth = platform::Time::smoothDeltaTime();
-    if (waitTime >= 0) {
-      waitTime -= smooth;
-      if (waitTime <= 0) {
-        if (finished) Finish();
-        else if (audio) audio->Play(musicID);
-      }
+    // The countdown runs on while dead: first the lead-in, then, once the chart
+    // is exhausted, the time to the finish.
+    if (run.waitTime >= 0) {
+      run.waitTime -= smooth;
+      if (run.waitTime <= 0 && run.finished) Finish();
     }
-    if (dead) {
+    StepAudioStart(smooth);
+    if (run.dead) {
       UpdateDead();
       return;
     }
-    const float dtms = smooth * 1000 * speedModifier;
+    const double dtms = static_cast<double>(smooth) * 1000 * run.speedModifier;
     UpdateCamera(dtms);
-    UpdateNotes(dtms);
+    UpdateNotes(static_cast<float>(dtms));
     UpdateTouch();
-  } else if (loadedData) {
+  } else if (run.loadedData) {
     UpdateNoStarted();
   }
 }
 
+void OnManager::UpdateCamera(double dtms) { SetCameraY(ScrolledY() + run.unitsPerMs * dtms, false); }
+
+void OnManager::UpdateProgressBar() {
+  if (field_.progressBar && noteCount() > 0) field_.progressBar->SetValue(static_cast<float>(nTiles) / noteCount());
+}
+
+// --- Laying and retiring tiles ---
+
 void OnManager::GenerateNextNotes() {
-  const float horizon = cameraY() + activeHeight + kTile;
-  if (!notes.empty() && notes.back()->Top() > horizon) return;
+  const float horizon = cameraY() + view.activeHeight + kTile;
+  if (!tiles.notes.empty() && tiles.notes.back()->Top() > horizon) return;
   const int count = noteCount();
   const float beatMs = 60000 / song->bpm;
   bool laid = false;
-  while (iLastVisibleNote < count) {
-    const OnSSong::Note& n = song->notes[static_cast<size_t>(iLastVisibleNote)];
+  while (tiles.iLastVisibleNote < count) {
+    const OnSSong::Note& n = song->notes[static_cast<size_t>(tiles.iLastVisibleNote)];
     OnSNote* tile = n.durationMs < beatMs ? static_cast<OnSNote*>(allocateSimpleNote())
                                           : static_cast<OnSNote*>(allocateLongNote());
-    tile->Setup(n.timeMs, n.durationMs, unitsPerMs);
+    tile->Setup(n.timeMs, n.durationMs, run.unitsPerMs);
     FitHitArea(tile);
-    const float y = touchPos + unitsPerMs * (n.timeMs + waitDuration * 1000);
+    const float y = view.touchPos + run.unitsPerMs * (n.timeMs + run.waitDuration * 1000);
 
     // Lanes still covered by their last tile, and the lane just used, are closed.
     int j = 0;
     for (int k = 0; k < 4; ++k) {
-      if (occupiers[k] && occupiers[k]->Top() < y) occupiers[k] = nullptr;
-      if (!occupiers[k] && k != iLastSlot) slots[j++] = k;
+      if (tiles.occupiers[k] && tiles.occupiers[k]->Top() < y) tiles.occupiers[k] = nullptr;
+      if (!tiles.occupiers[k] && k != tiles.iLastSlot) tiles.slots[j++] = k;
     }
     const int r = j == 0 ? platform::Random::Range(0, 4) : platform::Random::Range(0, j);
-    const int lane = slots[r];
+    const int lane = tiles.slots[r];
 
-    iLastSlot = lane;
-    occupiers[lane] = tile;
+    tiles.iLastSlot = lane;
+    tiles.occupiers[lane] = tile;
     tile->gameObject().SetLocalPosition({OnSNote::kLaneWidth * lane - 405, y, 0});
     tile->gameObject().SetActive(true);
     AppendNote(tile);
     laid = true;
 
-    ++iLastVisibleNote;
-    if (iLastVisibleNote >= count) {
-      waitTime = FINISH_TIME;
-      finished = true;
+    ++tiles.iLastVisibleNote;
+    if (tiles.iLastVisibleNote >= count) {
+      run.waitTime = FINISH_TIME;
+      run.finished = true;
     }
     if (tile->Bottom() > horizon) break;
   }
   // A fresh next tile once tiles were laid (also when the chart ran out while
   // laying, so that a chart lying wholly below the horizon can be played).
-  if (laid && !noteToTouch) {
-    for (OnSNote* note : notes)
+  if (laid && !tiles.noteToTouch) {
+    for (OnSNote* note : tiles.notes)
       if (!note->touched) {
-        noteToTouch = note;
+        tiles.noteToTouch = note;
         break;
       }
   }
 }
 
-void OnManager::UpdateCamera(float dtms) { SetCameraY(cameraY() + unitsPerMs * dtms, false); }
-
 void OnManager::UpdateNotes(float deltaMs) {
   const float bottom = screenBottom();
-  for (auto it = notes.begin(); it != notes.end();) {
+  for (auto it = tiles.notes.begin(); it != tiles.notes.end();) {
     auto next = std::next(it);
     OnSNote* tile = *it;
     if (tile->NeedUpdate()) tile->UpdateActions(deltaMs);
@@ -262,7 +262,7 @@ void OnManager::UpdateNotes(float deltaMs) {
                                       [&](const auto& entry) { return entry.first == finger; }),
                        holdNotes_.end());
     } else if (!tile->touched) {
-      missedTap = false;
+      death.missedTap = false;
       GoDead();
       return;
     }
@@ -270,6 +270,8 @@ void OnManager::UpdateNotes(float deltaMs) {
     it = next;
   }
 }
+
+// --- Touches ---
 
 void OnManager::UpdateTouch() {
   const int count = platform::Input::touchCount();
@@ -280,60 +282,82 @@ void OnManager::UpdateTouch() {
 }
 
 void OnManager::UpdateTouch(int id, Vector2 pos, TouchPhase phase) {
-  if (phase == TouchPhase::Began) {
-    if (!noteCamera) return;
-    const Vector3 world = noteCamera->ScreenToWorldPoint({pos.x, pos.y, 0});
-    const float x = world.x, y = world.y;
-    const float v = noteCamera->WorldToViewportPoint({x, y, 0}).y;
-    platform::BoxCollider2D* hit = platform::Physics2D::OverlapArea({x, y}, {x, y - 0.001f}, OnSNote::kTileLayerMask);
-    OnSNote* tile = hit ? hit->GetComponent<OnSNote>() : nullptr;
-    if (!tile) {
-      CheckMiss({x, y});
-      return;
-    }
-    if (tile != noteToTouch || tile->touched) return;
+  if (phase == TouchPhase::Began) TouchBegan(id, pos);
+  else if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) ReleaseTouch(id);
+}
 
-    bool replaced = false;
-    for (auto& entry : holdNotes_)
-      if (entry.first == id) {
-        entry.second = tile;
-        replaced = true;
-      }
-    if (!replaced) holdNotes_.emplace_back(id, tile);
-    tile->TouchDown(id, {x, y});
-    OnSNote* following = nullptr;
-    for (auto it = notes.begin(); it != notes.end(); ++it)
-      if (*it == tile) {
-        auto next = std::next(it);
-        following = next == notes.end() ? nullptr : *next;
-        break;
-      }
-    noteToTouch = following;
+// A finger down: a hit on the next tile, a wrong tap beside it, or nothing.
+void OnManager::TouchBegan(int id, Vector2 pos) {
+  if (!field_.noteCamera) return;
+  const TapHit hit = HitTest(pos);
+  if (!hit.tile) {
+    CheckMiss(hit.world);
+    return;
+  }
+  if (hit.tile != tiles.noteToTouch || hit.tile->touched) return;
+  HoldTile(id, hit.tile, hit.world);
+  ShowRating(hit.viewportY);
+  if (run.paused) {
+    // The first hit after a revive or an application pause resumes the song.
+    run.paused = false;
+    run.dead = false;
+    ResumeAudio();
+  }
+  CountHit();
+}
 
-    ShowRating(v);
+OnManager::TapHit OnManager::HitTest(Vector2 screenPos) const {
+  TapHit hit;
+  const Vector3 world = field_.noteCamera->ScreenToWorldPoint({screenPos.x, screenPos.y, 0});
+  hit.world = {world.x, world.y};
+  hit.viewportY = field_.noteCamera->WorldToViewportPoint({world.x, world.y, 0}).y;
+  platform::BoxCollider2D* area =
+      platform::Physics2D::OverlapArea(hit.world, {world.x, world.y - 0.001f}, OnSNote::kTileLayerMask);
+  hit.tile = area ? area->GetComponent<OnSNote>() : nullptr;
+  return hit;
+}
 
-    if (paused) {
-      paused = false;
-      dead = false;
-      if (audio) audio->Play(musicID);
+// The finger takes the tile; the tile after it becomes the next to touch.
+void OnManager::HoldTile(int id, OnSNote* tile, Vector2 world) {
+  bool replaced = false;
+  for (auto& entry : holdNotes_)
+    if (entry.first == id) {
+      entry.second = tile;
+      replaced = true;
     }
-    ++nTiles;
-    UpdateProgressBar();
-    if (nTiles >= (noteCount() / 3) * (nStars + 1)) {
-      ++nStars;
-      StartRoutine(UpdateBackgroundEffect(nStars));
-    }
-  } else if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
-    for (auto it = holdNotes_.begin(); it != holdNotes_.end(); ++it) {
-      if (it->first != id) continue;
-      OnSNote* tile = it->second;
-      holdNotes_.erase(it);
-      tile->TouchUp(id);
-      score += tile->score();
-      if (scoreAnimation) scoreAnimation->Play(kScoreClip);
-      if (scoreLabel) scoreLabel->SetText(std::to_string(score));
+  if (!replaced) holdNotes_.emplace_back(id, tile);
+  tile->TouchDown(id, world);
+  OnSNote* following = nullptr;
+  for (auto it = tiles.notes.begin(); it != tiles.notes.end(); ++it)
+    if (*it == tile) {
+      auto next = std::next(it);
+      following = next == tiles.notes.end() ? nullptr : *next;
       break;
     }
+  tiles.noteToTouch = following;
+}
+
+// One more tile hit: the progress bar, and a star at each third of the notes.
+void OnManager::CountHit() {
+  ++nTiles;
+  UpdateProgressBar();
+  if (nTiles >= (noteCount() / 3) * (nStars + 1)) {
+    ++nStars;
+    StartRoutine(UpdateBackgroundEffect(nStars));
+  }
+}
+
+// A finger up: the tile it held scores.
+void OnManager::ReleaseTouch(int id) {
+  for (auto it = holdNotes_.begin(); it != holdNotes_.end(); ++it) {
+    if (it->first != id) continue;
+    OnSNote* tile = it->second;
+    holdNotes_.erase(it);
+    tile->TouchUp(id);
+    score += tile->score();
+    if (field_.scoreAnimation) field_.scoreAnimation->Play(kScoreClip);
+    if (field_.scoreLabel) field_.scoreLabel->SetText(std::to_string(score));
+    break;
   }
 }
 
@@ -341,119 +365,40 @@ void OnManager::CheckMiss(Vector2 origin) {
   const platform::RaycastHit2D hit =
       platform::Physics2D::Linecast(origin - DIAGON_VECTOR, origin + DIAGON_VECTOR, OnSNote::kTileLayerMask);
   OnSNote* tile = hit ? hit.collider->GetComponent<OnSNote>() : nullptr;
-  if (!tile || tile != noteToTouch) return;  // empty field above or below, or another tile: free
-  const float camX = noteCamera ? noteCamera->gameObject().position().x : 0;
-  lineMissed = static_cast<int>(std::floor((origin.x - camX) / OnSNote::kLaneWidth));
-  missedTap = true;
+  if (!tile || tile != tiles.noteToTouch) return;  // empty field above or below, or another tile: free
+  const float camX = field_.noteCamera ? field_.noteCamera->gameObject().position().x : 0;
+  death.lineMissed = static_cast<int>(std::floor((origin.x - camX) / OnSNote::kLaneWidth));
+  death.missedTap = true;
   GoDead();
 }
+
+// --- Before the start ---
 
 void OnManager::UpdateNoStarted() {
   if (platform::Input::touchCount() > 0) UpdateTouchNotStarted(platform::Input::GetTouch(0).position);
 }
 
 void OnManager::UpdateTouchNotStarted(Vector2 pos) {
-  if (!bgCamera) return;
-  const Vector3 world = bgCamera->ScreenToWorldPoint({pos.x, pos.y, 0});
-  platform::BoxCollider2D* hit = platform::Physics2D::OverlapArea({world.x, world.y}, {world.x + 0.001f, world.y - 0.1f},
-                                              kStartTileLayerMask);
+  if (!field_.bgCamera) return;
+  const Vector3 world = field_.bgCamera->ScreenToWorldPoint({pos.x, pos.y, 0});
+  platform::BoxCollider2D* hit = platform::Physics2D::OverlapArea(
+      {world.x, world.y}, {world.x + 0.001f, world.y - 0.1f}, kStartTileLayerMask);
   if (hit && hit->GetComponent<OnSNote>()) OnStartGame();
 }
 
 void OnManager::OnStartGame() {
-  started = true;
-  SetShown(startNote, false);
-  SetShown(startBanner, false);
+  run.started = true;
+  SetShown(field_.startNote, false);
+  SetShown(field_.startBanner, false);
 }
 
-void OnManager::UpdateProgressBar() {
-  if (progressBar && noteCount() > 0) progressBar->SetValue(static_cast<float>(nTiles) / noteCount());
-}
-
-// Rating effects ------------------------------------------------------------------
-
-void OnManager::StopRatingEffects() {
-  for (platform::ParticleEmitter* effect : {vfxTextPerfect, vfxPerfect, vfxTextGreat, vfxGreat, vfxTextCool}) {
-    if (effect && effect->isPlaying()) {
-      effect->Stop();
-      SetShown(effect, false);
-    }
-  }
-}
-
-void OnManager::ShowRating(float v) {
-  try {
-    StopRatingEffects();
-    auto showAndPlay = [](platform::ParticleEmitter* effect) {
-      if (!effect) return;
-      SetShown(effect, true);
-      effect->Play();
-    };
-    if (v >= 0.13f && v <= 0.38f) {
-      showAndPlay(vfxTextPerfect);
-      showAndPlay(vfxPerfect);
-    } else if (v < 0.13f || v <= 0.45f) {
-      showAndPlay(vfxTextGreat);
-      showAndPlay(vfxGreat);
-    } else {
-      showAndPlay(vfxTextCool);
-    }
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("OnManager - showing the rating effect failed: ") + e.what());
-  }
-}
-
-// Stars ---------------------------------------------------------------------------
-
-platform::Routine OnManager::ShowStar(int currentStar) {
-  const int i = currentStar - 1;
-  if (i < 0 || i >= static_cast<int>(star.size())) co_return;
-  for (size_t k = 0; k < star.size(); ++k) SetShown(star[k], static_cast<int>(k) == i);
-  platform::TweenAlpha* tween = star[static_cast<size_t>(i)];
-  if (tween) tween->PlayForward();
-  co_await platform::WaitForSeconds(4);
-  if (tween) tween->PlayReverse();
-  co_await platform::WaitForSeconds(1);
-  SetShown(tween, false);
-}
-
-platform::Routine OnManager::UpdateBackgroundEffect(int starNumber) {
-  StartRoutine(ShowStar(starNumber));
-  if (starNumber == 1) {
-    if (bubbleParticles) {
-      SetShown(bubbleParticles, true);
-      bubbleParticles->SetMaxParticles(30);
-      bubbleParticles->Play();
-    }
-    SetShown(listStarActive[0], true);
-    SetComponentEnabled(sprStar1, true);
-    if (tweenStar1) tweenStar1->PlayForward();
-    co_await platform::WaitForSeconds(4);
-    SetComponentEnabled(sprMain, false);
-  } else if (starNumber == 2) {
-    if (snowParticles) {
-      SetShown(snowParticles, true);
-      snowParticles->SetMaxParticles(20);
-      snowParticles->Play();
-    }
-    if (bubbleParticles) bubbleParticles->SetMaxParticles(40);
-    SetShown(listStarActive[1], true);
-    SetComponentEnabled(sprStar2, true);
-    if (tweenStar2) tweenStar2->PlayForward();
-    co_await platform::WaitForSeconds(4);
-    SetComponentEnabled(sprStar1, false);
-  } else if (starNumber == 3) {
-    SetShown(listStarActive[2], true);
-  }
-}
-
-// Pools -----------------------------------------------------------------------------
+// --- Pools ---
 
 namespace {
 
 // A tile from its pool, or a new one from the template when the pool is empty.
 template <typename Tile, typename Template, typename Init>
-Tile* TakeFromPool(std::vector<Tile*>& pool, const Template& make, platform::GameObject* parent, const Init& init) {
+Tile* TakeFromPool(std::vector<Tile*>& pool, const Template& make, GameObject* parent, const Init& init) {
   if (pool.empty()) {
     Tile* tile = make ? make(parent) : nullptr;
     init(tile);
@@ -467,11 +412,12 @@ Tile* TakeFromPool(std::vector<Tile*>& pool, const Template& make, platform::Gam
 }  // namespace
 
 OnLong* OnManager::allocateLongNote() {
-  return TakeFromPool(longNotePool, longNote, &gameObject(), [this](OnSNote* note) { InitNote(note); });
+  return TakeFromPool(tiles.longNotePool, field_.longNote, &gameObject(), [this](OnSNote* note) { InitNote(note); });
 }
 
 OnSimp* OnManager::allocateSimpleNote() {
-  return TakeFromPool(simpleNotePool, simpleNote, &gameObject(), [this](OnSNote* note) { InitNote(note); });
+  return TakeFromPool(tiles.simpleNotePool, field_.simpleNote, &gameObject(),
+                      [this](OnSNote* note) { InitNote(note); });
 }
 
 void OnManager::InitNote(OnSNote* note) {
@@ -491,17 +437,17 @@ void OnManager::FitHitArea(OnSNote* note) {
 
 void OnManager::AppendNote(OnSNote* note) {
   if (spareNodes_.empty()) spareNodes_.push_back(nullptr);  // only when the field is fuller than ever
-  notes.splice(notes.end(), spareNodes_, spareNodes_.begin());
-  notes.back() = note;
+  tiles.notes.splice(tiles.notes.end(), spareNodes_, spareNodes_.begin());
+  tiles.notes.back() = note;
 }
 
 void OnManager::RetireNote(NoteList::iterator it) {
   OnSNote* tile = *it;
   tile->gameObject().SetActive(false);
-  if (auto* simple = dynamic_cast<OnSimp*>(tile)) simpleNotePool.push_back(simple);
-  else if (auto* longTile = dynamic_cast<OnLong*>(tile)) longNotePool.push_back(longTile);
-  if (noteToTouch == tile) noteToTouch = nullptr;
-  spareNodes_.splice(spareNodes_.end(), notes, it);
+  if (auto* simple = dynamic_cast<OnSimp*>(tile)) tiles.simpleNotePool.push_back(simple);
+  else if (auto* longTile = dynamic_cast<OnLong*>(tile)) tiles.longNotePool.push_back(longTile);
+  if (tiles.noteToTouch == tile) tiles.noteToTouch = nullptr;
+  spareNodes_.splice(spareNodes_.end(), tiles.notes, it);
 }
 
 }  // namespace tilefall

@@ -3,18 +3,22 @@
 // view, scrolls the note camera by the smoothed frame time, retires tiles that
 // left the screen, reads touches, counts hits and stars, adds score on release,
 // and runs the death / revive / finish sequence. One instance per gameplay scene.
-#include <array>
+//
+// Its code lives in four files: on_manager.cpp (lifecycle, run start, frame step,
+// touches, pools), on_manager_audio.cpp (the song audio in step with the view),
+// on_manager_effects.cpp (rating, star and background effects) and
+// on_manager_dead.cpp (death, revive, finish).
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "gameplay/on_s_song.h"
 #include "gameplay/on_song_info.h"
+#include "gameplay/play_field_view.h"
+#include "gameplay/run_state.h"
 #include "platform/component.h"
 #include "platform/input.h"
-#include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/routine.h"
 
@@ -23,21 +27,9 @@ namespace tilefall {
 class OnSNote;
 class OnSimp;
 class OnLong;
-namespace platform {
-class Camera;
-class UILabel;
-class UIAnimator;
-class UISprite;
-class ParticleEmitter;
-class TweenAlpha;
-class UIProgressBar;
-class UIRoot;
-}  // namespace platform
 class RunAudio;
 class RunNavigator;
 class SongDataModel;
-
-enum class DeadStatus { MOVING = 0, BLINKING = 1, IDLE = 2, REVIVED = 3 };
 
 class OnManager : public platform::Component {
  public:
@@ -49,101 +41,41 @@ class OnManager : public platform::Component {
   static constexpr platform::Vector2 DIAGON_VECTOR{-2000, 0};
   static constexpr const char* kScoreClip = "ScorePop";
 
+  using NoteList = RunTiles::NoteList;
+
   // The controller of the running gameplay scene, or none.
   static OnManager* Instance() { return instance_; }
 
-  // Tile lists with a fixed node supply: laying and retiring move nodes between
-  // `notes` and a spare list, so a running song allocates nothing.
-  using NoteList = std::list<OnSNote*>;
+  // --- What the continue offer and the result screen read ---
+  std::shared_ptr<OnSSong> song;          // the chart being played
+  std::shared_ptr<SongDataModel> songData;  // the song's catalogue record
+  OnSongInfo currentSongInfo;             // the song's descriptor
+  int nTiles = 0;                         // tiles hit so far
+  int score = 0;                          // sum of the tile scores of released tiles
+  int nStars = 0;                         // stars reached so far
+  int scoreToNextStar = 0;                // tiles still needed for the next star, set when the offer opens
 
-  // Run state ------------------------------------------------------------------
-  std::shared_ptr<OnSSong> song;
-  int nTiles = 0;
-  int score = 0;
-  int nStars = 0;
-  int scoreToNextStar = 0;
-  OnSongInfo currentSongInfo;
-  std::shared_ptr<SongDataModel> songData;
-  float speedModifier = 1.0f;
-  float unitsPerMs = 0;
-  std::vector<OnLong*> longNotePool;
-  std::vector<OnSimp*> simpleNotePool;
-  NoteList notes;
-  OnSNote* noteToTouch = nullptr;
-  int iLastVisibleNote = 0;
-  int musicID = 0;
-  float waitTime = 0;
-  float waitDuration = 0;
-  bool isInit = false;
-  float activeHeight = 1920;
-  float touchPos = 0;
-  bool finished = false;
-  bool paused = false;
-  bool dead = false;
-  bool started = false;
-  bool loadedData = false;
-  std::array<OnSNote*, 4> occupiers{};
-  std::array<int, 4> slots{0, 1, 2, 3};
-  int iLastSlot = -1;
+  // --- The run's parts ---
+  RunState run;      // start, lead-in, audio, death and finish flags
+  RunTiles tiles;    // pools, the field, the next tile, the lane choice
+  RunDeath death;    // the death sequence
+  RunView view;      // the view's height, touch line and position
 
-  // Death sequence ---------------------------------------------------------------
-  DeadStatus deadStatus = DeadStatus::MOVING;
-  bool missedTap = false;
-  int lineMissed = 0;
-  float targetCamPos = 0;
-  float camMovingVel = 0;
-  float deadTime = 0;
-  float blinkTime = 0;
-  bool blink = true;
-  float blinkHeight = 486;
-  platform::GameObject* blinkNote = nullptr;
+  // --- Outside services (the scene's builder sets them) ---
+  RunAudio* audio = nullptr;          // the song audio; none: a silent run
+  RunNavigator* navigator = nullptr;  // opens the continue offer and the result
 
-  // Scene references, set by the scene's layout ------------------------------------
-  platform::Camera* noteCamera = nullptr;
-  platform::Camera* bgCamera = nullptr;
-  platform::Camera* camUI2D = nullptr;
-  platform::UIRoot* uiRoot = nullptr;  // its active height is the view's height
-  platform::GameObject* touchLine = nullptr;
-  platform::GameObject* startNote = nullptr;
-  platform::GameObject* startBanner = nullptr;
-  platform::UILabel* scoreLabel = nullptr;
-  platform::UIAnimator* scoreAnimation = nullptr;  // clip kScoreClip pops the label
-  platform::ParticleEmitter* vfxPerfect = nullptr;
-  platform::ParticleEmitter* vfxTextPerfect = nullptr;
-  platform::ParticleEmitter* vfxGreat = nullptr;
-  platform::ParticleEmitter* vfxTextGreat = nullptr;
-  platform::ParticleEmitter* vfxTextCool = nullptr;
-  platform::ParticleEmitter* vfxTextMiss = nullptr;
-  platform::GameObject* deadNote = nullptr;
-  platform::UILabel* songNameLabel = nullptr;
-  platform::ParticleEmitter* bubbleParticles = nullptr;
-  platform::ParticleEmitter* snowParticles = nullptr;
-  platform::UISprite* sprMain = nullptr;
-  platform::UISprite* sprStar1 = nullptr;
-  platform::UISprite* sprStar2 = nullptr;
-  platform::TweenAlpha* tweenStar1 = nullptr;
-  platform::TweenAlpha* tweenStar2 = nullptr;
-  std::array<platform::TweenAlpha*, 3> star{};  // star indicators, each with its alpha tween
-  std::array<platform::GameObject*, 3> listStarActive{};
-  platform::GameObject* loadingOverlay = nullptr;
-  platform::TweenAlpha* loadingTween = nullptr;
-  platform::TweenAlpha* progressBarTween = nullptr;
-  platform::UIProgressBar* progressBar = nullptr;
-  // Tile templates: make one new tile under the given parent.
-  OnSimp* (*simpleNote)(platform::GameObject* parent) = nullptr;
-  OnLong* (*longNote)(platform::GameObject* parent) = nullptr;
-
-  // Outside services (seams until the audio player and scene navigation land).
-  RunAudio* audio = nullptr;
-  RunNavigator* navigator = nullptr;
+  // The scene's objects; the scene's builder hands them over once.
+  const PlayFieldView& field() const { return field_; }
+  void SetField(const PlayFieldView& field) { field_ = field; }
 
   // Run start: the loop's state for a fresh run of `song`. False, with a logged
   // error, when there is no chart, no notes or no usable tempo.
   bool Init();
 
-  // Steps of the frame.
+  // --- Steps of the frame ---
   void GenerateNextNotes();
-  void UpdateCamera(float dtms);
+  void UpdateCamera(double dtms);
   void UpdateNotes(float deltaMs);
   void UpdateTouch();
   void UpdateTouch(int id, platform::Vector2 pos, platform::TouchPhase phase);
@@ -158,7 +90,7 @@ class OnManager : public platform::Component {
   OnSimp* allocateSimpleNote();
   void InitNote(OnSNote* note);
 
-  // Death, revive and finish.
+  // --- Death, revive and finish ---
   void GoDead();
   void UpdateDead();
   void UpdateBlink();
@@ -166,12 +98,18 @@ class OnManager : public platform::Component {
   void Continue();
   void Finish();
 
-  // Helpers the bot, tools and tests read.
-  float cameraY() const;
-  float screenBottom() const { return cameraY() - activeHeight / 2; }
-  float touchLineY() const { return cameraY() + touchPos; }  // world y of the touch line
+  // --- What the bot, tools and tests read ---
+  float cameraY() const;  // the note camera object's y
+  float screenBottom() const { return cameraY() - view.activeHeight / 2; }
+  float touchLineY() const { return cameraY() + view.touchPos; }  // world y of the touch line
   int noteCount() const { return song ? static_cast<int>(song->notes.size()) : 0; }
   bool isFinishing() const { return finishedRun_; }
+  // The song time the view shows, in ms: the chart time of what sits on the touch
+  // line. Negative during the lead-in.
+  double songTimeMs() const;
+  // The tile each finger holds (a small flat map: no allocation per touch).
+  OnSNote* HeldBy(int fingerId) const;
+  const std::vector<std::pair<int, OnSNote*>>& holdNotes() const { return holdNotes_; }
 
  protected:
   void Start() override;
@@ -180,25 +118,50 @@ class OnManager : public platform::Component {
   void OnApplicationPause(bool pausing) override;
 
  private:
-  void SetCameraY(float y, bool zeroZ);
+  // A tap's place: the world point, its height on the screen (0 bottom, 1 top)
+  // and the tile under it, if any.
+  struct TapHit {
+    platform::Vector2 world;
+    float viewportY = 0;
+    OnSNote* tile = nullptr;
+  };
+
+  // Touches (on_manager.cpp).
+  void TouchBegan(int id, platform::Vector2 pos);
+  TapHit HitTest(platform::Vector2 screenPos) const;
+  void HoldTile(int id, OnSNote* tile, platform::Vector2 world);
+  void CountHit();
+  void ReleaseTouch(int id);
+
+  // The view and the field (on_manager.cpp).
+  double ScrolledY() const;
+  void SetCameraY(double y, bool zeroZ);
   void RetireNote(NoteList::iterator it);
   void AppendNote(OnSNote* note);
   void FitHitArea(OnSNote* note);
-  void ShowRating(float viewportY);
-  void StopRatingEffects();
   platform::Routine HiddenLoading();
   void ShowInfo();
 
+  // The song audio (on_manager_audio.cpp).
+  void ResetAudioStart();
+  void StepAudioStart(float smoothSeconds);
+  void ResumeAudio();
+  void PlayAudioFrom(double positionMs);
+
+  // Effects (on_manager_effects.cpp).
+  void ShowRating(float viewportY);
+  void StopRatingEffects();
+  void ShowMissText();
+
   static inline OnManager* instance_ = nullptr;
-  NoteList spareNodes_;  // list nodes ready for `notes`
+  PlayFieldView field_;
+  NoteList spareNodes_;                              // list nodes ready for `tiles.notes`
   std::vector<std::pair<int, OnSNote*>> holdNotes_;  // finger id -> held tile
+  double audioStartInMs_ = 0;                        // until the audio is due to start, by the frame clock
+  bool audioStarted_ = false;                        // the song audio was started in this run
+  bool audioPending_ = false;                        // the audio waits for audioStartInMs_ to run out
   bool finishedRun_ = false;
   bool poolsCreated_ = false;
-
- public:
-  // The tile each finger holds (a small flat map: no allocation per touch).
-  OnSNote* HeldBy(int fingerId) const;
-  const std::vector<std::pair<int, OnSNote*>>& holdNotes() const { return holdNotes_; }
 };
 
 }  // namespace tilefall

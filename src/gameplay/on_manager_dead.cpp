@@ -10,7 +10,7 @@
 #include "gameplay/run_navigator.h"
 #include "platform/camera.h"
 #include "platform/frame_time.h"
-#include "platform/ui/particle_emitter.h"
+#include "platform/game_object.h"
 
 namespace tilefall {
 using platform::GameObject;
@@ -21,72 +21,72 @@ constexpr float kMoveTime = 0.5f;
 constexpr float kBlinkingTime = 1.0f;
 constexpr float kBlinkPeriod = 0.2f;
 constexpr float kFinishWithoutNextTile = 1.0f;
+constexpr int kContinueOffersPerRun = 3;
+constexpr int kUiDepthUnderOffer = 14;
 }  // namespace
 
 void OnManager::GoDead() {
-  deadStatus = DeadStatus::MOVING;
-  paused = true;
-  dead = true;
-  if (noteToTouch && audio) {
-    audio->Pause(musicID);
-    audio->Seek(musicID, static_cast<int>(noteToTouch->Time()));
+  OnSNote* next = tiles.noteToTouch;
+  death.deadStatus = DeadStatus::MOVING;
+  run.paused = true;
+  run.dead = true;
+  if (next && audio) {
+    audio->Pause(run.musicID);
+    audio->Seek(run.musicID, static_cast<int>(next->Time()));
   }
-  blink = true;
-  deadTime = kMoveTime;
-  blinkTime = 0;
-  if (noteToTouch) {
-    targetCamPos = noteToTouch->Bottom() - kTile + activeHeight / 2;
-    camMovingVel = (targetCamPos - cameraY()) / kMoveTime;
+  death.blink = true;
+  death.deadTime = kMoveTime;
+  death.blinkTime = 0;
+  if (next) {
+    death.targetCamPos = next->Bottom() - kTile + view.activeHeight / 2;
+    death.camMovingVel = (death.targetCamPos - cameraY()) / kMoveTime;
   } else {
     // No tile to come back to: stand still and open the result shortly.
-    targetCamPos = cameraY();
-    camMovingVel = 0;
+    death.targetCamPos = cameraY();
+    death.camMovingVel = 0;
     Invoke("Finish", kFinishWithoutNextTile, [this] { Finish(); });
   }
 
-  if (missedTap) {
-    StopRatingEffects();
-    if (vfxTextMiss) {
-      vfxTextMiss->Stop();
-      vfxTextMiss->gameObject().SetActive(false);
-      vfxTextMiss->gameObject().SetActive(true);
-      vfxTextMiss->Play();
+  GameObject* marker = field_.deadNote;
+  if (death.missedTap) {
+    ShowMissText();
+    if (marker && next) {
+      // As tall as the next tile, in the tapped lane, beside that tile.
+      auto s = marker->localScale();
+      marker->SetLocalScale({s.x, s.y * (next->height / death.blinkHeight), s.z});
+      death.blinkHeight = next->height;
+      auto p = marker->localPosition();
+      marker->SetLocalPosition(
+          {death.lineMissed * OnSNote::kLaneWidth + 135, next->Bottom() + death.blinkHeight / 2, p.z});
+      marker->SetActive(true);
     }
-    if (deadNote && noteToTouch) {
-      auto s = deadNote->localScale();
-      deadNote->SetLocalScale({s.x, s.y * (noteToTouch->height / blinkHeight), s.z});
-      blinkHeight = noteToTouch->height;
-      auto p = deadNote->localPosition();
-      deadNote->SetLocalPosition({lineMissed * OnSNote::kLaneWidth + 135, noteToTouch->Bottom() + blinkHeight / 2, p.z});
-      deadNote->SetActive(true);
-    }
-    blinkNote = deadNote;
+    death.blinkNote = marker;
   } else {
-    blinkNote = noteToTouch ? &noteToTouch->gameObject() : nullptr;
+    death.blinkNote = next ? &next->gameObject() : nullptr;
   }
 }
 
 void OnManager::UpdateDead() {
   const float dt = platform::Time::deltaTime();
-  switch (deadStatus) {
+  switch (death.deadStatus) {
     case DeadStatus::MOVING:
-      SetCameraY(cameraY() + camMovingVel * platform::Time::smoothDeltaTime(), true);
-      deadTime -= dt;
+      SetCameraY(ScrolledY() + death.camMovingVel * platform::Time::smoothDeltaTime(), true);
+      death.deadTime -= dt;
       UpdateBlink();
-      if (deadTime < 0) {
-        if (noteToTouch) SetCameraY(noteToTouch->Bottom() - kTile + activeHeight / 2, true);
-        deadStatus = DeadStatus::BLINKING;
-        deadTime = kBlinkingTime;
+      if (death.deadTime < 0) {
+        if (tiles.noteToTouch) SetCameraY(tiles.noteToTouch->Bottom() - kTile + view.activeHeight / 2, true);
+        death.deadStatus = DeadStatus::BLINKING;
+        death.deadTime = kBlinkingTime;
       }
       break;
     case DeadStatus::BLINKING:
-      deadTime -= dt;
+      death.deadTime -= dt;
       UpdateBlink();
-      if (deadTime < 0) {
-        deadStatus = DeadStatus::IDLE;
-        if (blinkNote) blinkNote->SetActive(!missedTap);
+      if (death.deadTime < 0) {
+        death.deadStatus = DeadStatus::IDLE;
+        if (death.blinkNote) death.blinkNote->SetActive(!death.missedTap);
         // Without a next tile the result is already on its way.
-        if (noteToTouch) TryToShowContinue();
+        if (tiles.noteToTouch) TryToShowContinue();
       }
       break;
     case DeadStatus::IDLE:
@@ -98,27 +98,27 @@ void OnManager::UpdateDead() {
 }
 
 void OnManager::UpdateBlink() {
-  blinkTime -= platform::Time::deltaTime();
-  if (blinkTime < 0) {
-    blinkTime = kBlinkPeriod;
-    blink = !blink;
-    if (blinkNote) blinkNote->SetActive(blink);
+  death.blinkTime -= platform::Time::deltaTime();
+  if (death.blinkTime < 0) {
+    death.blinkTime = kBlinkPeriod;
+    death.blink = !death.blink;
+    if (death.blinkNote) death.blinkNote->SetActive(death.blink);
   }
 }
 
 void OnManager::TryToShowContinue() {
-  if (Static::countPSContinuePopup > 2) {
+  if (Static::countPSContinuePopup >= kContinueOffersPerRun) {
     Finish();
     return;
   }
-  if (camUI2D) camUI2D->SetDepth(14);
+  if (field_.camUI2D) field_.camUI2D->SetDepth(kUiDepthUnderOffer);
   scoreToNextStar = (nStars + 1) * (noteCount() / 3) - nTiles;
   if (navigator) navigator->OpenContinuePopup(*this);
   Static::countPSContinuePopup += 1;
 }
 
 void OnManager::Continue() {
-  if (deadStatus == DeadStatus::IDLE) deadStatus = DeadStatus::REVIVED;
+  if (death.deadStatus == DeadStatus::IDLE) death.deadStatus = DeadStatus::REVIVED;
 }
 
 void OnManager::Finish() {

@@ -58,66 +58,68 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
   auto* m = root->AddComponent<OnManager>();
   m->audio = audio;
   m->navigator = navigator ? navigator : &SceneManagerNavigator::Shared();
-  m->simpleNote = &CreateSimpleNoteObject;
-  m->longNote = &CreateLongNoteObject;
+  PlayFieldView v;
+  v.simpleNote = &CreateSimpleNoteObject;
+  v.longNote = &CreateLongNoteObject;
 
   auto* ui = Plain(root, "UIRoot");
-  m->uiRoot = ui->AddComponent<platform::UIRoot>();
+  v.uiRoot = ui->AddComponent<platform::UIRoot>();
 
-  m->bgCamera = Child<platform::Camera>(root, "BgCamera");
-  m->bgCamera->SetDepth(0);
-  m->noteCamera = Child<platform::Camera>(root, "NoteCamera");
-  m->noteCamera->SetDepth(1);
-  m->noteCamera->SetClearFlags(platform::CameraClearFlags::Depth);
-  m->camUI2D = Child<platform::Camera>(root, "CamUI2D");
-  m->camUI2D->SetDepth(2);
-  m->camUI2D->SetClearFlags(platform::CameraClearFlags::Depth);
+  v.bgCamera = Child<platform::Camera>(root, "BgCamera");
+  v.bgCamera->SetDepth(0);
+  v.noteCamera = Child<platform::Camera>(root, "NoteCamera");
+  v.noteCamera->SetDepth(1);
+  v.noteCamera->SetClearFlags(platform::CameraClearFlags::Depth);
+  v.camUI2D = Child<platform::Camera>(root, "CamUI2D");
+  v.camUI2D->SetDepth(2);
+  v.camUI2D->SetClearFlags(platform::CameraClearFlags::Depth);
 
   // The touch line rides with the note camera; the start tile sits in the
   // background camera's still world, on its own layer.
-  m->touchLine = &Picture(&m->noteCamera->gameObject(), "TouchLine", "touch_line", {1080, 6})->gameObject();
+  v.touchLine = &Picture(&v.noteCamera->gameObject(), "TouchLine", "touch_line", {1080, 6})->gameObject();
   auto* background = Plain(root, "Background");
-  m->sprMain = Picture(background, "sprMain", "bg_main", {1080, 1920});
-  m->sprStar1 = Picture(background, "sprStar1", "bg_star1", {1080, 1920});
-  m->sprStar1->SetEnabled(false);
-  m->tweenStar1 = Fade(&m->sprStar1->gameObject(), 0, 1, 1);
-  m->sprStar2 = Picture(background, "sprStar2", "bg_star2", {1080, 1920});
-  m->sprStar2->SetEnabled(false);
-  m->tweenStar2 = Fade(&m->sprStar2->gameObject(), 0, 1, 1);
-  m->bubbleParticles = Child<platform::ParticleEmitter>(background, "BubbleParticles", false);
-  m->snowParticles = Child<platform::ParticleEmitter>(background, "SnowParticles", false);
+  v.sprMain = Picture(background, "sprMain", "bg_main", {1080, 1920});
+  v.sprStar1 = Picture(background, "sprStar1", "bg_star1", {1080, 1920});
+  v.sprStar1->SetEnabled(false);
+  v.tweenStar1 = Fade(&v.sprStar1->gameObject(), 0, 1, 1);
+  v.sprStar2 = Picture(background, "sprStar2", "bg_star2", {1080, 1920});
+  v.sprStar2->SetEnabled(false);
+  v.tweenStar2 = Fade(&v.sprStar2->gameObject(), 0, 1, 1);
+  v.bubbleParticles = Child<platform::ParticleEmitter>(background, "BubbleParticles", false);
+  v.snowParticles = Child<platform::ParticleEmitter>(background, "SnowParticles", false);
 
   OnSimp* start = CreateSimpleNoteObject(background);
   start->gameObject().SetName("StartNote");
   start->gameObject().SetLayer(OnManager::kStartTileLayer);
   start->gameObject().SetLocalPosition({OnSNote::kLaneWidth * 1 - 405, 0, 0});
   start->Setup(0, 0, 1);
-  m->startNote = &start->gameObject();
-  m->startBanner = &Child<platform::UILabel>(background, "StartBanner", false)->gameObject();
+  v.startNote = &start->gameObject();
+  v.startBanner = &Child<platform::UILabel>(background, "StartBanner", false)->gameObject();
 
-  m->scoreLabel = Child<platform::UILabel>(ui, "ScoreLabel");
-  m->scoreAnimation = m->scoreLabel->gameObject().AddComponent<platform::UIAnimator>();
-  m->scoreAnimation->AddClip(OnManager::kScoreClip, kScorePopSeconds);
-  m->songNameLabel = Child<platform::UILabel>(ui, "SongName");
-  m->vfxPerfect = Child<platform::ParticleEmitter>(ui, "vfxPerfect", false);
-  m->vfxTextPerfect = Child<platform::ParticleEmitter>(ui, "vfxTextPerfect", false);
-  m->vfxGreat = Child<platform::ParticleEmitter>(ui, "vfxGreat", false);
-  m->vfxTextGreat = Child<platform::ParticleEmitter>(ui, "vfxTextGreat", false);
-  m->vfxTextCool = Child<platform::ParticleEmitter>(ui, "vfxTextCool", false);
-  m->vfxTextMiss = Child<platform::ParticleEmitter>(ui, "vfxTextMiss", false);
-  for (size_t i = 0; i < m->star.size(); ++i) {
+  v.scoreLabel = Child<platform::UILabel>(ui, "ScoreLabel");
+  v.scoreAnimation = v.scoreLabel->gameObject().AddComponent<platform::UIAnimator>();
+  v.scoreAnimation->AddClip(OnManager::kScoreClip, kScorePopSeconds);
+  v.songNameLabel = Child<platform::UILabel>(ui, "SongName");
+  v.vfxPerfect = Child<platform::ParticleEmitter>(ui, "vfxPerfect", false);
+  v.vfxTextPerfect = Child<platform::ParticleEmitter>(ui, "vfxTextPerfect", false);
+  v.vfxGreat = Child<platform::ParticleEmitter>(ui, "vfxGreat", false);
+  v.vfxTextGreat = Child<platform::ParticleEmitter>(ui, "vfxTextGreat", false);
+  v.vfxTextCool = Child<platform::ParticleEmitter>(ui, "vfxTextCool", false);
+  v.vfxTextMiss = Child<platform::ParticleEmitter>(ui, "vfxTextMiss", false);
+  for (size_t i = 0; i < v.star.size(); ++i) {
     auto* indicator = Picture(ui, "Star" + std::to_string(i + 1), "star_big", {300, 300}, false);
-    m->star[i] = Fade(&indicator->gameObject(), 0, 1, 0.5f);
-    m->listStarActive[i] = &Picture(ui, "StarActive" + std::to_string(i + 1), "star_on", {80, 80}, false)->gameObject();
+    v.star[i] = Fade(&indicator->gameObject(), 0, 1, 0.5f);
+    v.listStarActive[i] = &Picture(ui, "StarActive" + std::to_string(i + 1), "star_on", {80, 80}, false)->gameObject();
   }
-  m->progressBar = Child<platform::UIProgressBar>(ui, "ProgressBar");
-  m->progressBarTween = Fade(&m->progressBar->gameObject(), 0, 1, 0.5f);
-  m->loadingOverlay = Plain(ui, "Loading");
-  m->loadingOverlay->AddComponent<platform::Widget>();
-  m->loadingTween = Fade(m->loadingOverlay, 1, 0, 0.5f);
+  v.progressBar = Child<platform::UIProgressBar>(ui, "ProgressBar");
+  v.progressBarTween = Fade(&v.progressBar->gameObject(), 0, 1, 0.5f);
+  v.loadingOverlay = Plain(ui, "Loading");
+  v.loadingOverlay->AddComponent<platform::Widget>();
+  v.loadingTween = Fade(v.loadingOverlay, 1, 0, 0.5f);
 
   // The red marker of a wrong tap: a tile-sized picture in the tiles' world.
-  m->deadNote = &Picture(root, "DeadNote", "tile_dead", {OnSNote::kLaneWidth, OnSNote::kTileSize}, false)->gameObject();
+  v.deadNote = &Picture(root, "DeadNote", "tile_dead", {OnSNote::kLaneWidth, OnSNote::kTileSize}, false)->gameObject();
+  m->SetField(v);
   return m;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Lays out the gameplay scene's objects under `root` and wires them into a new
-// OnManager: note, background and UI cameras, tile templates, touch line, start
-// tile and banner, score label, rating effects, the wrong-tap marker, star
-// indicators and backgrounds, particles, the loading overlay and progress bar.
+// Lays out the gameplay scene's objects under `root` and hands them, as its
+// PlayFieldView, to a new OnManager: note, background and UI cameras, tile
+// templates, touch line, start tile and banner, score label, rating effects, the
+// wrong-tap marker, star indicators and backgrounds, particles, the loading
+// overlay and progress bar.
 // Without a navigator the run opens its screens through scene navigation.
 #include "platform/game_object.h"
 

@@ -30,7 +30,7 @@ int PlayerBot::FreeFinger() {
 }
 
 void PlayerBot::Tap(OnManager& m, int finger, float worldX, float worldY) {
-  const auto s = m.noteCamera->WorldToScreenPoint({worldX, worldY, 0});
+  const auto s = m.field().noteCamera->WorldToScreenPoint({worldX, worldY, 0});
   platform::Input::BeginTouch(finger, {s.x, s.y});
   ++taps_;
 }
@@ -45,16 +45,16 @@ void PlayerBot::Update() {
     fingers_.clear();
     startTapped_ = false;
   }
-  if (!m || !m->isInit || !m->noteCamera || !m->bgCamera || m->isFinishing()) return;
+  if (!m || !m->run.isInit || !m->field().noteCamera || !m->field().bgCamera || m->isFinishing()) return;
 
-  if (!m->started) {
+  if (!m->run.started) {
     // Tap the start tile; again after a while if the run is still waiting (it
     // was set up afresh, or the tap came too early).
     if (startTapped_ && ++sinceStartTap_ > kStartRetryFrames) startTapped_ = false;
-    if (m->loadedData && !startTapped_ && m->startNote) {
+    if (m->run.loadedData && !startTapped_ && m->field().startNote) {
       sinceStartTap_ = 0;
-      const auto p = m->startNote->position();
-      const auto s = m->bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
+      const auto p = m->field().startNote->position();
+      const auto s = m->field().bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
       platform::Input::Tap(kStartFinger, {s.x, s.y});
       startTapped_ = true;
     }
@@ -76,11 +76,11 @@ void PlayerBot::Update() {
     }
   }
 
-  const bool waitingForRevive = m->dead && m->deadStatus != DeadStatus::REVIVED;
-  OnSNote* next = m->noteToTouch;
+  const bool waitingForRevive = m->run.dead && m->death.deadStatus != DeadStatus::REVIVED;
+  OnSNote* next = m->tiles.noteToTouch;
   if (!next || next->touched || waitingForRevive) return;
   // The tap lands next frame: take that frame's scroll into account.
-  const float ahead = m->dead ? 0 : m->unitsPerMs * platform::Time::smoothDeltaTime() * 1000;
+  const float ahead = m->run.dead ? 0 : m->run.unitsPerMs * platform::Time::smoothDeltaTime() * 1000;
   if (next->Bottom() > m->touchLineY() + ahead) return;
   const bool alreadyTapped = std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.tile == next; });
   if (alreadyTapped) return;

@@ -52,21 +52,21 @@ SimulationResult SimulateRun(std::shared_ptr<OnSSong> song, const SimulationOpti
     // countdown and a death sequence for each offer, with room to spare.
     float lastMs = 0;
     for (const auto& n : song->notes) lastMs = std::max(lastMs, n.timeMs + n.durationMs);
-    const double limitSeconds = lastMs / 1000.0 + m->waitDuration + OnManager::FINISH_TIME + 60;
+    const double limitSeconds = lastMs / 1000.0 + m->run.waitDuration + OnManager::FINISH_TIME + 60;
     const int64_t maxFrames = static_cast<int64_t>(limitSeconds * std::max(1, options.fps));
     bool startTapped = false;
     bool wasDead = false;
     while (result.frames < maxFrames && !navigator.resultOpened && !navigator.waitingForOffer) {
-      if (!options.autoplay && !startTapped && m->loadedData && m->startNote) {
-        const auto p = m->startNote->position();
-        const auto s = m->bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
+      if (!options.autoplay && !startTapped && m->run.loadedData && m->field().startNote) {
+        const auto p = m->field().startNote->position();
+        const auto s = m->field().bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
         platform::Input::Tap(0, {s.x, s.y});
         startTapped = true;
       }
       engine.Step(dt);
       ++result.frames;
-      if (m->dead && !wasDead) ++result.deaths;
-      wasDead = m->dead;
+      if (m->run.dead && !wasDead) ++result.deaths;
+      wasDead = m->run.dead;
     }
   }
   result.nTiles = m->nTiles;

@@ -130,7 +130,7 @@ TEST_F(BotTest, TheBotHoldsALongTileUntilCompleteWhileTappingUnderIt) {
   // A four-beat tile with short notes under it in other lanes.
   Begin(Chart(120, {{0, 2000}, {500, 100}, {1000, 100}, {1500, 100}, {4000, 100}, {20000, 100}}));
   auto* bot = engine().CreateObject("Bot")->AddComponent<PlayerBot>(m);
-  OnSNote* longTile = m->notes.front();
+  OnSNote* longTile = m->tiles.notes.front();
   int fingersSeen = 0;
   for (int frame = 0; frame < 60 * 8 && m->nTiles < 5; ++frame) {
     engine().Step(1.0 / 60);
@@ -139,7 +139,7 @@ TEST_F(BotTest, TheBotHoldsALongTileUntilCompleteWhileTappingUnderIt) {
   StepFrames(3);  // the last finger lifts
   EXPECT_EQ(m->nTiles, 5);
   EXPECT_EQ(fingersSeen, 2);  // the long tile's finger and a short tile's
-  EXPECT_FALSE(m->dead);
+  EXPECT_FALSE(m->run.dead);
   EXPECT_TRUE(longTile->touched);
   EXPECT_FALSE(longTile->Hold());
   // Held to completion: the tile (4000 units) counts its head and every started
@@ -152,16 +152,16 @@ TEST_F(BotTest, TheBotRevivesByHittingTheWaitingTile) {
   Begin(EvenChart(120, 20, 500));
   StartRun();
   // Let the first tile go by: the run dies on it.
-  while (!m->dead) engine().Step(1.0 / 60);
+  while (!m->run.dead) engine().Step(1.0 / 60);
   StepSeconds(1.6);
-  ASSERT_EQ(m->deadStatus, DeadStatus::IDLE);
+  ASSERT_EQ(m->death.deadStatus, DeadStatus::IDLE);
   engine().CreateObject("Bot")->AddComponent<PlayerBot>(m);
   StepSeconds(1);
-  EXPECT_EQ(m->deadStatus, DeadStatus::IDLE);  // no tap while the offer is open
+  EXPECT_EQ(m->death.deadStatus, DeadStatus::IDLE);  // no tap while the offer is open
   EXPECT_EQ(m->nTiles, 0);
   m->Continue();
   StepFrames(3);
-  EXPECT_FALSE(m->dead);
+  EXPECT_FALSE(m->run.dead);
   EXPECT_EQ(m->nTiles, 1);
   StepSeconds(15);
   EXPECT_EQ(m->nTiles, 20);
@@ -177,7 +177,7 @@ TEST_F(BotTest, ChordsAreHitOnConsecutiveFramesWithFreshFingers) {
   engine().CreateObject("Bot")->AddComponent<PlayerBot>();  // follows the running controller
   StepSeconds(9);
   EXPECT_EQ(m->nTiles, 48);
-  EXPECT_FALSE(m->dead);
+  EXPECT_FALSE(m->run.dead);
   EXPECT_EQ(m->score, 48);
   EXPECT_TRUE(m->holdNotes().empty());
 }
@@ -189,7 +189,7 @@ TEST_F(PlayTest, GoingToTheBackgroundPausesTheSongUntilTheNextHit) {
   ASSERT_TRUE(audio.playing);
   engine().SetApplicationPaused(true);
   EXPECT_FALSE(audio.playing);
-  EXPECT_TRUE(m->paused);
+  EXPECT_TRUE(m->run.paused);
   engine().SetApplicationPaused(false);
   const float cam = m->cameraY();
   StepFrames(2);
@@ -197,7 +197,7 @@ TEST_F(PlayTest, GoingToTheBackgroundPausesTheSongUntilTheNextHit) {
   EXPECT_FALSE(audio.playing);
   HitNext(1);
   EXPECT_TRUE(audio.playing);
-  EXPECT_FALSE(m->paused);
+  EXPECT_FALSE(m->run.paused);
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ class DeathTest : public PlayTest {
   // Steps until the run is dead (at most `seconds`).
   void StepUntilDead(double seconds = 5) {
     const double end = engine().Time().realtimeSinceStartup + seconds;
-    while (!m->dead && engine().Time().realtimeSinceStartup < end) engine().Step(1.0 / 60);
-    ASSERT_TRUE(m->dead);
+    while (!m->run.dead && engine().Time().realtimeSinceStartup < end) engine().Step(1.0 / 60);
+    ASSERT_TRUE(m->run.dead);
   }
   // Taps one lane beside the next tile, at its height, through the touch input.
   void InjectWrongTap(int finger = 7) {
-    OnSNote* next = m->noteToTouch;
+    OnSNote* next = m->tiles.noteToTouch;
     const int lane = (LaneOf(next) + 2) % 4;
     const auto s = ScreenOf(LaneX(lane), next->Bottom() + 200);
     platform::Input::BeginTouch(finger, s);
@@ -37,7 +37,7 @@ class DeathTest : public PlayTest {
     platform::Input::EndTouch(finger, s);
   }
   void InjectHitNext(int finger = 8) {
-    OnSNote* next = m->noteToTouch;
+    OnSNote* next = m->tiles.noteToTouch;
     const auto s = ScreenOf(next->gameObject().localPosition().x, next->Bottom() + 50);
     platform::Input::BeginTouch(finger, s);
     StepFrames(1);
@@ -47,36 +47,36 @@ class DeathTest : public PlayTest {
 TEST_F(DeathTest, AnUntouchedTileLeavingTheScreenScrollsBackBlinksAndOffersToContinue) {
   Begin(EvenChart(120, 12, 500));
   StartRun();
-  OnSNote* first = m->noteToTouch;
+  OnSNote* first = m->tiles.noteToTouch;
   StepUntilDead();
-  EXPECT_FALSE(m->missedTap);
-  EXPECT_EQ(m->deadStatus, DeadStatus::MOVING);
-  EXPECT_TRUE(m->paused);
-  EXPECT_EQ(m->blinkNote, &first->gameObject());
-  EXPECT_EQ(audio.seeks, 1);
+  EXPECT_FALSE(m->death.missedTap);
+  EXPECT_EQ(m->death.deadStatus, DeadStatus::MOVING);
+  EXPECT_TRUE(m->run.paused);
+  EXPECT_EQ(m->death.blinkNote, &first->gameObject());
+  EXPECT_EQ(audio.seeks, 2);  // once where the lead-in ran out, once to the tile's time
   EXPECT_EQ(audio.lastSeekMs, 0);
   EXPECT_FALSE(audio.playing);
-  EXPECT_FLOAT_EQ(m->targetCamPos, 12 - 486 + 960);
-  EXPECT_LT(m->camMovingVel, 0);  // back down
+  EXPECT_FLOAT_EQ(m->death.targetCamPos, 12 - 486 + 960);
+  EXPECT_LT(m->death.camMovingVel, 0);  // back down
   // The tile is still on the field; its top had just passed the screen bottom.
-  EXPECT_EQ(m->notes.front(), first);
+  EXPECT_EQ(m->tiles.notes.front(), first);
 
   StepFrames(1);
   EXPECT_FALSE(first->gameObject().activeSelf());  // the first blink hides it
   StepSeconds(0.22);
   EXPECT_TRUE(first->gameObject().activeSelf());
   StepSeconds(0.28);
-  EXPECT_EQ(m->deadStatus, DeadStatus::BLINKING);
+  EXPECT_EQ(m->death.deadStatus, DeadStatus::BLINKING);
   EXPECT_EQ(m->cameraY(), 486);  // exactly: the tile's bottom on the touch line
   EXPECT_EQ(first->Bottom(), m->touchLineY());
   StepSeconds(0.95);
   EXPECT_EQ(navigator.continues, 0);
   StepSeconds(0.1);
-  EXPECT_EQ(m->deadStatus, DeadStatus::IDLE);
+  EXPECT_EQ(m->death.deadStatus, DeadStatus::IDLE);
   EXPECT_TRUE(first->gameObject().activeSelf());  // an untouched tile stays visible
   EXPECT_EQ(navigator.continues, 1);
   EXPECT_EQ(Static::countPSContinuePopup, 1);
-  EXPECT_EQ(m->camUI2D->depth(), 14);
+  EXPECT_EQ(m->field().camUI2D->depth(), 14);
   EXPECT_EQ(m->scoreToNextStar, 4);  // (0 + 1) * (12 / 3) - 0
 }
 
@@ -84,27 +84,27 @@ TEST_F(DeathTest, AWrongTapMarksTheTappedLaneAndTheMarkerGoesAfterBlinking) {
   Begin(EvenChart(120, 12, 500));
   StartRun();
   StepFrames(3);
-  OnSNote* next = m->noteToTouch;
+  OnSNote* next = m->tiles.noteToTouch;
   const float camBefore = m->cameraY();
   InjectWrongTap();
-  ASSERT_TRUE(m->dead);
-  EXPECT_TRUE(m->missedTap);
+  ASSERT_TRUE(m->run.dead);
+  EXPECT_TRUE(m->death.missedTap);
   const int lane = (LaneOf(next) + 2) % 4;
-  EXPECT_EQ(m->lineMissed, lane - 2);
-  EXPECT_EQ(m->blinkNote, m->deadNote);
-  EXPECT_TRUE(m->deadNote->activeSelf());
-  EXPECT_EQ(m->deadNote->localPosition().x, LaneX(lane));
-  EXPECT_EQ(m->deadNote->localPosition().y, next->Bottom() + 243);
-  EXPECT_FLOAT_EQ(DrawnSize(*m->deadNote->GetComponent<platform::UISprite>()).y, 486);
-  EXPECT_TRUE(m->vfxTextMiss->isPlaying());
-  EXPECT_GT(m->camMovingVel, 0);  // the tile was still above the line: up to it
-  EXPECT_GT(m->targetCamPos, camBefore);
+  EXPECT_EQ(m->death.lineMissed, lane - 2);
+  EXPECT_EQ(m->death.blinkNote, m->field().deadNote);
+  EXPECT_TRUE(m->field().deadNote->activeSelf());
+  EXPECT_EQ(m->field().deadNote->localPosition().x, LaneX(lane));
+  EXPECT_EQ(m->field().deadNote->localPosition().y, next->Bottom() + 243);
+  EXPECT_FLOAT_EQ(DrawnSize(*m->field().deadNote->GetComponent<platform::UISprite>()).y, 486);
+  EXPECT_TRUE(m->field().vfxTextMiss->isPlaying());
+  EXPECT_GT(m->death.camMovingVel, 0);  // the tile was still above the line: up to it
+  EXPECT_GT(m->death.targetCamPos, camBefore);
   StepSeconds(0.5);
-  EXPECT_EQ(m->deadStatus, DeadStatus::BLINKING);
+  EXPECT_EQ(m->death.deadStatus, DeadStatus::BLINKING);
   EXPECT_EQ(next->Bottom(), m->touchLineY());
   StepSeconds(1.05);
-  EXPECT_EQ(m->deadStatus, DeadStatus::IDLE);
-  EXPECT_FALSE(m->deadNote->activeSelf());
+  EXPECT_EQ(m->death.deadStatus, DeadStatus::IDLE);
+  EXPECT_FALSE(m->field().deadNote->activeSelf());
   EXPECT_TRUE(next->gameObject().activeSelf());
 }
 
@@ -112,45 +112,45 @@ TEST_F(DeathTest, TheMarkerTakesTheHeightOfTheNextTile) {
   Begin(Chart(120, {{0, 2000}, {2500, 100}, {5000, 100}, {9000, 100}}));  // a 4000-unit tile first
   StartRun();
   InjectWrongTap();
-  ASSERT_TRUE(m->dead);
-  EXPECT_EQ(m->blinkHeight, 4000);
-  EXPECT_FLOAT_EQ(DrawnSize(*m->deadNote->GetComponent<platform::UISprite>()).y, 4000);
-  EXPECT_EQ(m->deadNote->localPosition().y, 12 + 2000);
+  ASSERT_TRUE(m->run.dead);
+  EXPECT_EQ(m->death.blinkHeight, 4000);
+  EXPECT_FLOAT_EQ(DrawnSize(*m->field().deadNote->GetComponent<platform::UISprite>()).y, 4000);
+  EXPECT_EQ(m->field().deadNote->localPosition().y, 12 + 2000);
   StepSeconds(1.6);
   m->Continue();
   InjectHitNext();  // revive on the long tile
   platform::Input::EndTouch(8, {0, 0});
   StepFrames(1);
   InjectWrongTap();  // now beside a short tile
-  ASSERT_TRUE(m->dead);
-  EXPECT_EQ(m->blinkHeight, 486);
-  EXPECT_FLOAT_EQ(DrawnSize(*m->deadNote->GetComponent<platform::UISprite>()).y, 486);
+  ASSERT_TRUE(m->run.dead);
+  EXPECT_EQ(m->death.blinkHeight, 486);
+  EXPECT_FLOAT_EQ(DrawnSize(*m->field().deadNote->GetComponent<platform::UISprite>()).y, 486);
 }
 
 TEST_F(DeathTest, ReviveWaitsForTheNextHitWithAudioAndViewInStep) {
   Begin(EvenChart(120, 12, 500));
   StartRun();
   StepUntilDead();
-  OnSNote* tile = m->noteToTouch;
+  OnSNote* tile = m->tiles.noteToTouch;
   StepSeconds(1.6);
-  ASSERT_EQ(m->deadStatus, DeadStatus::IDLE);
+  ASSERT_EQ(m->death.deadStatus, DeadStatus::IDLE);
   m->Continue();
-  EXPECT_EQ(m->deadStatus, DeadStatus::REVIVED);
+  EXPECT_EQ(m->death.deadStatus, DeadStatus::REVIVED);
   m->Continue();  // only an idle sequence revives
-  EXPECT_EQ(m->deadStatus, DeadStatus::REVIVED);
+  EXPECT_EQ(m->death.deadStatus, DeadStatus::REVIVED);
   const float cam = m->cameraY();
   StepSeconds(1);
   EXPECT_EQ(m->cameraY(), cam);  // nothing moves until the next hit
-  EXPECT_EQ(std::count(m->notes.begin(), m->notes.end(), tile), 1);
+  EXPECT_EQ(std::count(m->tiles.notes.begin(), m->tiles.notes.end(), tile), 1);
   const int playsBefore = audio.plays;
   InjectHitNext();
-  EXPECT_FALSE(m->dead);
-  EXPECT_FALSE(m->paused);
+  EXPECT_FALSE(m->run.dead);
+  EXPECT_FALSE(m->run.paused);
   EXPECT_EQ(audio.plays, playsBefore + 1);
   EXPECT_TRUE(audio.playing);
   EXPECT_EQ(audio.lastSeekMs, static_cast<int>(tile->Time()));
   // The view stands where the audio does: units per ms x (tile time + lead-in).
-  EXPECT_FLOAT_EQ(m->cameraY(), m->unitsPerMs * (tile->Time() + m->waitDuration * 1000));
+  EXPECT_FLOAT_EQ(m->cameraY(), m->run.unitsPerMs * (tile->Time() + m->run.waitDuration * 1000));
   EXPECT_EQ(m->nTiles, 1);
   StepFrames(1);
   EXPECT_GT(m->cameraY(), cam);
@@ -164,9 +164,9 @@ TEST_F(DeathTest, AfterAReviveATapBesideTheNextTileDiesAgain) {
   m->Continue();
   StepFrames(2);
   InjectWrongTap();
-  EXPECT_TRUE(m->dead);
-  EXPECT_EQ(m->deadStatus, DeadStatus::MOVING);
-  EXPECT_TRUE(m->missedTap);
+  EXPECT_TRUE(m->run.dead);
+  EXPECT_EQ(m->death.deadStatus, DeadStatus::MOVING);
+  EXPECT_TRUE(m->death.missedTap);
 }
 
 TEST_F(DeathTest, TheFourthDeathOpensTheResult) {
@@ -174,7 +174,7 @@ TEST_F(DeathTest, TheFourthDeathOpensTheResult) {
   StartRun();
   for (int death = 1; death <= 4; ++death) {
     InjectWrongTap();
-    ASSERT_TRUE(m->dead) << death;
+    ASSERT_TRUE(m->run.dead) << death;
     StepSeconds(1.6);
     if (death < 4) {
       EXPECT_EQ(navigator.continues, death);
@@ -192,11 +192,11 @@ TEST_F(DeathTest, ADeathDuringTheLeadInLeavesTheCountdownRunning) {
   Begin(EvenChart(120, 12, 500));  // lead-in 0.243 s
   StartRun();
   InjectWrongTap();
-  ASSERT_TRUE(m->dead);
+  ASSERT_TRUE(m->run.dead);
   EXPECT_EQ(audio.plays, 0);
   StepSeconds(0.3);
   EXPECT_EQ(audio.plays, 1);  // started while the death sequence runs
-  EXPECT_TRUE(m->dead);
+  EXPECT_TRUE(m->run.dead);
 }
 
 TEST_F(DeathTest, ADeathWithoutANextTileOpensTheResultAfterOneSecond) {
@@ -204,11 +204,11 @@ TEST_F(DeathTest, ADeathWithoutANextTileOpensTheResultAfterOneSecond) {
   Begin(EvenChart(120, 3, 200));
   StartRun();
   for (int finger = 1; finger <= 3; ++finger) HitNext(finger);
-  ASSERT_EQ(m->noteToTouch, nullptr);
-  m->missedTap = false;
+  ASSERT_EQ(m->tiles.noteToTouch, nullptr);
+  m->death.missedTap = false;
   m->GoDead();
   EXPECT_EQ(audio.seeks, 0);
-  EXPECT_EQ(m->blinkNote, nullptr);
+  EXPECT_EQ(m->death.blinkNote, nullptr);
   const float cam = m->cameraY();
   StepSeconds(0.95);
   EXPECT_EQ(navigator.results, 0);
@@ -223,13 +223,13 @@ TEST_F(DeathTest, ANewRunCancelsTheResultStillDueFromTheLastOne) {
   Begin(EvenChart(120, 3, 200));
   StartRun();
   for (int finger = 1; finger <= 3; ++finger) HitNext(finger);
-  m->missedTap = false;
+  m->death.missedTap = false;
   m->GoDead();
   StepSeconds(0.5);
   Begin(EvenChart(120, 12, 500));
   StepSeconds(1);
   EXPECT_EQ(navigator.results, 0);
-  EXPECT_FALSE(m->dead);
+  EXPECT_FALSE(m->run.dead);
 }
 
 TEST_F(DeathTest, FinishComesFiveSecondsAfterTheLastTileWasLaid) {
@@ -238,12 +238,12 @@ TEST_F(DeathTest, FinishComesFiveSecondsAfterTheLastTileWasLaid) {
   // Hit every tile as it reaches the touch line.
   double laidAt = -1;
   for (int frame = 0; frame < 60 * 20 && navigator.results == 0; ++frame) {
-    if (m->noteToTouch && m->noteToTouch->Bottom() <= m->touchLineY()) {
+    if (m->tiles.noteToTouch && m->tiles.noteToTouch->Bottom() <= m->touchLineY()) {
       HitNext(1);
       Release(1);
     }
     engine().Step(1.0 / 60);
-    if (m->finished && laidAt < 0) laidAt = engine().Time().realtimeSinceStartup;
+    if (m->run.finished && laidAt < 0) laidAt = engine().Time().realtimeSinceStartup;
   }
   ASSERT_GT(laidAt, 0);
   ASSERT_EQ(navigator.results, 1);

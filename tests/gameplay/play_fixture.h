@@ -62,18 +62,18 @@ class PlayTest : public WorldTest {
     ASSERT_TRUE(m->Init());
     StepFrames(1);
     StepSeconds(1.25);
-    ASSERT_TRUE(m->loadedData);
+    ASSERT_TRUE(m->run.loadedData);
   }
   // Taps the start tile and lets the frame that reads the tap run.
   void StartRun() {
-    const auto p = m->startNote->position();
-    const auto screen = m->bgCamera->WorldToScreenPoint({p.x, p.y + 200, 0});
+    const auto p = m->field().startNote->position();
+    const auto screen = m->field().bgCamera->WorldToScreenPoint({p.x, p.y + 200, 0});
     platform::Input::Tap(0, {screen.x, screen.y});
     StepFrames(1);
-    ASSERT_TRUE(m->started);
+    ASSERT_TRUE(m->run.started);
   }
   platform::Vector2 ScreenOf(float worldX, float worldY) const {
-    const auto s = m->noteCamera->WorldToScreenPoint({worldX, worldY, 0});
+    const auto s = m->field().noteCamera->WorldToScreenPoint({worldX, worldY, 0});
     return {s.x, s.y};
   }
   // A touch handled at once, at a world point of the note camera's view.
@@ -83,8 +83,8 @@ class PlayTest : public WorldTest {
   void Release(int finger) { m->UpdateTouch(finger, {0, 0}, platform::TouchPhase::Ended); }
   // Taps the next tile somewhere on its visible part.
   void HitNext(int finger = 1) {
-    ASSERT_NE(m->noteToTouch, nullptr);
-    OnSNote* note = m->noteToTouch;
+    ASSERT_NE(m->tiles.noteToTouch, nullptr);
+    OnSNote* note = m->tiles.noteToTouch;
     const float y = std::max(note->Bottom(), m->screenBottom()) + 10;
     TouchAt(finger, note->gameObject().localPosition().x, y);
   }
@@ -92,7 +92,7 @@ class PlayTest : public WorldTest {
   int LaneOf(const OnSNote* note) const {
     return static_cast<int>((note->gameObject().localPosition().x + 405) / 270 + 0.5f);
   }
-  std::vector<OnSNote*> Field() const { return {m->notes.begin(), m->notes.end()}; }
+  std::vector<OnSNote*> Field() const { return {m->tiles.notes.begin(), m->tiles.notes.end()}; }
 
   platform::GameObject* root_ = nullptr;
   OnManager* m = nullptr;

@@ -1,3 +1,8 @@
+// The play loop: lane choice, tiles from notes and their pools, the lead-in and
+// scrolling, hits, holds and releases with their ratings, stars, run start and finish.
+//
+// Sections: Lane choice · Tiles from notes · Lead-in and scrolling · Hits, holds
+// and releases · Stars · Start, finish
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +29,7 @@ using testing::PlayTest;
 // 120 bpm throughout unless a case says otherwise: 2 units per ms, the touch
 // line at -474, a tile of note time t laid at y = 12 + 2t (lead-in 243 ms).
 
-// Lane choice ------------------------------------------------------------------
+// --- Lane choice ---
 
 class LaneSeedTest : public PlayTest, public ::testing::WithParamInterface<int> {
  protected:
@@ -52,20 +57,20 @@ TEST_P(LaneSeedTest, FourSimultaneousNotesFillFourLanesAndAFifthComesFromTheBuff
       if (!used.count(k)) expected[j++] = k;
     used.insert(LaneOf(field[i]));
   }
-  EXPECT_EQ(m->slots, expected);
+  EXPECT_EQ(m->tiles.slots, expected);
   const int fifth = LaneOf(field[4]);
   EXPECT_NE(std::find(expected.begin(), expected.end(), fifth), expected.end());
-  EXPECT_EQ(m->iLastSlot, LaneOf(field.back()));
+  EXPECT_EQ(m->tiles.iLastSlot, LaneOf(field.back()));
 }
 
 TEST_P(LaneSeedTest, NeverTheSameLaneTwiceWhileAnotherIsFree) {
   // Tiles one tile tall, 1000 units apart: every lane but the last one is free.
   Begin(EvenChart(120, 80, 500));
   std::map<float, int> laneByTime;
-  for (int step = 0; step < 200 && m->iLastVisibleNote < m->noteCount(); ++step) {
-    m->noteCamera->gameObject().SetLocalPosition({0, m->cameraY() + 500, 0});
+  for (int step = 0; step < 200 && m->tiles.iLastVisibleNote < m->noteCount(); ++step) {
+    m->field().noteCamera->gameObject().SetLocalPosition({0, m->cameraY() + 500, 0});
     m->GenerateNextNotes();
-    for (OnSNote* note : m->notes) laneByTime[note->time] = LaneOf(note);
+    for (OnSNote* note : m->tiles.notes) laneByTime[note->time] = LaneOf(note);
   }
   ASSERT_EQ(laneByTime.size(), 80u);
   int previous = -1;
@@ -84,7 +89,7 @@ TEST_P(LaneSeedTest, ALaneStaysClosedWhileItsTileCoversTheNewOne) {
   for (int i = 0; i < 12; ++i) notes.push_back({1250.0f + 250 * i, 100});
   Begin(Chart(120, notes));
   for (int step = 0; step < 10; ++step) {
-    m->noteCamera->gameObject().SetLocalPosition({0, m->cameraY() + 500, 0});
+    m->field().noteCamera->gameObject().SetLocalPosition({0, m->cameraY() + 500, 0});
     m->GenerateNextNotes();
   }
   auto field = Field();
@@ -98,7 +103,7 @@ TEST_P(LaneSeedTest, ALaneStaysClosedWhileItsTileCoversTheNewOne) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LaneSeedTest, ::testing::Values(1, 2, 3, 7, 42, 1234, 99991));
 
-// Tiles from notes --------------------------------------------------------------
+// --- Tiles from notes ---
 
 struct KindCase {
   float bpm;
@@ -113,8 +118,8 @@ TEST_P(TileKindTest, ShortBelowOneBeatLongFromOneBeat) {
   const float beatMs = 60000.0f / c.bpm;
   const float duration = c.beats == 1 ? beatMs : beatMs * c.beats;
   Begin(Chart(c.bpm, {{5000, duration}}));
-  ASSERT_EQ(m->notes.size(), 1u);
-  OnSNote* tile = m->notes.front();
+  ASSERT_EQ(m->tiles.notes.size(), 1u);
+  OnSNote* tile = m->tiles.notes.front();
   EXPECT_EQ(dynamic_cast<OnLong*>(tile) != nullptr, c.isLong);
   if (c.isLong) {
     EXPECT_NEAR(tile->height, 1000 * c.beats, 0.01f);
@@ -132,14 +137,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TileKindTest,
 
 TEST_F(PlayTest, PoolsStartFullAndGrowWithTheField) {
   Begin(EvenChart(120, 400, 50, 0, 100));  // 100 units apart: a crowded field
-  EXPECT_EQ(m->simpleNotePool.size() + m->notes.size(), 20u + (m->notes.size() > 20 ? m->notes.size() - 20 : 0));
-  EXPECT_EQ(m->longNotePool.size(), 5u);
-  const size_t onField = m->notes.size();
+  EXPECT_EQ(m->tiles.simpleNotePool.size() + m->tiles.notes.size(), 20u + (m->tiles.notes.size() > 20 ? m->tiles.notes.size() - 20 : 0));
+  EXPECT_EQ(m->tiles.longNotePool.size(), 5u);
+  const size_t onField = m->tiles.notes.size();
   EXPECT_GT(onField, 20u);  // the pool ran dry and new tiles were made
-  for (OnSNote* note : m->notes) EXPECT_EQ(&note->gameObject().parent()->GetComponent<OnManager>()->gameObject(), root_);
+  for (OnSNote* note : m->tiles.notes) EXPECT_EQ(&note->gameObject().parent()->GetComponent<OnManager>()->gameObject(), root_);
 }
 
-// Lead-in and scrolling -----------------------------------------------------------
+// --- Lead-in and scrolling ---
 
 struct LeadInCase {
   float bpm;
@@ -152,14 +157,14 @@ class LeadInTest : public PlayTest, public ::testing::WithParamInterface<LeadInC
 TEST_P(LeadInTest, AudioStartsAfterTheLeadIn) {
   const auto c = GetParam();
   Begin(Chart(c.bpm, {{c.firstMs, 100}, {c.firstMs + 20000, 100}, {c.firstMs + 40000, 100}}));
-  EXPECT_NEAR(m->waitDuration, c.waitSeconds, 1e-6);
-  EXPECT_EQ(m->waitTime, m->waitDuration);
+  EXPECT_NEAR(m->run.waitDuration, c.waitSeconds, 1e-6);
+  EXPECT_EQ(m->run.waitTime, m->run.waitDuration);
   const float units = c.bpm / 60;
-  const OnSNote* first = m->notes.front();
+  const OnSNote* first = m->tiles.notes.front();
   if (c.waitSeconds > 0) {
-    EXPECT_NEAR(first->Bottom(), m->touchPos + 486, 1e-3);
+    EXPECT_NEAR(first->Bottom(), m->view.touchPos + 486, 1e-3);
   }
-  EXPECT_NEAR(first->Bottom(), m->touchPos + units * (c.firstMs + c.waitSeconds * 1000), 1e-2);
+  EXPECT_NEAR(first->Bottom(), m->view.touchPos + units * (c.firstMs + c.waitSeconds * 1000), 1e-2);
 
   StartRun();
   double elapsed = 0;
@@ -191,11 +196,11 @@ TEST_F(PlayTest, CameraScrollsBySmoothedTimeFromTheStartTap) {
       engine().Step(dt);
       smoothed += platform::Time::smoothDeltaTime();
     }
-  ASSERT_FALSE(m->dead);
+  ASSERT_FALSE(m->run.dead);
   EXPECT_NEAR(m->cameraY(), 2 * 1000 * smoothed, 0.05);
 }
 
-// Hits, holds and releases -----------------------------------------------------------
+// --- Hits, holds and releases ---
 
 struct RatingCase {
   float v;
@@ -209,19 +214,19 @@ TEST_P(RatingTest, HitAnywhereOnTheNextTileCountsAndTheHeightPicksTheRating) {
   Begin(Chart(120, {{0, 4000}, {20000, 100}}));
   StartRun();
   StepSeconds(0.6);
-  OnSNote* tile = m->notes.front();
+  OnSNote* tile = m->tiles.notes.front();
   ASSERT_LT(tile->Bottom(), m->screenBottom());
   const float y = m->cameraY() + (GetParam().v - 0.5f) * 1920;
   TouchAt(1, tile->gameObject().localPosition().x, y);
   EXPECT_EQ(m->nTiles, 1);
   EXPECT_TRUE(tile->touched);
   const std::string r = GetParam().rating;
-  EXPECT_EQ(m->vfxTextPerfect->isPlaying(), r == "perfect");
-  EXPECT_EQ(m->vfxPerfect->isPlaying(), r == "perfect");
-  EXPECT_EQ(m->vfxTextGreat->isPlaying(), r == "great");
-  EXPECT_EQ(m->vfxGreat->isPlaying(), r == "great");
-  EXPECT_EQ(m->vfxTextCool->isPlaying(), r == "cool");
-  EXPECT_EQ(m->vfxTextCool->gameObject().activeSelf(), r == "cool");
+  EXPECT_EQ(m->field().vfxTextPerfect->isPlaying(), r == "perfect");
+  EXPECT_EQ(m->field().vfxPerfect->isPlaying(), r == "perfect");
+  EXPECT_EQ(m->field().vfxTextGreat->isPlaying(), r == "great");
+  EXPECT_EQ(m->field().vfxGreat->isPlaying(), r == "great");
+  EXPECT_EQ(m->field().vfxTextCool->isPlaying(), r == "cool");
+  EXPECT_EQ(m->field().vfxTextCool->gameObject().activeSelf(), r == "cool");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RatingTest,
@@ -235,15 +240,15 @@ TEST_F(PlayTest, ANewRatingStopsAndHidesTheOldOne) {
   Begin(EvenChart(120, 10, 500));
   StartRun();
   StepSeconds(0.3);
-  OnSNote* first = m->noteToTouch;
+  OnSNote* first = m->tiles.noteToTouch;
   TouchAt(1, first->gameObject().localPosition().x, first->Bottom() + 10);  // a fifth up the screen
-  ASSERT_TRUE(m->vfxTextPerfect->isPlaying());
-  OnSNote* second = m->noteToTouch;
+  ASSERT_TRUE(m->field().vfxTextPerfect->isPlaying());
+  OnSNote* second = m->tiles.noteToTouch;
   TouchAt(2, second->gameObject().localPosition().x, second->Bottom() + 10);  // high up: cool
-  EXPECT_TRUE(m->vfxTextCool->isPlaying());
-  EXPECT_FALSE(m->vfxTextPerfect->isPlaying());
-  EXPECT_FALSE(m->vfxTextPerfect->gameObject().activeSelf());
-  EXPECT_FALSE(m->vfxPerfect->gameObject().activeSelf());
+  EXPECT_TRUE(m->field().vfxTextCool->isPlaying());
+  EXPECT_FALSE(m->field().vfxTextPerfect->isPlaying());
+  EXPECT_FALSE(m->field().vfxTextPerfect->gameObject().activeSelf());
+  EXPECT_FALSE(m->field().vfxPerfect->gameObject().activeSelf());
   EXPECT_EQ(m->nTiles, 2);
 }
 
@@ -256,14 +261,14 @@ TEST_F(PlayTest, TapsOnLaterOrTouchedTilesAreIgnored) {
   TouchAt(1, second->gameObject().localPosition().x, second->Bottom() + 100);
   EXPECT_EQ(m->nTiles, 0);
   EXPECT_FALSE(second->touched);
-  EXPECT_FALSE(m->dead);
+  EXPECT_FALSE(m->run.dead);
   TouchAt(2, first->gameObject().localPosition().x, first->Bottom() + 100);
   EXPECT_EQ(m->nTiles, 1);
-  EXPECT_EQ(m->noteToTouch, second);
+  EXPECT_EQ(m->tiles.noteToTouch, second);
   Release(2);
   TouchAt(3, first->gameObject().localPosition().x, first->Bottom() + 100);  // already touched
   EXPECT_EQ(m->nTiles, 1);
-  EXPECT_FALSE(m->dead);
+  EXPECT_FALSE(m->run.dead);
   EXPECT_EQ(m->HeldBy(3), nullptr);
 }
 
@@ -280,14 +285,14 @@ TEST_P(WrongTapTest, OnlyATapBesideTheNextTileAtItsHeightDies) {
   const auto c = GetParam();
   Begin(EvenChart(120, 10, 500));  // tiles at y = 12, 1012, ...: gaps of 514 between them
   StartRun();
-  OnSNote* next = m->noteToTouch;
+  OnSNote* next = m->tiles.noteToTouch;
   const int lane = (LaneOf(next) + c.laneOffset) % 4;
   TouchAt(1, LaneX(lane), next->Bottom() + c.yAboveBottom);
-  EXPECT_EQ(m->dead, c.dies) << c.what;
-  EXPECT_EQ(m->missedTap, c.dies) << c.what;
+  EXPECT_EQ(m->run.dead, c.dies) << c.what;
+  EXPECT_EQ(m->death.missedTap, c.dies) << c.what;
   EXPECT_EQ(m->nTiles, 0);
   if (c.dies) {
-    EXPECT_EQ(m->lineMissed, lane - 2);
+    EXPECT_EQ(m->death.lineMissed, lane - 2);
   }
 }
 
@@ -301,12 +306,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongTapTest,
 TEST_F(PlayTest, WrongTapLanesRunFromMinusTwoToOne) {
   for (int lane = 0; lane < 4; ++lane) {
     Begin(Chart(120, {{0, 4000}, {20000, 100}}));
-    m->noteToTouch = m->notes.front();
-    m->noteToTouch->gameObject().SetLocalPosition({LaneX((lane + 1) % 4), 12, 0});
+    m->tiles.noteToTouch = m->tiles.notes.front();
+    m->tiles.noteToTouch->gameObject().SetLocalPosition({LaneX((lane + 1) % 4), 12, 0});
     StartRun();
     TouchAt(1, LaneX(lane) + 100, 100);
-    ASSERT_TRUE(m->dead);
-    EXPECT_EQ(m->lineMissed, lane - 2);
+    ASSERT_TRUE(m->run.dead);
+    EXPECT_EQ(m->death.lineMissed, lane - 2);
     Static::countPSContinuePopup = 0;
   }
 }
@@ -318,19 +323,19 @@ TEST_F(PlayTest, ReleaseAddsTheTileScoreToTheLabel) {
   EXPECT_EQ(m->score, 0);  // points come on release
   Release(1);
   EXPECT_EQ(m->score, 1);
-  EXPECT_EQ(m->scoreLabel->text(), "1");
-  EXPECT_TRUE(m->scoreAnimation->IsPlaying());
-  EXPECT_EQ(m->scoreAnimation->currentClip(), OnManager::kScoreClip);
+  EXPECT_EQ(m->field().scoreLabel->text(), "1");
+  EXPECT_TRUE(m->field().scoreAnimation->IsPlaying());
+  EXPECT_EQ(m->field().scoreAnimation->currentClip(), OnManager::kScoreClip);
   StepSeconds(0.5);
   Release(1);  // a finger that holds nothing
   EXPECT_EQ(m->score, 1);
-  EXPECT_FALSE(m->scoreAnimation->IsPlaying());
+  EXPECT_FALSE(m->field().scoreAnimation->IsPlaying());
 }
 
 TEST_F(PlayTest, LongTileHeldThroughTheLoopScoresByHeldLength) {
   Begin(Chart(120, {{0, 2000}, {9000, 100}}));  // 4000 units tall
   StartRun();
-  OnSNote* tile = m->noteToTouch;
+  OnSNote* tile = m->tiles.noteToTouch;
   TouchAt(1, tile->gameObject().localPosition().x, tile->Bottom() + 5);
   double heldMs = 0;
   for (int i = 0; i < 30; ++i) {
@@ -345,12 +350,12 @@ TEST_F(PlayTest, LongTileHeldThroughTheLoopScoresByHeldLength) {
 TEST_F(PlayTest, ATileHeldOffTheScreenScoresNothing) {
   Begin(Chart(120, {{0, 2000}, {9000, 100}}));
   StartRun();
-  OnSNote* tile = m->noteToTouch;
+  OnSNote* tile = m->tiles.noteToTouch;
   TouchAt(1, tile->gameObject().localPosition().x, tile->Bottom() + 5);
   StepSeconds(3);  // its top passes the screen bottom after about 2.5 s
-  EXPECT_FALSE(m->dead);
+  EXPECT_FALSE(m->run.dead);
   EXPECT_TRUE(m->holdNotes().empty());
-  EXPECT_EQ(std::count(m->notes.begin(), m->notes.end(), tile), 0);
+  EXPECT_EQ(std::count(m->tiles.notes.begin(), m->tiles.notes.end(), tile), 0);
   Release(1);
   EXPECT_EQ(m->score, 0);
 }
@@ -358,9 +363,9 @@ TEST_F(PlayTest, ATileHeldOffTheScreenScoresNothing) {
 TEST_F(PlayTest, ASecondFingerHitsTheNextTileWhileTheFirstHolds) {
   Begin(Chart(120, {{0, 2000}, {500, 100}, {9000, 100}}));
   StartRun();
-  OnSNote* longTile = m->noteToTouch;
+  OnSNote* longTile = m->tiles.noteToTouch;
   TouchAt(1, longTile->gameObject().localPosition().x, longTile->Bottom() + 5);
-  OnSNote* shortTile = m->noteToTouch;
+  OnSNote* shortTile = m->tiles.noteToTouch;
   ASSERT_NE(shortTile, longTile);
   ASSERT_NE(LaneOf(shortTile), LaneOf(longTile));
   TouchAt(2, shortTile->gameObject().localPosition().x, shortTile->Bottom() + 5);
@@ -374,7 +379,7 @@ TEST_F(PlayTest, ASecondFingerHitsTheNextTileWhileTheFirstHolds) {
   EXPECT_EQ(m->score, 2);  // released at once: the head alone
 }
 
-// Stars -----------------------------------------------------------------------------
+// --- Stars ---
 
 struct StarCase {
   int notes;
@@ -388,13 +393,13 @@ TEST_P(StarTest, OneStarPerThirdOfTheNotes) {
   Begin(EvenChart(120, c.notes, 200, 2000));
   StartRun();
   for (size_t i = 0; i < c.starAtHit.size(); ++i) {
-    while (!m->noteToTouch) {
-      m->noteCamera->gameObject().SetLocalPosition({0, m->cameraY() + 200, 0});
+    while (!m->tiles.noteToTouch) {
+      m->field().noteCamera->gameObject().SetLocalPosition({0, m->cameraY() + 200, 0});
       m->GenerateNextNotes();
     }
     HitNext(static_cast<int>(i) + 1);
     EXPECT_EQ(m->nStars, c.starAtHit[i]) << "after hit " << i + 1;
-    EXPECT_FLOAT_EQ(m->progressBar->value(), static_cast<float>(i + 1) / c.notes);
+    EXPECT_FLOAT_EQ(m->field().progressBar->value(), static_cast<float>(i + 1) / c.notes);
   }
 }
 
@@ -409,80 +414,80 @@ TEST_F(PlayTest, StarsLightTheBackgroundAndTheIndicators) {
   StartRun();
   HitNext(1);
   ASSERT_EQ(m->nStars, 1);
-  EXPECT_TRUE(m->bubbleParticles->gameObject().activeSelf());
-  EXPECT_TRUE(m->bubbleParticles->isPlaying());
-  EXPECT_EQ(m->bubbleParticles->maxParticles(), 30);
-  EXPECT_TRUE(m->listStarActive[0]->activeSelf());
-  EXPECT_TRUE(m->sprStar1->enabled());
-  EXPECT_TRUE(m->tweenStar1->enabled() && m->tweenStar1->playsForward());
-  EXPECT_TRUE(m->star[0]->gameObject().activeSelf());
-  EXPECT_TRUE(m->star[0]->enabled() && m->star[0]->playsForward());
+  EXPECT_TRUE(m->field().bubbleParticles->gameObject().activeSelf());
+  EXPECT_TRUE(m->field().bubbleParticles->isPlaying());
+  EXPECT_EQ(m->field().bubbleParticles->maxParticles(), 30);
+  EXPECT_TRUE(m->field().listStarActive[0]->activeSelf());
+  EXPECT_TRUE(m->field().sprStar1->enabled());
+  EXPECT_TRUE(m->field().tweenStar1->enabled() && m->field().tweenStar1->playsForward());
+  EXPECT_TRUE(m->field().star[0]->gameObject().activeSelf());
+  EXPECT_TRUE(m->field().star[0]->enabled() && m->field().star[0]->playsForward());
   StepSeconds(3.9);
-  EXPECT_TRUE(m->sprMain->enabled());
+  EXPECT_TRUE(m->field().sprMain->enabled());
   StepSeconds(0.2);
-  EXPECT_FALSE(m->sprMain->enabled());
-  EXPECT_FALSE(m->star[0]->playsForward());
-  EXPECT_TRUE(m->star[0]->gameObject().activeSelf());
+  EXPECT_FALSE(m->field().sprMain->enabled());
+  EXPECT_FALSE(m->field().star[0]->playsForward());
+  EXPECT_TRUE(m->field().star[0]->gameObject().activeSelf());
   StepSeconds(1);
-  EXPECT_FALSE(m->star[0]->gameObject().activeSelf());
+  EXPECT_FALSE(m->field().star[0]->gameObject().activeSelf());
 
-  m->noteCamera->gameObject().SetLocalPosition({0, m->noteToTouch->Bottom(), 0});
+  m->field().noteCamera->gameObject().SetLocalPosition({0, m->tiles.noteToTouch->Bottom(), 0});
   HitNext(2);
   ASSERT_EQ(m->nStars, 2);
-  EXPECT_TRUE(m->snowParticles->isPlaying());
-  EXPECT_EQ(m->snowParticles->maxParticles(), 20);
-  EXPECT_EQ(m->bubbleParticles->maxParticles(), 40);
-  EXPECT_TRUE(m->listStarActive[1]->activeSelf());
-  EXPECT_TRUE(m->sprStar2->enabled());
-  EXPECT_TRUE(m->star[1]->gameObject().activeSelf());
-  EXPECT_FALSE(m->star[0]->gameObject().activeSelf());
+  EXPECT_TRUE(m->field().snowParticles->isPlaying());
+  EXPECT_EQ(m->field().snowParticles->maxParticles(), 20);
+  EXPECT_EQ(m->field().bubbleParticles->maxParticles(), 40);
+  EXPECT_TRUE(m->field().listStarActive[1]->activeSelf());
+  EXPECT_TRUE(m->field().sprStar2->enabled());
+  EXPECT_TRUE(m->field().star[1]->gameObject().activeSelf());
+  EXPECT_FALSE(m->field().star[0]->gameObject().activeSelf());
   StepSeconds(4.1);
-  EXPECT_FALSE(m->sprStar1->enabled());
+  EXPECT_FALSE(m->field().sprStar1->enabled());
 
-  m->noteCamera->gameObject().SetLocalPosition({0, m->noteToTouch->Bottom(), 0});
+  m->field().noteCamera->gameObject().SetLocalPosition({0, m->tiles.noteToTouch->Bottom(), 0});
   HitNext(3);
   ASSERT_EQ(m->nStars, 3);
-  EXPECT_TRUE(m->listStarActive[2]->activeSelf());
-  EXPECT_TRUE(m->star[2]->gameObject().activeSelf());
+  EXPECT_TRUE(m->field().listStarActive[2]->activeSelf());
+  EXPECT_TRUE(m->field().star[2]->gameObject().activeSelf());
 }
 
-// Start, finish ------------------------------------------------------------------------
+// --- Start, finish ---
 
 TEST_F(PlayTest, TheStartTileStartsTheRunOnlyOnceLoaded) {
   m->song = EvenChart(120, 10, 500);
   ASSERT_TRUE(m->Init());
-  EXPECT_TRUE(m->startNote->activeSelf());
-  EXPECT_TRUE(m->startBanner->activeSelf());
-  EXPECT_EQ(m->startNote->localPosition().y, m->touchPos);
-  EXPECT_EQ(m->touchLine->localPosition().y, -474);
-  const auto p = m->startNote->position();
-  const auto s = m->bgCamera->WorldToScreenPoint({p.x, p.y + 100, 0});
+  EXPECT_TRUE(m->field().startNote->activeSelf());
+  EXPECT_TRUE(m->field().startBanner->activeSelf());
+  EXPECT_EQ(m->field().startNote->localPosition().y, m->view.touchPos);
+  EXPECT_EQ(m->field().touchLine->localPosition().y, -474);
+  const auto p = m->field().startNote->position();
+  const auto s = m->field().bgCamera->WorldToScreenPoint({p.x, p.y + 100, 0});
   platform::Input::Tap(0, {s.x, s.y});
   StepFrames(2);
-  EXPECT_FALSE(m->started);  // the overlay is still fading
+  EXPECT_FALSE(m->run.started);  // the overlay is still fading
   StepSeconds(1.1);
-  EXPECT_FALSE(m->loadedData);
+  EXPECT_FALSE(m->run.loadedData);
   StepSeconds(0.15);
-  EXPECT_TRUE(m->loadedData);
-  EXPECT_FALSE(m->loadingOverlay->activeSelf());
+  EXPECT_TRUE(m->run.loadedData);
+  EXPECT_FALSE(m->field().loadingOverlay->activeSelf());
   // A tap beside the start tile does nothing; any phase on it starts.
-  const auto beside = m->bgCamera->WorldToScreenPoint({p.x + 300, p.y + 100, 0});
+  const auto beside = m->field().bgCamera->WorldToScreenPoint({p.x + 300, p.y + 100, 0});
   platform::Input::BeginTouch(0, {beside.x, beside.y});
   StepFrames(1);
-  EXPECT_FALSE(m->started);
+  EXPECT_FALSE(m->run.started);
   // Any phase counts: the finger slides onto the start tile.
   platform::Input::MoveTouch(0, {s.x, s.y});
   StepFrames(1);
   EXPECT_EQ(platform::Input::GetTouch(0).phase, platform::TouchPhase::Moved);
-  EXPECT_TRUE(m->started);
-  EXPECT_FALSE(m->startNote->activeSelf());
-  EXPECT_FALSE(m->startBanner->activeSelf());
+  EXPECT_TRUE(m->run.started);
+  EXPECT_FALSE(m->field().startNote->activeSelf());
+  EXPECT_FALSE(m->field().startBanner->activeSelf());
 }
 
 TEST_F(PlayTest, AChartExhaustedDuringTheLeadInFinishesWithoutAudio) {
   Begin(Chart(120, {{0, 100}}));
-  EXPECT_TRUE(m->finished);
-  EXPECT_EQ(m->waitTime, 5);
+  EXPECT_TRUE(m->run.finished);
+  EXPECT_EQ(m->run.waitTime, 5);
   StartRun();
   HitNext(1);
   Release(1);
@@ -507,20 +512,20 @@ TEST_F(PlayTest, InitRefusesAChartItCannotPlay) {
     EXPECT_FALSE(m->Init()) << bpm;
   }
   EXPECT_TRUE(capture.Contains("OnManager - the chart's tempo is not a positive number: the run cannot start"));
-  EXPECT_FALSE(m->isInit);
+  EXPECT_FALSE(m->run.isInit);
   StepFrames(5);  // nothing runs without a run
-  EXPECT_TRUE(m->notes.empty());
+  EXPECT_TRUE(m->tiles.notes.empty());
   // A refused chart also stops a run that was going.
   m->song = EvenChart(120, 10, 500);
   ASSERT_TRUE(m->Init());
   StepFrames(1);
-  ASSERT_FALSE(m->notes.empty());
+  ASSERT_FALSE(m->tiles.notes.empty());
   m->song = Chart(120, {});
   EXPECT_FALSE(m->Init());
-  EXPECT_FALSE(m->isInit);
-  const size_t laid = m->notes.size();
+  EXPECT_FALSE(m->run.isInit);
+  const size_t laid = m->tiles.notes.size();
   StepFrames(5);
-  EXPECT_EQ(m->notes.size(), laid);  // the old field stands still
+  EXPECT_EQ(m->tiles.notes.size(), laid);  // the old field stands still
 }
 
 TEST_F(PlayTest, InitAgainClearsTheFieldIntoThePools) {
@@ -528,18 +533,18 @@ TEST_F(PlayTest, InitAgainClearsTheFieldIntoThePools) {
   StartRun();
   HitNext(1);
   Release(1);
-  const size_t tiles = m->notes.size() + m->simpleNotePool.size() + m->longNotePool.size();
+  const size_t tiles = m->tiles.notes.size() + m->tiles.simpleNotePool.size() + m->tiles.longNotePool.size();
   ASSERT_TRUE(m->Init());
-  EXPECT_TRUE(m->notes.empty());
-  EXPECT_EQ(m->simpleNotePool.size() + m->longNotePool.size(), tiles);
-  for (auto* note : m->simpleNotePool) EXPECT_FALSE(note->gameObject().activeSelf());
+  EXPECT_TRUE(m->tiles.notes.empty());
+  EXPECT_EQ(m->tiles.simpleNotePool.size() + m->tiles.longNotePool.size(), tiles);
+  for (auto* note : m->tiles.simpleNotePool) EXPECT_FALSE(note->gameObject().activeSelf());
   EXPECT_EQ(m->nTiles, 0);
   EXPECT_EQ(m->score, 0);
-  EXPECT_EQ(m->scoreLabel->text(), "0");
-  EXPECT_EQ(m->progressBar->value(), 0);
-  EXPECT_FALSE(m->started);
+  EXPECT_EQ(m->field().scoreLabel->text(), "0");
+  EXPECT_EQ(m->field().progressBar->value(), 0);
+  EXPECT_FALSE(m->run.started);
   EXPECT_EQ(m->cameraY(), 0);
-  EXPECT_EQ(m->noteToTouch, nullptr);
+  EXPECT_EQ(m->tiles.noteToTouch, nullptr);
 }
 
 }  // namespace

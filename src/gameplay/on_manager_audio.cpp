@@ -1,0 +1,70 @@
+// The song audio of OnManager, kept in step with the view. The view scrolls by
+// the smoothed frame time; the audio is started once, when the lead-in (shifted
+// by the player's audio offset) has run out, seeked forward by how far that frame
+// ran past the start so that it starts where the view is. It is positioned again
+// only when a hit resumes it after a death or an application pause: then it
+// starts where the view stands.
+#include <algorithm>
+#include <cmath>
+
+#include "gameplay/audio_offset.h"
+#include "gameplay/on_manager.h"
+#include "gameplay/run_audio.h"
+
+namespace tilefall {
+
+namespace {
+// The audio is positioned in whole milliseconds: closer than this is "now".
+constexpr double kHalfMs = 0.5;
+}  // namespace
+
+void OnManager::ResetAudioStart() {
+  run.audioOffsetMs = AudioOffsetMs();
+  audioStarted_ = false;
+  audioPending_ = true;
+  audioStartInMs_ = run.waitDuration * 1000.0 + run.audioOffsetMs;
+}
+
+// One started frame (also while dead, as the lead-in countdown runs on).
+void OnManager::StepAudioStart(float smoothSeconds) {
+  if (!audioPending_) return;
+  if (!audioStarted_ && run.finished) {
+    // The chart was exhausted before the audio was due: the countdown leads
+    // straight to the finish and the song is not started.
+    audioPending_ = false;
+    return;
+  }
+  audioStartInMs_ -= static_cast<double>(smoothSeconds) * 1000;
+  if (audioStartInMs_ <= 0) PlayAudioFrom(-audioStartInMs_);
+}
+
+void OnManager::ResumeAudio() {
+  const double due = songTimeMs() - run.audioOffsetMs;
+  if (due < -kHalfMs) {
+    // The view stands before the audio's start (a later offset than the tile's
+    // time): the audio starts when the view has scrolled that far.
+    if (audio && audio->IsPlaying(run.musicID)) audio->Pause(run.musicID);
+    audioPending_ = true;
+    audioStartInMs_ = -due;
+    return;
+  }
+  PlayAudioFrom(due);
+}
+
+void OnManager::PlayAudioFrom(double positionMs) {
+  audioPending_ = false;
+  audioStarted_ = true;
+  if (!audio) return;
+  audio->Seek(run.musicID, static_cast<int>(std::lround(std::max(0.0, positionMs))));
+  audio->Play(run.musicID);
+}
+
+// Sent to the background: the song stops and resumes at the next hit; the view
+// keeps scrolling meanwhile.
+void OnManager::OnApplicationPause(bool pausing) {
+  if (!pausing || !audio || !audio->IsPlaying(run.musicID)) return;
+  audio->Pause(run.musicID);
+  run.paused = true;
+}
+
+}  // namespace tilefall
