@@ -1,6 +1,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,15 @@ class TouchState : public Singleton<TouchState> {
   int count() const { return count_; }
   const Touch& at(int i) const { return touches_[static_cast<size_t>(i)]; }
   bool backKey() const { return backKey_; }
+  Vector2 scrollDelta() const { return scrollDelta_; }
+  Vector2 scrollPosition() const { return scrollPosition_; }
 
   void Queue(const TouchEvent& e) { pending_.push_back(e); }
   void QueueBackKey() { backKeyPending_ = true; }
+  void QueueScroll(Vector2 position, Vector2 delta) {
+    scrollPending_ = scrollPending_ + delta;
+    scrollPendingPosition_ = position;
+  }
 
   // Fingers down once everything queued so far is applied, with their last positions.
   std::vector<TouchEvent> FingersDownAfterQueue() const {
@@ -81,6 +88,9 @@ class TouchState : public Singleton<TouchState> {
 
     backKey_ = backKeyPending_;
     backKeyPending_ = false;
+    scrollDelta_ = scrollPending_;
+    scrollPosition_ = scrollPendingPosition_;
+    scrollPending_ = {};
   }
 
   // True when the event changed the finger's phase to Began, Ended or Canceled.
@@ -123,6 +133,10 @@ class TouchState : public Singleton<TouchState> {
   std::vector<int> changed_;  // fingers whose phase changed this frame
   bool backKey_ = false;
   bool backKeyPending_ = false;
+  Vector2 scrollDelta_{};
+  Vector2 scrollPosition_{};
+  Vector2 scrollPending_{};
+  Vector2 scrollPendingPosition_{};
 };
 
 }  // namespace
@@ -155,6 +169,14 @@ void Input::Tap(int fingerId, Vector2 position) {
 }
 
 void Input::InjectBackKey() { TouchState::Instance().QueueBackKey(); }
+
+Vector2 Input::mouseScrollDelta() { return TouchState::Instance().scrollDelta(); }
+Vector2 Input::mouseScrollPosition() { return TouchState::Instance().scrollPosition(); }
+
+void Input::InjectScroll(Vector2 position, Vector2 delta) {
+  if (std::isnan(delta.x) || std::isnan(delta.y)) return;
+  TouchState::Instance().QueueScroll(position, delta);
+}
 
 void Input::CancelAllTouches() {
   TouchState& state = TouchState::Instance();

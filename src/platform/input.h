@@ -32,6 +32,10 @@ class Input {
   static Touch GetTouch(int index);
   // Escape on a keyboard, the back button on Android.
   static bool backKeyPressedThisFrame();
+  // Mouse wheel turns this frame (notches; y > 0 away from the user, x > 0 to the
+  // right) and the screen point the pointer was at; zero when the wheel rested.
+  static Vector2 mouseScrollDelta();
+  static Vector2 mouseScrollPosition();
 
   // Queued for the next refresh, in the order given.
   static void InjectTouch(int fingerId, Vector2 position, TouchPhase phase);
@@ -42,6 +46,8 @@ class Input {
   // Press and release on the spot: Began next frame, Ended the frame after.
   static void Tap(int fingerId, Vector2 position);
   static void InjectBackKey();
+  // Wheel turns add up until the next refresh.
+  static void InjectScroll(Vector2 position, Vector2 delta);
   // Every finger that is down, or queued to go down, is cancelled (the window lost
   // focus, the application is paused).
   static void CancelAllTouches();

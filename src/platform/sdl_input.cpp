@@ -83,6 +83,17 @@ bool SdlInput::HandleEvent(const SDL_Event& event, SDL_Renderer* renderer) {
       }
       return true;
     }
+    case SDL_MOUSEWHEEL: {
+      SDL_Window* window = SDL_GetWindowFromID(event.wheel.windowID);
+      int windowW = 0, windowH = 0, mouseX = 0, mouseY = 0;
+      if (window) SDL_GetWindowSize(window, &windowW, &windowH);
+      SDL_GetMouseState(&mouseX, &mouseY);
+      const float fx = windowW > 0 ? static_cast<float>(mouseX) / static_cast<float>(windowW) : 0.5f;
+      const float fy = windowH > 0 ? static_cast<float>(mouseY) / static_cast<float>(windowH) : 0.5f;
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      Input::InjectScroll(ToScreen(fx, fy, renderer), {event.wheel.preciseX * flip, event.wheel.preciseY * flip});
+      return true;
+    }
     case SDL_KEYDOWN:
       if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
         Input::InjectBackKey();

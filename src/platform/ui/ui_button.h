@@ -1,25 +1,43 @@
 #pragma once
-// A pressable control. Input (or a test) calls Click(); the click handlers run
-// only while the button is interactable and its object active.
+// A pressable control. A finger or click that goes down on it presses it (its
+// picture darkens while pressed and the pointer stays on it); releasing inside
+// clicks it. Code (or a test) may click it directly with Click(). The click
+// handlers run only while the button is interactable and its object active.
 #include <functional>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ui/ui_control.h"
 
 namespace tilefall::platform {
 
-class UIButton : public Component {
+class UIButton : public UIControl {
  public:
+  // Share of its colour a pressed button's picture keeps.
+  static constexpr float kPressedShade = 0.8f;
+
   std::vector<std::function<void()>> onClick;
 
-  bool interactable() const { return interactable_; }
-  void SetInteractable(bool interactable) { interactable_ = interactable; }
+  void SetInteractable(bool interactable) override;
+  bool pressed() const { return pressed_; }
 
   // A press: true when the handlers ran.
   bool Click();
 
+  void OnPointerDown(Vector2 world) override;
+  void OnPointerMove(Vector2 world, bool inside) override;
+  void OnPointerUp(Vector2 world, bool inside) override;
+  void OnPointerCancel() override;
+
+ protected:
+  void OnDisable() override;
+
  private:
-  bool interactable_ = true;
+  void SetPressed(bool pressed);
+
+  bool tracking_ = false;  // a pointer went down here and has not been released
+  bool pressed_ = false;
+  Color unpressedColor_{};
 };
 
 }  // namespace tilefall::platform

@@ -17,10 +17,16 @@ void UIToggle::SetIsOn(bool on) {
 }
 
 bool UIToggle::Click() {
-  if (!isActiveAndEnabled()) return false;
+  if (!interactable() || !isActiveAndEnabled()) return false;
   if (isOn_ && group_ != 0 && !optionCanBeNone_) return false;
   SetIsOn(!isOn_);
   return true;
+}
+
+void UIToggle::OnPointerUp(Vector2, bool inside) {
+  const bool wasTracking = tracking_;
+  tracking_ = false;
+  if (wasTracking && inside) Click();
 }
 
 }  // namespace tilefall::platform

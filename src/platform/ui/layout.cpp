@@ -1,0 +1,75 @@
+#include "platform/ui/layout.h"
+
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/resources.h"
+#include "platform/ui/layout_json.h"
+#include "platform/ui/ui_event_system.h"
+#include "platform/ui/widget.h"
+
+namespace tilefall::platform {
+namespace {
+
+Layout* Refuse(const std::string& message, std::string* error) {
+  Debug::LogError(message);
+  if (error) *error = message;
+  return nullptr;
+}
+
+}  // namespace
+
+Layout* Layout::Load(const std::string& name, GameObject& parent, const HandlerTable& handlers, std::string* error) {
+  const std::string file = "layouts/" + name + (name.ends_with(".json") ? "" : ".json");
+  const auto text = Resources::LoadText(file);
+  if (!text) return Refuse("Layout \"" + file + "\" is not in the assets", error);
+  return LoadText(*text, file, parent, handlers, error);
+}
+
+Layout* Layout::LoadText(std::string_view text, const std::string& file, GameObject& parent,
+                         const HandlerTable& handlers, std::string* error) {
+  LayoutParse parse = ParseLayoutJson(text, file);
+  if (!parse.root) return Refuse(parse.error, error);
+  if (std::string problem = CheckReferences(*parse.root, handlers, file); !problem.empty())
+    return Refuse(problem, error);
+
+  UIEventSystem::Instance();  // so the controls hear pointers
+  std::vector<PlacedWidget> placed;
+  BuildContext context{std::make_shared<const HandlerTable>(handlers), nullptr, &placed};
+  const Widget* parentWidget = parent.GetComponent<Widget>();
+  GameObject* root = BuildWidget(*parse.root, parent, ParentSizeOf(parent), parentWidget ? parentWidget->depth() : 0,
+                                 context);
+  auto* layout = root->AddComponent<Layout>();
+  layout->file_ = file;
+  layout->placed_ = std::move(placed);
+  return layout;
+}
+
+GameObject* Layout::Find(std::string_view path) const {
+  GameObject* object = &gameObject();
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string name(path.substr(0, slash));
+    object = object->FindChild(name);
+    if (!object) {
+      Debug::LogError("Layout \"" + file_ + "\" has no widget at \"" + std::string(path) + "\" (below " +
+                      gameObject().name() + ")");
+      return nullptr;
+    }
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return object;
+}
+
+void Layout::Refit() {
+  for (const PlacedWidget& entry : placed_) {
+    auto object = entry.object.lock();
+    if (!object || object->IsDestroyed() || !object->parent()) continue;
+    auto* widget = object->GetComponent<Widget>();
+    if (!widget) continue;
+    const Placement placement = PlaceInParent(entry.anchor, ParentSizeOf(*object->parent()));
+    object->SetLocalPosition({placement.localPosition.x, placement.localPosition.y, object->localPosition().z});
+    widget->SetSize(placement.size);
+  }
+}
+
+}  // namespace tilefall::platform

@@ -1,0 +1,69 @@
+#pragma once
+// Sends touches, clicks and wheel turns to UI controls. Once a frame, right after
+// the touches are refreshed, each finger that goes down is given to the topmost
+// enabled control under it, and that control alone hears the finger's moves and
+// its release. Topmost means: seen through the camera of highest depth that has
+// a control there (the camera must draw the control's layer), then the highest
+// widget depth, then the later in hierarchy order, as they are drawn. Inside a
+// scroll list, only the part of an item within the list's rectangle can be hit.
+//
+// A finger that moves further than a small threshold on a control inside a
+// scroll list becomes a drag of that list: the control's press is cancelled and
+// the list follows the finger. The wheel scrolls the list under the pointer.
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/singleton.h"
+
+namespace tilefall::platform {
+
+class Camera;
+class UIControl;
+class UIScrollList;
+
+class UIEventSystem : public Singleton<UIEventSystem> {
+ public:
+  // How far (world units) a finger travels before a press becomes a drag.
+  static constexpr float kDragThreshold = 24;
+
+  UIEventSystem();
+  ~UIEventSystem();
+
+  void Register(UIControl* control);
+  // Drops a control that is disabled or destroyed, and any press it held.
+  static void Forget(UIControl* control);
+
+  // The topmost control under a screen point, with the camera that sees it there
+  // and the point in that camera's world; nullptr when no control is under it.
+  UIControl* HitTest(Vector2 screen, const Camera** camera = nullptr, Vector2* world = nullptr) const;
+
+  // Controls that take part, in the order they were enabled.
+  const std::vector<UIControl*>& controls() const { return controls_; }
+
+ private:
+  struct Press {
+    int fingerId = -1;
+    UIControl* control = nullptr;  // nullptr once the press ended or became a drag
+    UIScrollList* list = nullptr;  // the list a drag of this finger would move
+    const Camera* camera = nullptr;
+    Vector2 startWorld{};
+    Vector2 lastWorld{};
+    bool dragging = false;
+  };
+
+  void Dispatch();
+  void Begin(const Touch& touch);
+  void Follow(Press& press, const Touch& touch);
+  void Wheel();
+  Press* FindPress(int fingerId);
+  void Unlink(UIControl* control);
+
+  Engine::HookId hook_ = 0;
+  std::vector<UIControl*> controls_;
+  Press presses_[Input::kMaxTouches];
+};
+
+}  // namespace tilefall::platform
