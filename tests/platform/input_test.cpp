@@ -301,5 +301,24 @@ TEST_F(InputTest, SdlPositionsFollowTheLetterboxedLogicalScreen) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+TEST_F(InputTest, WheelTurnsAddUpForOneFrame) {
+  Input::InjectScroll({100, 200}, {0, 1});
+  Input::InjectScroll({110, 210}, {0.5f, 2});
+  StepFrames(1);
+  EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0.5f, 3}));
+  EXPECT_EQ(Input::mouseScrollPosition(), (Vector2{110, 210}));  // where the pointer was last
+  StepFrames(1);
+  EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0, 0}));
+
+  // From SDL: a natural-scrolling ("flipped") wheel turns the other way.
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = 1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  EXPECT_TRUE(platform::SdlInput::HandleEvent(wheel, nullptr));
+  StepFrames(1);
+  EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0, -1}));
+}
+
 }  // namespace
 }  // namespace tilefall

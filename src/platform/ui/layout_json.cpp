@@ -206,7 +206,6 @@ void Reader::ReadAnchor(const json& object, LayoutNode& node) const {
   if (const json* position = Member(object, "position")) node.anchor.position = Pair(*position, "position", node.path);
   if (const json* size = Member(object, "size")) {
     node.anchor.size = Pair(*size, "size", node.path);
-    node.fillsParent = false;
     if ((node.anchor.x != A::Stretch && node.anchor.size.x < 0) || (node.anchor.y != A::Stretch && node.anchor.size.y < 0))
       Fail(node.path, "has a negative \"size\" on an axis it is not stretched along");
   } else {

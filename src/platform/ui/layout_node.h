@@ -24,7 +24,6 @@ struct LayoutNode {
 
   // Placement.
   AnchorSpec anchor;
-  bool fillsParent = true;  // no size given: as large as the parent
   int32_t depth = 0;        // added to the parent's depth
   bool active = true;
   bool blocksInput = false;
