@@ -100,9 +100,13 @@ TEST_F(UIEventSystemTest, AButtonIsPressedWhileTheFingerStaysOnItAndClicksOnRele
   sprite->SetColor({1, 0.5f, 0, 1});
 
   Input::BeginTouch(0, ScreenAt({0, 0}));
+  Input::BeginTouch(1, ScreenAt({0, 500}));
   StepFrames(1);
   EXPECT_TRUE(button->pressed());
   EXPECT_EQ(sprite->color(), (Color{UIButton::kPressedShade, 0.5f * UIButton::kPressedShade, 0, 1}));
+  EXPECT_TRUE(UIEventSystem::Instance().HoldsFinger(0));
+  EXPECT_FALSE(UIEventSystem::Instance().HoldsFinger(1));  // on no control: gameplay's
+  Input::EndTouch(1, ScreenAt({0, 500}));
   Input::MoveTouch(0, ScreenAt({0, 300}));  // slid off: released look, no click yet
   StepFrames(1);
   EXPECT_FALSE(button->pressed());
@@ -124,6 +128,14 @@ TEST_F(UIEventSystemTest, AButtonIsPressedWhileTheFingerStaysOnItAndClicksOnRele
   StepFrames(1);
   EXPECT_FALSE(button->pressed());
   EXPECT_EQ(clicks_.size(), 1u);
+
+  // Not interactable: dimmed, and back to its colour once it is again.
+  button->SetInteractable(false);
+  EXPECT_EQ(sprite->color(), (Color{UIButton::kDisabledShade, 0.5f * UIButton::kDisabledShade, 0, UIButton::kDisabledShade}));
+  TapAt({0, 0});
+  EXPECT_EQ(clicks_.size(), 1u);
+  button->SetInteractable(true);
+  EXPECT_EQ(sprite->color(), (Color{1, 0.5f, 0, 1}));
 
   // A second finger presses its own control; each release clicks its own.
   MakeButton("other", {300, 0}, {100, 100}, 0);

@@ -82,7 +82,7 @@ class Reader {
   float Number(const json& object, const char* name, const std::string& path, float fallback) const {
     const json* value = Member(object, name);
     if (!value) return fallback;
-    if (!value->is_number() || !std::isfinite(value->get<double>()))
+    if (!value->is_number() || !std::isfinite(value->get<float>()))
       Fail(path, "has " + Quote(name) + " that is not a number");
     return value->get<float>();
   }
@@ -99,7 +99,7 @@ class Reader {
 
   Vector2 Pair(const json& value, const char* name, const std::string& path) const {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number() ||
-        !std::isfinite(value[0].get<double>()) || !std::isfinite(value[1].get<double>()))
+        !std::isfinite(value[0].get<float>()) || !std::isfinite(value[1].get<float>()))
       Fail(path, "has " + Quote(name) + " that is not a pair of numbers [x, y]");
     return {value[0].get<float>(), value[1].get<float>()};
   }

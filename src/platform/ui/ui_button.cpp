@@ -14,7 +14,8 @@ bool UIButton::Click() {
 
 void UIButton::SetInteractable(bool interactable) {
   UIControl::SetInteractable(interactable);
-  if (!interactable) OnPointerCancel();
+  if (!interactable) tracking_ = pressed_ = false;
+  ApplyLook();
 }
 
 void UIButton::OnPointerDown(Vector2) {
@@ -46,15 +47,22 @@ void UIButton::OnDisable() {
 void UIButton::SetPressed(bool pressed) {
   if (pressed == pressed_) return;
   pressed_ = pressed;
+  ApplyLook();
+}
+
+void UIButton::ApplyLook() {
   auto* sprite = GetComponent<UISprite>();
   if (!sprite) return;
-  if (pressed) {
-    unpressedColor_ = sprite->color();
-    sprite->SetColor({unpressedColor_.r * kPressedShade, unpressedColor_.g * kPressedShade,
-                      unpressedColor_.b * kPressedShade, unpressedColor_.a});
-  } else {
-    sprite->SetColor(unpressedColor_);
+  const float shade = !interactable() ? kDisabledShade : pressed_ ? kPressedShade : 1.0f;
+  const float alphaShade = interactable() ? 1.0f : kDisabledShade;
+  if (shade == 1 && alphaShade == 1) {
+    if (shaded_) sprite->SetColor(normalColor_);
+    shaded_ = false;
+    return;
   }
+  if (!shaded_) normalColor_ = sprite->color();
+  shaded_ = true;
+  sprite->SetColor({normalColor_.r * shade, normalColor_.g * shade, normalColor_.b * shade, normalColor_.a * alphaShade});
 }
 
 }  // namespace tilefall::platform

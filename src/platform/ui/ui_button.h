@@ -2,7 +2,10 @@
 // A pressable control. A finger or click that goes down on it presses it (its
 // picture darkens while pressed and the pointer stays on it); releasing inside
 // clicks it. Code (or a test) may click it directly with Click(). The click
-// handlers run only while the button is interactable and its object active.
+// handlers run only while the button is interactable and its object active; a
+// button that is not interactable shows its picture dimmed. Its picture's colour
+// is put back when the button looks normal again, so set that colour while it
+// does.
 #include <functional>
 #include <vector>
 
@@ -15,6 +18,8 @@ class UIButton : public UIControl {
  public:
   // Share of its colour a pressed button's picture keeps.
   static constexpr float kPressedShade = 0.8f;
+  // Share of its colour and alpha a button that is not interactable keeps.
+  static constexpr float kDisabledShade = 0.5f;
 
   std::vector<std::function<void()>> onClick;
 
@@ -34,10 +39,12 @@ class UIButton : public UIControl {
 
  private:
   void SetPressed(bool pressed);
+  void ApplyLook();
 
   bool tracking_ = false;  // a pointer went down here and has not been released
   bool pressed_ = false;
-  Color unpressedColor_{};
+  bool shaded_ = false;  // the picture shows a pressed or disabled look
+  Color normalColor_{};
 };
 
 }  // namespace tilefall::platform

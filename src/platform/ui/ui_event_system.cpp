@@ -141,6 +141,13 @@ UIControl* UIEventSystem::HitTest(Vector2 screen, const Camera** cameraOut, Vect
   return nullptr;
 }
 
+bool UIEventSystem::HoldsFinger(int fingerId) const {
+  if (fingerId < 0) return false;
+  for (const Press& press : presses_)
+    if (press.fingerId == fingerId) return true;
+  return false;
+}
+
 UIEventSystem::Press* UIEventSystem::FindPress(int fingerId) {
   for (Press& press : presses_)
     if (press.fingerId == fingerId) return &press;

@@ -40,6 +40,10 @@ class UIEventSystem : public Singleton<UIEventSystem> {
   // and the point in that camera's world; nullptr when no control is under it.
   UIControl* HitTest(Vector2 screen, const Camera** camera = nullptr, Vector2* world = nullptr) const;
 
+  // Whether a control took this finger when it went down: gameplay that reads
+  // touches itself leaves such a finger to the UI.
+  bool HoldsFinger(int fingerId) const;
+
   // Controls that take part, in the order they were enabled.
   const std::vector<UIControl*>& controls() const { return controls_; }
 
