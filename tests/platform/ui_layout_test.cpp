@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/debug.h"
+#include "platform/ui/localization.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_progress_bar.h"
@@ -28,7 +29,8 @@ class LayoutTest : public testing::UITest {
         .OnClick("OnSettings", [this] { calls_.push_back("settings"); })
         .OnToggle("OnSound", [this](bool on) { calls_.push_back(on ? "sound on" : "sound off"); })
         .OnItemClick("OnBuy", [this](int32_t index) { calls_.push_back("buy " + std::to_string(index)); });
-    SetTextLookup([](const std::string& key) { return key == "menu.play" ? std::string("Play") : key; });
+    Localization::LoadCsv("KEY,English,German\nmenu.play,Play,Spielen\n");
+    Localization::LoadAndSelect("English");
   }
 
   HandlerTable handlers_;
@@ -73,6 +75,8 @@ TEST_F(LayoutTest, ExampleMenuIsBuiltIntoItsTreeAndItsControlsCallTheirHandlers)
   EXPECT_EQ(diamonds->alignment(), UILabel::Alignment::Right);
   EXPECT_EQ(diamonds->color(), (Color{1, 210 / 255.0f, 74 / 255.0f, 1}));
   EXPECT_EQ(layout->Find<UILabel>("Play/Text")->text(), "Play");  // looked up by its key
+  Localization::LoadAndSelect("German");
+  EXPECT_EQ(layout->Find<UILabel>("Play/Text")->text(), "Spielen");
   EXPECT_EQ(layout->Find<UILabel>("Play/Text")->outlineWidth(), 3);
   EXPECT_TRUE(layout->Find<UIToggle>("Sound")->isOn());
   EXPECT_EQ(layout->Find<UISprite>("Sound")->spriteName(), "icons/icon_sound_on");

@@ -7,10 +7,10 @@
 #include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/resources.h"
-#include "platform/singleton.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_control.h"
 #include "platform/ui/ui_label.h"
+#include "platform/ui/ui_localize.h"
 #include "platform/ui/ui_progress_bar.h"
 #include "platform/ui/ui_root.h"
 #include "platform/ui/ui_scroll_list.h"
@@ -21,11 +21,6 @@
 namespace tilefall::platform {
 namespace fs = std::filesystem;
 namespace {
-
-TextLookup& Lookup() {
-  static WorldScoped<TextLookup> lookup;
-  return lookup.get();
-}
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
@@ -59,7 +54,9 @@ Widget* AddWidget(GameObject& object, const LayoutNode& node) {
   switch (node.kind) {
     case WidgetKind::Label: {
       auto* label = object.AddComponent<UILabel>();
-      label->SetText(node.key.empty() ? node.text : LookUpText(node.key));
+      label->SetText(node.text);
+      // A key's text comes from the localisation table and follows its language.
+      if (!node.key.empty()) object.AddComponent<UILocalize>()->SetKey(node.key);
       label->SetFontSize(node.fontSize);
       label->SetFontName(node.font);
       label->SetAlignment(node.alignment);
@@ -264,10 +261,6 @@ bool PictureExists(const std::string& name) {
       return true;
   return false;
 }
-
-void SetTextLookup(TextLookup lookup) { Lookup() = std::move(lookup); }
-
-std::string LookUpText(const std::string& key) { return Lookup() ? Lookup()(key) : key; }
 
 Vector2 ParentSizeOf(const GameObject& object) {
   if (const auto* widget = object.GetComponent<Widget>()) return widget->size();

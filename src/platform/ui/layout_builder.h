@@ -3,7 +3,6 @@
 // for the loader and for a list's rows. Also the checks that need more than the
 // file itself: handler names against the controller's table, pictures against
 // the assets.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,11 +40,6 @@ std::string CheckReferences(const LayoutNode& root, const HandlerTable& handlers
 // A picture by its name under assets/pictures, with its folder ("icons/icon_play")
 // or without ("icon_play": found in any folder); the extension may be left out.
 bool PictureExists(const std::string& name);
-
-// The text a localisation key stands for. Until set, a key shows as itself.
-using TextLookup = std::function<std::string(const std::string& key)>;
-void SetTextLookup(TextLookup lookup);
-std::string LookUpText(const std::string& key);
 
 // Size of an object as a parent of widgets: its widget's, a UI root's view, else
 // the design screen.

@@ -1,16 +1,43 @@
 #include "platform/ui/ui_control.h"
 
+#include <algorithm>
+
 #include "platform/game_object.h"
-#include "platform/ui/ui_event_system.h"
+#include "platform/singleton.h"
 #include "platform/ui/widget.h"
 
 namespace tilefall::platform {
+namespace {
 
-UIControl::~UIControl() { UIEventSystem::Forget(this); }
+// A world reset drops the list with the objects.
+struct ControlRegistry : Singleton<ControlRegistry> {
+  ControlRegistry() { controls.reserve(64); }
+  std::vector<UIControl*> controls;
+  uint64_t nextSerial = 1;
+};
 
-void UIControl::OnEnable() { UIEventSystem::Instance().Register(this); }
+void Unlist(UIControl* control) {
+  if (!ControlRegistry::IsInstanceValid()) return;
+  auto& controls = ControlRegistry::Instance().controls;
+  controls.erase(std::remove(controls.begin(), controls.end(), control), controls.end());
+}
 
-void UIControl::OnDisable() { UIEventSystem::Forget(this); }
+}  // namespace
+
+const std::vector<UIControl*>& UIControl::enabledControls() { return ControlRegistry::Instance().controls; }
+
+UIControl::~UIControl() { Unlist(this); }
+
+void UIControl::OnEnable() {
+  ControlRegistry& registry = ControlRegistry::Instance();
+  enableSerial_ = registry.nextSerial++;
+  registry.controls.push_back(this);
+}
+
+void UIControl::OnDisable() {
+  enableSerial_ = 0;
+  Unlist(this);
+}
 
 Bounds2D UIControl::hitBounds() const {
   if (const auto* collider = GetComponent<BoxCollider2D>(); collider && collider->enabled()) return collider->bounds();

@@ -1,12 +1,13 @@
 #pragma once
 // A UI element that takes pointers: buttons, toggles, scroll lists, and plain
 // blockers that only stop touches from reaching what lies beneath (a popup's dim
-// background). While enabled on an active object it is listed for the event
-// system, which sends each pointer to the topmost control under it.
+// background). While enabled on an active object it is listed here, and the
+// event system sends each pointer to the topmost listed control under it.
 //
 // The hit area is the object's BoxCollider2D when it has one (to make a small
 // icon easier to hit), else its widget's rectangle.
 #include <cstdint>
+#include <vector>
 
 #include "platform/box_collider_2d.h"
 #include "platform/component.h"
@@ -17,6 +18,12 @@ namespace tilefall::platform {
 class UIControl : public Component {
  public:
   ~UIControl() override;
+
+  // Controls enabled on active objects, in the order they were enabled.
+  static const std::vector<UIControl*>& enabledControls();
+  // A new number each time the control is enabled, 0 while it is not: tells a
+  // control apart from a later one made at the same address.
+  uint64_t enableSerial() const { return enableSerial_; }
 
   // A control that is not interactable still stops pointers, but ignores them.
   bool interactable() const { return interactable_; }
@@ -44,6 +51,7 @@ class UIControl : public Component {
 
  private:
   bool interactable_ = true;
+  uint64_t enableSerial_ = 0;
 };
 
 class UIInputBlocker final : public UIControl {};

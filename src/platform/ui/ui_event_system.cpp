@@ -89,8 +89,15 @@ float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 }  // namespace
 
+template <typename T>
+T* UIEventSystem::Held<T>::get() const {
+  if (!control) return nullptr;
+  const auto& controls = UIControl::enabledControls();
+  if (std::find(controls.begin(), controls.end(), control) == controls.end()) return nullptr;
+  return control->enableSerial() == serial ? control : nullptr;
+}
+
 UIEventSystem::UIEventSystem() {
-  controls_.reserve(64);
   // The touch list hooks itself into the input stage when first used: make sure it
   // exists first, so this hook runs after it and sees the frame's touches.
   Input::touchCount();
@@ -99,35 +106,13 @@ UIEventSystem::UIEventSystem() {
 
 UIEventSystem::~UIEventSystem() { Engine::Instance().RemoveHook(hook_); }
 
-void UIEventSystem::Register(UIControl* control) {
-  if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) controls_.push_back(control);
-}
-
-void UIEventSystem::Forget(UIControl* control) {
-  if (!IsInstanceValid()) return;
-  UIEventSystem& self = Instance();
-  auto& controls = self.controls_;
-  controls.erase(std::remove(controls.begin(), controls.end(), control), controls.end());
-  self.Unlink(control);
-}
-
-void UIEventSystem::Unlink(UIControl* control) {
-  for (Press& press : presses_) {
-    if (press.control == control) press.control = nullptr;
-    if (press.list == control) {
-      press.list = nullptr;
-      press.dragging = false;
-    }
-  }
-}
-
 UIControl* UIEventSystem::HitTest(Vector2 screen, const Camera** cameraOut, Vector2* worldOut) const {
   const auto& cameras = Camera::allCameras();
   for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
     const Camera* camera = *it;
     const Vector2 world = ToWorld(camera, screen);
     UIControl* best = nullptr;
-    for (UIControl* control : controls_) {
+    for (UIControl* control : UIControl::enabledControls()) {
       if (!camera->DrawsLayer(control->gameObject().layer()) || !control->Contains(world)) continue;
       if (!InsideEnclosingLists(control, world)) continue;
       if (!best || Above(control, best)) best = control;
@@ -169,8 +154,8 @@ void UIEventSystem::Dispatch() {
 
 void UIEventSystem::Begin(const Touch& touch) {
   if (Press* stale = FindPress(touch.fingerId)) {  // went down again without a release
-    if (stale->control) stale->control->OnPointerCancel();
-    if (stale->dragging && stale->list) stale->list->EndDrag(false);
+    if (UIControl* control = stale->control.get()) control->OnPointerCancel();
+    if (UIScrollList* list = stale->list.get(); list && stale->dragging) list->EndDrag(false);
     *stale = Press{};
   }
   const Camera* camera = nullptr;
@@ -179,40 +164,42 @@ void UIEventSystem::Begin(const Touch& touch) {
   if (!control) return;
   Press* press = FindPress(-1);
   if (!press) return;
-  *press = Press{touch.fingerId, control, EnclosingList(control), camera, world, world, false};
-  if (press->list && !press->list->draggable()) press->list = nullptr;
+  UIScrollList* list = EnclosingList(control);
+  *press = Press{touch.fingerId, control, list && list->draggable() ? list : nullptr, camera, world, world, false};
   if (control->interactable()) control->OnPointerDown(world);
 }
 
 void UIEventSystem::Follow(Press& press, const Touch& touch) {
+  UIControl* control = press.control.get();
+  UIScrollList* list = press.list.get();
   const bool ended = touch.phase == TouchPhase::Ended;
   const bool cancelled = touch.phase == TouchPhase::Canceled || !CameraAlive(press.camera);
   if (cancelled) {
-    if (press.control) press.control->OnPointerCancel();
-    if (press.dragging && press.list) press.list->EndDrag(false);
+    if (control) control->OnPointerCancel();
+    if (list && press.dragging) list->EndDrag(false);
     press = Press{};
     return;
   }
   const Vector2 world = ToWorld(press.camera, touch.position);
-  if (!press.dragging && press.list && Length(world - press.startWorld) > kDragThreshold) {
+  if (!press.dragging && list && Length(world - press.startWorld) > kDragThreshold) {
     // The finger is sliding: the list takes it over from the control pressed.
-    if (press.control && press.control != press.list) press.control->OnPointerCancel();
-    press.control = nullptr;
+    if (control && control != list) control->OnPointerCancel();
+    press.control = {};
+    control = nullptr;
     press.dragging = true;
-    press.list->BeginDrag();
+    list->BeginDrag();
     press.lastWorld = press.startWorld;
   }
-  if (press.dragging && press.list) {
-    press.list->Drag(world - press.lastWorld);
+  if (press.dragging) {
+    if (list) list->Drag(world - press.lastWorld);
     press.lastWorld = world;
     if (ended) {
-      press.list->EndDrag(true);
+      if (list) list->EndDrag(true);
       press = Press{};
     }
     return;
   }
   press.lastWorld = world;
-  UIControl* control = press.control;
   if (control && control->interactable()) {
     if (ended) control->OnPointerUp(world, control->Contains(world));
     else control->OnPointerMove(world, control->Contains(world));

@@ -11,7 +11,6 @@
 // scroll list becomes a drag of that list: the control's press is cancelled and
 // the list follows the finger. The wheel scrolls the list under the pointer.
 #include <cstdint>
-#include <vector>
 
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -32,10 +31,6 @@ class UIEventSystem : public Singleton<UIEventSystem> {
   UIEventSystem();
   ~UIEventSystem();
 
-  void Register(UIControl* control);
-  // Drops a control that is disabled or destroyed, and any press it held.
-  static void Forget(UIControl* control);
-
   // The topmost control under a screen point, with the camera that sees it there
   // and the point in that camera's world; nullptr when no control is under it.
   UIControl* HitTest(Vector2 screen, const Camera** camera = nullptr, Vector2* world = nullptr) const;
@@ -44,14 +39,22 @@ class UIEventSystem : public Singleton<UIEventSystem> {
   // touches itself leaves such a finger to the UI.
   bool HoldsFinger(int fingerId) const;
 
-  // Controls that take part, in the order they were enabled.
-  const std::vector<UIControl*>& controls() const { return controls_; }
-
  private:
+  // A control as a press holds it: it may be disabled or destroyed meanwhile.
+  template <typename T>
+  struct Held {
+    T* control = nullptr;
+    uint64_t serial = 0;
+    Held() = default;
+    Held(T* c) : control(c), serial(c ? c->enableSerial() : 0) {}
+    // The control while it is still the one enabled when the press began, else nullptr.
+    T* get() const;
+  };
+
   struct Press {
     int fingerId = -1;
-    UIControl* control = nullptr;  // nullptr once the press ended or became a drag
-    UIScrollList* list = nullptr;  // the list a drag of this finger would move
+    Held<UIControl> control;    // empty once the press ended or became a drag
+    Held<UIScrollList> list;    // the list a drag of this finger would move
     const Camera* camera = nullptr;
     Vector2 startWorld{};
     Vector2 lastWorld{};
@@ -63,10 +66,8 @@ class UIEventSystem : public Singleton<UIEventSystem> {
   void Follow(Press& press, const Touch& touch);
   void Wheel();
   Press* FindPress(int fingerId);
-  void Unlink(UIControl* control);
 
   Engine::HookId hook_ = 0;
-  std::vector<UIControl*> controls_;
   Press presses_[Input::kMaxTouches];
 };
 

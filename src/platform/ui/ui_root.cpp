@@ -4,6 +4,7 @@
 
 #include "platform/debug.h"
 #include "platform/singleton.h"
+#include "platform/ui/ui_event_system.h"
 
 namespace tilefall::platform {
 namespace {
@@ -32,6 +33,8 @@ int32_t UIRoot::screenHeight() { return ScreenSize::Instance().height; }
 float UIRoot::activeHeight() const {
   return static_cast<float>(static_cast<double>(kDesignWidth) * screenHeight() / screenWidth());
 }
+
+void UIRoot::Awake() { UIEventSystem::Instance(); }
 
 float UIRoot::pixelSizeAdjustment() const { return activeHeight() / static_cast<float>(screenHeight()); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The top of a UI layout. Layouts are made for a 1080 x 1920 portrait screen; the
 // width always fits the screen, so the height in UI units follows the screen's
-// aspect: activeHeight = 1080 x screen height / screen width.
+// aspect: activeHeight = 1080 x screen height / screen width. A UI root starts
+// the dispatch of pointers to the UI's controls (UIEventSystem).
 #include <cstdint>
 
 #include "platform/component.h"
@@ -22,6 +23,9 @@ class UIRoot : public Component {
   float activeHeight() const;
   // UI units per screen pixel.
   float pixelSizeAdjustment() const;
+
+ protected:
+  void Awake() override;
 };
 
 }  // namespace tilefall::platform
