@@ -1,7 +1,9 @@
-// The one file that reads layouts with nlohmann/json (slow to compile: kept here).
-//
-// --- Sections ---
-// Errors and positions · Member readers · Widgets · Entry point
+// Layout files read with nlohmann/json (layout_json.h); the one file that includes
+// it for layouts, as it is slow to compile. Sections:
+//   Errors and positions   messages, line and column of a byte
+//   Member readers         typed members with the widget's path in every error
+//   Widgets                the members each kind takes, anchors, one widget and its children
+//   Entry point            parsing the text, damaged files
 #include "platform/ui/layout_json.h"
 
 #include <algorithm>

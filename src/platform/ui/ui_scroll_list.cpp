@@ -1,3 +1,9 @@
+// The recycling scroll list (ui_scroll_list.h). Sections:
+//   Set-up      item factory, direction, spacing and padding
+//   Content     item count and rebinding
+//   Position    scroll position, pages and snaps
+//   Rows        which rows are alive, taking and placing them
+//   Motion      drags, release speed, the wheel, glides and snaps each frame
 #include "platform/ui/ui_scroll_list.h"
 
 #include <algorithm>
