@@ -51,7 +51,7 @@ std::string ParseDetail(const json::parse_error& e) {
 
 class Reader {
  public:
-  Reader(const std::string& file) : file_(file) {}
+  explicit Reader(const std::string& file) : file_(file) {}
 
   LayoutNode Widget(const json& object, const std::string& parentPath, int nesting);
 
