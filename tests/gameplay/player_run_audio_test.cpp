@@ -1,0 +1,74 @@
+// A run heard through the audio player: the headless player on the manual clock
+// stands in for the mixer, so the song position can be read frame by frame.
+#include <gtest/gtest.h>
+
+#include "gameplay/player_run_audio.h"
+#include "platform/audio/headless_audio_player.h"
+#include "play_fixture.h"
+
+namespace tilefall {
+namespace {
+using testing::EvenChart;
+using testing::PlayTest;
+
+class PlayerRunAudioTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    const auto load = player.Load("twinkle.mp3", false);
+    ASSERT_TRUE(load) << load.error;
+    m->audio = &runAudio;
+    m->musicID = load.handle;
+  }
+  // The song time the view shows: the chart time now on the touch line.
+  double ViewSongMs() const { return m->cameraY() / m->unitsPerMs - m->waitDuration * 1000; }
+
+  platform::HeadlessAudioPlayer player;
+  PlayerRunAudio runAudio{player};
+};
+
+TEST_F(PlayerRunAudioTest, TheSongStartsAfterTheLeadInAndStopsAtTheMissedTile) {
+  Begin(EvenChart(60, 10, 1000));  // 1 unit per ms: a lead-in of 270 ms
+  StartRun();
+  EXPECT_FALSE(player.IsPlaying(m->musicID));
+  StepSeconds(0.2);
+  EXPECT_FALSE(player.IsPlaying(m->musicID)) << "still in the lead-in";
+  StepSeconds(0.3);
+  ASSERT_TRUE(player.IsPlaying(m->musicID));
+  // The audio starts on the frame the lead-in runs out, so at most a frame behind.
+  EXPECT_NEAR(player.PositionMs(m->musicID), ViewSongMs(), 1000.0 / 60 + 1);
+
+  // Nothing is tapped: the first tile leaves the screen, the song waits at its time.
+  while (!m->dead) StepFrames(1);
+  EXPECT_FALSE(player.IsPlaying(m->musicID));
+  EXPECT_DOUBLE_EQ(player.PositionMs(m->musicID), 0);
+
+  // Revived, the next hit resumes the song from that tile.
+  StepSeconds(1.6);
+  ASSERT_EQ(m->deadStatus, DeadStatus::IDLE);
+  m->Continue();
+  StepFrames(1);
+  HitNext();
+  EXPECT_TRUE(player.IsPlaying(m->musicID));
+  StepSeconds(0.5);
+  EXPECT_NEAR(player.PositionMs(m->musicID), 500, 1000.0 / 60 + 1);
+}
+
+TEST_F(PlayerRunAudioTest, AnApplicationPausePausesTheSongAndTheNextHitResumesIt) {
+  Begin(EvenChart(60, 10, 1000));
+  StartRun();
+  StepSeconds(0.5);
+  ASSERT_TRUE(player.IsPlaying(m->musicID));
+  const double before = player.PositionMs(m->musicID);
+  engine().SetApplicationPaused(true);
+  EXPECT_FALSE(player.IsPlaying(m->musicID));
+  EXPECT_TRUE(m->paused);
+  engine().SetApplicationPaused(false);
+  StepSeconds(0.2);
+  EXPECT_DOUBLE_EQ(player.PositionMs(m->musicID), before);
+  HitNext();
+  EXPECT_TRUE(player.IsPlaying(m->musicID));
+}
+
+}  // namespace
+}  // namespace tilefall
