@@ -9,7 +9,7 @@ namespace {
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: tilefall [--data-dir DIR] [--assets DIR] [--headless] [--frames N] [--autoplay]\n"
-               "                [--screenshot FILE]\n");
+               "                [--screenshot FILE] [--play STOREID]\n");
 }
 }  // namespace
 
@@ -49,6 +49,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv) {
       const char* v = value("--screenshot");
       if (!v) return std::nullopt;
       options.screenshot = v;
+    } else if (arg == "--play") {
+      const char* v = value("--play");
+      if (!v) return std::nullopt;
+      options.playStoreId = v;
     } else if (arg == "--help" || arg == "-h") {
       PrintUsage();
       std::exit(0);

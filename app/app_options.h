@@ -12,6 +12,7 @@ struct AppOptions {
   long frames = -1;        // stop after this many frames; -1 runs until quit
   bool autoplay = false;
   std::string screenshot;  // PNG written after the last frame
+  std::string playStoreId;  // non-empty: straight into a run of this packed song
 };
 
 // Parses argv; prints usage and returns nothing on a bad command line.

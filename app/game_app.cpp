@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "direct_play.h"
 #include "gameplay/player_bot.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -45,6 +46,17 @@ int RunGame(const AppOptions& options) {
     bot->AddComponent<PlayerBot>();
   }
 
+  std::unique_ptr<DirectPlay> directPlay;
+  if (!options.playStoreId.empty()) {
+    std::string error;
+    directPlay = DirectPlay::Start(options.playStoreId, error);
+    if (!directPlay) {
+      Debug::LogError("Cannot play " + options.playStoreId + ": " + error);
+      Engine::ResetWorld();
+      return 1;
+    }
+  }
+
   Debug::Log("Tilefall started");
   FrameLimiter limiter;
   long frame = 0;
@@ -59,6 +71,7 @@ int RunGame(const AppOptions& options) {
     Debug::LogError("Cannot write the screenshot " + options.screenshot);
     code = 1;
   }
+  directPlay.reset();
   Engine::ResetWorld();
   Debug::Log("Tilefall stopped after " + std::to_string(frame) + " frames");
   return code;
