@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "direct_play.h"
+#include "gameplay/lane_touch_point.h"
 #include "gameplay/player_bot.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
+#include "platform/keyboard_lanes.h"
 #include "platform/renderer.h"
 #include "platform/sdl_window.h"
 
@@ -38,6 +40,9 @@ int RunGame(const AppOptions& options) {
   }
   Renderer* output = window ? static_cast<Renderer*>(window.get()) : renderer.get();
   engine.AddHook(FrameStage::Render, [output] { output->RenderFrame(); });
+
+  // Lane keys play the running field at its touch line.
+  KeyboardLanes::seams().lanePoint = TouchLinePoint;
 
   if (options.autoplay) {
     // The bot plays whichever run is on, through the same touches a player makes.

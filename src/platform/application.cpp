@@ -15,6 +15,7 @@ struct AppState {
   bool dataPathReady = false;
   int targetFrameRate = 60;
   bool headless = false;
+  bool noFocusPause = false;
 };
 AppState& State() {
   static AppState state;
@@ -50,6 +51,9 @@ void Application::SetPersistentDataPath(std::string path) {
 
 int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+
+bool Application::noFocusPause() { return State().noFocusPause; }
+void Application::SetNoFocusPause(bool noFocusPause) { State().noFocusPause = noFocusPause; }
 
 void Application::Quit() { Engine::Instance().Quit(); }
 bool Application::isHeadless() { return State().headless; }

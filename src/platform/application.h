@@ -20,6 +20,11 @@ class Application {
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
 
+  // When set, losing window focus does not pause the application (window tests
+  // whose pointer moves between windows).
+  static bool noFocusPause();
+  static void SetNoFocusPause(bool noFocusPause);
+
   static void Quit();
   static bool isHeadless();
   static void SetHeadless(bool headless);

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include "platform/application.h"
 #include "platform/camera.h"
+#include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/keyboard_lanes.h"
 #include "platform/singleton.h"
 
 namespace tilefall::platform {
@@ -58,6 +61,19 @@ Vector2 ToScreen(float fx, float fy, SDL_Renderer* renderer) {
   return {x, height - y};
 }
 
+// The lane a key plays, or -1.
+int LaneOfKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_d: case SDLK_1: case SDLK_KP_1: return 0;
+    case SDLK_f: case SDLK_2: case SDLK_KP_2: return 1;
+    case SDLK_j: case SDLK_3: case SDLK_KP_3: return 2;
+    case SDLK_k: case SDLK_4: case SDLK_KP_4: return 3;
+    default: return -1;
+  }
+}
+
+bool IsBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
+
 }  // namespace
 
 void SdlInput::ConfigureHints() { SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1"); }
@@ -94,19 +110,40 @@ bool SdlInput::HandleEvent(const SDL_Event& event, SDL_Renderer* renderer) {
       Input::InjectScroll(ToScreen(fx, fy, renderer), {event.wheel.preciseX * flip, event.wheel.preciseY * flip});
       return true;
     }
-    case SDL_KEYDOWN:
-      if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+    case SDL_KEYDOWN: {
+      // A held key repeats: not another press.
+      if (event.key.repeat != 0) return false;
+      const SDL_Keycode key = event.key.keysym.sym;
+      if (IsBackKey(key)) {
         Input::InjectBackKey();
         return true;
       }
-      return false;
-    case SDL_WINDOWEVENT:
-      // A finger lifted while the window is not listening would never end.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+      const int lane = LaneOfKey(key);
+      if (lane < 0) return false;
+      KeyboardLanes::Press(lane);
+      return true;
+    }
+    case SDL_KEYUP: {
+      const int lane = LaneOfKey(event.key.keysym.sym);
+      if (lane < 0) return false;
+      KeyboardLanes::Release(lane);
+      return true;
+    }
+    case SDL_WINDOWEVENT: {
+      const auto what = event.window.event;
+      // A finger lifted or a key let go while the window is not listening would never end.
+      if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED) {
         fingers.ReleaseAll();
+        KeyboardLanes::Forget();
         Input::CancelAllTouches();
       }
+      Engine& engine = Engine::Instance();
+      if (what == SDL_WINDOWEVENT_FOCUS_LOST && !Application::noFocusPause() && !engine.IsApplicationPaused())
+        engine.SetApplicationPaused(true);
+      if (what == SDL_WINDOWEVENT_FOCUS_GAINED && !Application::noFocusPause() && engine.IsApplicationPaused())
+        engine.SetApplicationPaused(false);
       return false;
+    }
     default:
       return false;
   }

@@ -1,9 +1,11 @@
 #pragma once
 // Turns SDL events into the game's input: finger events into touches in screen
-// pixels of the design screen (origin at the bottom-left), Escape and the Android
-// back button into the back key. With SDL_HINT_MOUSE_TOUCH_EVENTS set the mouse
-// arrives as finger events too, so mouse button events are left alone: a click
-// counts once.
+// pixels of the design screen (origin at the bottom-left); Escape, Backspace and
+// the Android back button into the back key; D, F, J, K (and 1 to 4) into the
+// four lane keys (KeyboardLanes). Losing window focus pauses the application and
+// regaining it resumes, unless Application::noFocusPause() is set. With
+// SDL_HINT_MOUSE_TOUCH_EVENTS set the mouse arrives as finger events too, so
+// mouse button events are left alone: a click counts once.
 union SDL_Event;
 struct SDL_Renderer;
 

@@ -256,9 +256,9 @@ TEST_F(InputTest, SdlFingersBecomeTouchesOnTheDesignScreen) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
-TEST_F(InputTest, EscapeAndAndroidBackAreTheBackKey) {
+TEST_F(InputTest, EscapeBackspaceAndAndroidBackAreTheBackKey) {
   using platform::SdlInput;
-  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) {
     SDL_Event press{};
     press.type = SDL_KEYDOWN;
     press.key.keysym.sym = key;
