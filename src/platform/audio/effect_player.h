@@ -1,0 +1,83 @@
+#pragma once
+// Sound effects on SDL2_mixer channels: a few effect sources (the first plays
+// one-shot clicks; popups use the second for their own sounds, so they can stop
+// them without cutting anything else) and one source for background music. Clips
+// are the files of assets/sounds/ by name without extension ("heart"), loaded
+// once and kept. Without an audio device every call is accepted and nothing is
+// heard. Mute lasts for the whole process, for effects and music separately.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/singleton.h"
+
+struct Mix_Chunk;
+
+namespace tilefall::platform {
+
+class EffectPlayer;
+
+// One mixer channel, playing one clip at a time.
+class AudioSource {
+ public:
+  // Starts `clip` from its beginning; a missing clip is logged once by name.
+  void Play(std::string_view clip);
+  void Stop();
+  bool isPlaying() const;
+  // Looping applies from the next play.
+  void SetLoop(bool loop) { loop_ = loop; }
+  bool loop() const { return loop_; }
+  // 0 .. 1, applied at once.
+  void SetVolume(float volume);
+  float volume() const { return volume_; }
+  const std::string& clip() const { return clip_; }
+
+ private:
+  friend class EffectPlayer;
+  AudioSource(EffectPlayer& player, int channel, bool isMusic) : player_(&player), channel_(channel), isMusic_(isMusic) {}
+  void ApplyVolume();
+
+  EffectPlayer* player_;
+  int channel_;
+  bool isMusic_;
+  bool loop_ = false;
+  float volume_ = 1;
+  std::string clip_;
+};
+
+class EffectPlayer : public Singleton<EffectPlayer> {
+ public:
+  static constexpr int kEffectSources = 3;
+  static constexpr const char* kSoundsFolder = "sounds/";
+
+  EffectPlayer();
+  ~EffectPlayer();
+
+  // Source 0 is the main one; `source(1)` is "the second source".
+  AudioSource& source(int index);
+  AudioSource& musicSource() { return *music_; }
+  // A clip on the first source.
+  void PlayOneShot(std::string_view clip) { source(0).Play(clip); }
+
+  // For the whole process, whatever world resets happen.
+  static bool mute();
+  static void SetMute(bool mute);
+  static bool musicMute();
+  static void SetMusicMute(bool mute);
+
+  bool HasDevice() const { return hasDevice_; }
+
+ private:
+  friend class AudioSource;
+  Mix_Chunk* Clip(std::string_view name);  // null when missing or silent
+  void ApplyVolumes();
+
+  bool hasDevice_ = false;
+  std::array<std::unique_ptr<AudioSource>, kEffectSources> effects_;
+  std::unique_ptr<AudioSource> music_;
+  std::map<std::string, Mix_Chunk*, std::less<>> clips_;  // null: missing, already logged
+};
+
+}  // namespace tilefall::platform
