@@ -109,7 +109,9 @@ DirectPlay::~DirectPlay() {
   if (run_ && root_.lock() && !run_->isFinishing())
     Debug::Log("Direct play stopped before the end of the run: " + std::to_string(run_->nTiles) + " of " +
                std::to_string(run_->noteCount()) + " tiles, score " + std::to_string(run_->score) +
-               ", audio at " + std::to_string(static_cast<long>(player_->PositionMs(musicID_))) + " ms");
+               ", audio at " + std::to_string(static_cast<long>(player_->PositionMs(musicID_))) + " ms, view at " +
+               std::to_string(static_cast<long>(run_->cameraY() / run_->unitsPerMs - run_->waitDuration * 1000)) +
+               " ms");
   // The run refers to the audio and navigator held here: it goes first.
   if (auto root = root_.lock()) platform::Engine::Instance().Destroy(root.get());
   if (player_ && musicID_) player_->Release(musicID_);

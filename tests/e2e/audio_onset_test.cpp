@@ -18,6 +18,7 @@
 #include "direct_play.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/player_bot.h"
+#include "gameplay/run_audio.h"
 #include "platform/audio/audio_player.h"
 #include "platform/audio/mixer_device.h"
 #include "platform/clock.h"
@@ -42,6 +43,28 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// The run's audio, noting how much the device had written when the run first
+// started the song.
+class StartRecordingAudio final : public RunAudio {
+ public:
+  StartRecordingAudio(RunAudio& inner, std::string rawFile) : inner_(inner), rawFile_(std::move(rawFile)) {}
+  void Play(int musicID) override {
+    if (!bytesAtStart) bytesAtStart = std::filesystem::file_size(rawFile_);
+    inner_.Play(musicID);
+  }
+  void Pause(int musicID) override { inner_.Pause(musicID); }
+  void Seek(int musicID, int milliseconds) override { inner_.Seek(musicID, milliseconds); }
+  void PauseAll() override { inner_.PauseAll(); }
+  bool IsPlaying(int musicID) const override { return inner_.IsPlaying(musicID); }
+  double PositionMs(int musicID) const override { return inner_.PositionMs(musicID); }
+
+  std::optional<uintmax_t> bytesAtStart;
+
+ private:
+  RunAudio& inner_;
+  std::string rawFile_;
+};
+
 constexpr int kBytesPerFrame = 4;  // 16-bit stereo
 constexpr int kOnsetLevel = 1000;  // of 32767: well above the codec's noise floor
 
@@ -59,23 +82,22 @@ TEST_F(AudioOnsetTest, TheFirstNoteIsHeardWhereTheChartPutsIt) {
   ASSERT_FALSE(play->player().IsSilent()) << "the disk audio driver did not open";
   const int rate = platform::MixerDevice::Frequency();
   ASSERT_GT(rate, 0);
+  StartRecordingAudio audio(*play->run().audio, rawFile);
+  play->run().audio = &audio;
   engine().CreateObject("PlayerBot")->AddComponent<PlayerBot>(&play->run());
   const double chartFirstNoteMs = play->run().song->notes.front().timeMs;
 
   // Real-time frames until the audio has played a second and a half.
   platform::FrameLimiter limiter;
-  std::optional<uintmax_t> startFrame;
   const int musicID = play->run().musicID;
   for (int frame = 0; frame < 60 * 8; ++frame) {
     limiter.WaitForNextFrame(60);
     engine().Step();
-    if (!startFrame && play->player().IsPlaying(musicID)) {
-      startFrame = std::filesystem::file_size(rawFile) / kBytesPerFrame;
-    }
-    if (startFrame && play->player().PositionMs(musicID) > 1500) break;
+    if (audio.bytesAtStart && play->player().PositionMs(musicID) > 1500) break;
   }
-  ASSERT_TRUE(startFrame) << "the run never started its audio";
   play.reset();  // closes the device: everything mixed is in the file
+  ASSERT_TRUE(audio.bytesAtStart) << "the run never started its audio";
+  const uintmax_t startFrame = *audio.bytesAtStart / kBytesPerFrame;
 
   std::vector<int16_t> pcm(std::filesystem::file_size(rawFile) / sizeof(int16_t));
   std::ifstream(rawFile, std::ios::binary).read(reinterpret_cast<char*>(pcm.data()), pcm.size() * sizeof(int16_t));
@@ -86,15 +108,15 @@ TEST_F(AudioOnsetTest, TheFirstNoteIsHeardWhereTheChartPutsIt) {
       break;
     }
   ASSERT_TRUE(onsetFrame) << "nothing audible was written";
-  EXPECT_GE(*onsetFrame, *startFrame) << "sound before the run started its audio";
+  EXPECT_GE(*onsetFrame, startFrame) << "sound before the run started its audio";
 
-  const double onsetMs = (static_cast<double>(*onsetFrame) - static_cast<double>(*startFrame)) * 1000 / rate;
+  const double onsetMs = (static_cast<double>(*onsetFrame) - static_cast<double>(startFrame)) * 1000 / rate;
   const double errorMs = onsetMs - chartFirstNoteMs;
-  RecordProperty("audioStartSample", std::to_string(*startFrame));
+  RecordProperty("audioStartSample", std::to_string(startFrame));
   RecordProperty("onsetSample", std::to_string(*onsetFrame));
   RecordProperty("onsetErrorMs", std::to_string(errorMs));
   std::printf("audio started at sample %ju, first onset at sample %ju: %.1f ms after the start, chart says %.1f ms\n",
-              *startFrame, *onsetFrame, onsetMs, chartFirstNoteMs);
+              startFrame, *onsetFrame, onsetMs, chartFirstNoteMs);
   EXPECT_NEAR(onsetMs, chartFirstNoteMs, 45);
 }
 
