@@ -11,7 +11,7 @@
 #include "gameplay/player_run_audio.h"
 #include "gameplay/run_navigator.h"
 #include "platform/application.h"
-#include "platform/audio/audio_player.h"
+#include "platform/audio/open_audio_player.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/resources.h"

@@ -42,7 +42,7 @@ int RunGame(const AppOptions& options) {
   engine.AddHook(FrameStage::Render, [output] { output->RenderFrame(); });
 
   // Lane keys play the running field at its touch line.
-  KeyboardLanes::seams().lanePoint = TouchLinePoint;
+  KeyboardLanes::GetSeams().lanePoint = TouchLinePoint;
 
   if (options.autoplay) {
     // The bot plays whichever run is on, through the same touches a player makes.

@@ -22,7 +22,7 @@ bool IsLane(int lane) { return lane >= 0 && lane < KeyboardLanes::kLaneCount; }
 
 }  // namespace
 
-KeyboardLanes::Seams& KeyboardLanes::seams() { return State().seams; }
+KeyboardLanes::Seams& KeyboardLanes::GetSeams() { return State().seams; }
 
 void KeyboardLanes::Press(int lane) {
   LaneKeys& state = State();

@@ -24,7 +24,7 @@ class KeyboardLanes {
     std::function<std::optional<Vector2>(int lane)> lanePoint;
   };
   // Reset with the world like every other seam.
-  static Seams& seams();
+  static Seams& GetSeams();
 
   // Out-of-range lanes are ignored. A lane already held is not pressed again.
   static void Press(int lane);

@@ -17,7 +17,7 @@ class KeyboardPlayTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    KeyboardLanes::seams().lanePoint = TouchLinePoint;
+    KeyboardLanes::GetSeams().lanePoint = TouchLinePoint;
   }
   // Steps until the next tile's bottom has reached the touch line.
   void StepUntilNextTileOnTheLine() {

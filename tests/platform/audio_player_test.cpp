@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/audio/audio_player.h"
 #include "platform/audio/headless_audio_player.h"
+#include "platform/audio/open_audio_player.h"
 #include "platform/audio/mixer_audio_player.h"
 #include "platform/debug.h"
 #include "support/world_fixture.h"

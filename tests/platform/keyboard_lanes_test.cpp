@@ -61,7 +61,7 @@ class KeyboardLanesTest : public testing::WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     // Lane i touches at x = 100 + 10 i on a touch line 300 pixels up.
-    KeyboardLanes::seams().lanePoint = [](int lane) { return std::optional<Vector2>({100.0f + 10 * lane, 300}); };
+    KeyboardLanes::GetSeams().lanePoint = [](int lane) { return std::optional<Vector2>({100.0f + 10 * lane, 300}); };
   }
   void TearDown() override {
     platform::Application::SetNoFocusPause(false);
@@ -108,7 +108,7 @@ TEST_F(KeyboardLanesTest, LanesAreHeldTogetherAndOtherKeysAreLeftAlone) {
 }
 
 TEST_F(KeyboardLanesTest, WithoutALanePointKeysDoNothing) {
-  KeyboardLanes::seams().lanePoint = [](int lane) -> std::optional<Vector2> {
+  KeyboardLanes::GetSeams().lanePoint = [](int lane) -> std::optional<Vector2> {
     if (lane == 1) return std::nullopt;
     return Vector2{5, 5};
   };
@@ -116,7 +116,7 @@ TEST_F(KeyboardLanesTest, WithoutALanePointKeysDoNothing) {
   SdlInput::HandleEvent(Key(SDL_KEYUP, SDLK_f), nullptr);
   StepFrames(2);
   EXPECT_EQ(Input::touchCount(), 0);
-  KeyboardLanes::seams().lanePoint = nullptr;
+  KeyboardLanes::GetSeams().lanePoint = nullptr;
   KeyboardLanes::Press(0);
   KeyboardLanes::Press(7);
   StepFrames(1);

@@ -3,8 +3,6 @@
 #include <system_error>
 
 #include "platform/application.h"
-#include "platform/audio/headless_audio_player.h"
-#include "platform/audio/mixer_audio_player.h"
 #include "platform/resources.h"
 
 namespace tilefall::platform {
@@ -19,11 +17,6 @@ AudioFile FindAudioFile(const std::string& fileName, bool inWritableDirectory) {
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return {path, "Audio file not found: " + path.string()};
   return {path, {}};
-}
-
-std::unique_ptr<AudioPlayer> OpenAudioPlayer(const MixerSettings& settings) {
-  if (auto mixer = MixerAudioPlayer::Open(settings)) return mixer;
-  return std::make_unique<HeadlessAudioPlayer>();
 }
 
 }  // namespace tilefall::platform

@@ -4,10 +4,7 @@
 // sought and released by handle. Loading is synchronous. One song sounds at a
 // time: playing a second handle stops the first.
 #include <filesystem>
-#include <memory>
 #include <string>
-
-#include "platform/audio/mixer_device.h"
 
 namespace tilefall::platform {
 
@@ -58,9 +55,5 @@ struct AudioFile {
   std::string error;  // empty when `path` is an existing file
 };
 AudioFile FindAudioFile(const std::string& fileName, bool inWritableDirectory);
-
-// The player the game uses: on the mixer when there is an audio device, else the
-// headless one (the device has warned once), so song time follows the engine clock.
-std::unique_ptr<AudioPlayer> OpenAudioPlayer(const MixerSettings& settings = {});
 
 }  // namespace tilefall::platform
