@@ -94,7 +94,7 @@ std::unique_ptr<DirectPlay> DirectPlay::Start(const std::string& storeId, std::s
   OnManager* run = BuildPlayField(root, play->audio_.get(), play->navigator_.get());
   run->song = chart;
   run->songData = record;
-  run->musicID = load.handle;
+  run->run.musicID = load.handle;
   run->currentSongInfo = OnSongInfo(record->name, storeId + ".mp3", storeId + "_imported");
   if (!run->Init()) {
     error = "the chart of \"" + storeId + "\" cannot be played";
@@ -110,7 +110,7 @@ DirectPlay::~DirectPlay() {
     Debug::Log("Direct play stopped before the end of the run: " + std::to_string(run_->nTiles) + " of " +
                std::to_string(run_->noteCount()) + " tiles, score " + std::to_string(run_->score) +
                ", audio at " + std::to_string(static_cast<long>(player_->PositionMs(musicID_))) + " ms, view at " +
-               std::to_string(static_cast<long>(run_->cameraY() / run_->unitsPerMs - run_->waitDuration * 1000)) +
+               std::to_string(static_cast<long>(run_->songTimeMs())) +
                " ms");
   // The run refers to the audio and navigator held here: it goes first.
   if (auto root = root_.lock()) platform::Engine::Instance().Destroy(root.get());

@@ -1,11 +1,15 @@
 // The song is heard where the chart puts it. A packed song is played through the
 // mixer with SDL's disk driver, which writes the mix to a file at the pace of a
 // real device; the engine runs on the real clock at 60 frames a second. The first
-// note's onset in the written audio, counted from the sample that was being
-// written when the run started the audio, must fall within 45 ms of the chart's
-// first note.
+// note's onset in the written audio, counted from the sample written when the
+// run started the audio, must fall within 45 ms of where the chart puts it. The
+// run starts the audio where the view is, a few ms into the song: a note at
+// chart time t is then due t minus that position after the start (and a note
+// already begun is heard from the first sample).
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -43,29 +47,48 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// The run's audio, noting how much the device had written when the run first
-// started the song.
+// Sample frames the mixer has handed to the device since the count began; the
+// disk driver writes each of them to the file, in order. The count begins after
+// the device opened, so its first frame is marked in the mix (one sample of
+// kMarker, while all is still silent) to find where the count stands in the file.
+// (The file's size on disk is no count: the C library holds a buffer back.)
+constexpr int16_t kMarker = 12345;
+std::atomic<uint64_t> gMixedFrames{0};
+void CountMixedFrames(void*, Uint8* stream, int bytes) {
+  if (gMixedFrames == 0 && bytes >= 4) reinterpret_cast<int16_t*>(stream)[0] = kMarker;
+  gMixedFrames += static_cast<uint64_t>(bytes) / 4;  // 16-bit stereo
+}
+
+// The run's audio, noting how much had been written when the run first started
+// the song, and where in the song it started.
 class StartRecordingAudio final : public RunAudio {
  public:
-  StartRecordingAudio(RunAudio& inner, std::string rawFile) : inner_(inner), rawFile_(std::move(rawFile)) {}
+  explicit StartRecordingAudio(RunAudio& inner) : inner_(inner) {}
   void Play(int musicID) override {
-    if (!bytesAtStart) bytesAtStart = std::filesystem::file_size(rawFile_);
+    if (!framesAtStart) {
+      framesAtStart = gMixedFrames.load();
+      startPositionMs = lastSeekMs_;
+    }
     inner_.Play(musicID);
   }
   void Pause(int musicID) override { inner_.Pause(musicID); }
-  void Seek(int musicID, int milliseconds) override { inner_.Seek(musicID, milliseconds); }
+  void Seek(int musicID, int milliseconds) override {
+    lastSeekMs_ = milliseconds;
+    inner_.Seek(musicID, milliseconds);
+  }
   void PauseAll() override { inner_.PauseAll(); }
   bool IsPlaying(int musicID) const override { return inner_.IsPlaying(musicID); }
   double PositionMs(int musicID) const override { return inner_.PositionMs(musicID); }
 
-  std::optional<uintmax_t> bytesAtStart;
+  std::optional<uint64_t> framesAtStart;
+  int startPositionMs = 0;  // where in the song it started: the run seeks past the frame's overshoot
 
  private:
+  int lastSeekMs_ = 0;
   RunAudio& inner_;
   std::string rawFile_;
 };
 
-constexpr int kBytesPerFrame = 4;  // 16-bit stereo
 constexpr int kOnsetLevel = 1000;  // of 32767: well above the codec's noise floor
 
 class AudioOnsetTest : public testing::WorldTest {};
@@ -82,42 +105,54 @@ TEST_F(AudioOnsetTest, TheFirstNoteIsHeardWhereTheChartPutsIt) {
   ASSERT_FALSE(play->player().IsSilent()) << "the disk audio driver did not open";
   const int rate = platform::MixerDevice::Frequency();
   ASSERT_GT(rate, 0);
-  StartRecordingAudio audio(*play->run().audio, rawFile);
+  gMixedFrames = 0;
+  Mix_SetPostMix(CountMixedFrames, nullptr);
+  StartRecordingAudio audio(*play->run().audio);
   play->run().audio = &audio;
   engine().CreateObject("PlayerBot")->AddComponent<PlayerBot>(&play->run());
   const double chartFirstNoteMs = play->run().song->notes.front().timeMs;
 
   // Real-time frames until the audio has played a second and a half.
   platform::FrameLimiter limiter;
-  const int musicID = play->run().musicID;
+  const int musicID = play->run().run.musicID;
   for (int frame = 0; frame < 60 * 8; ++frame) {
     limiter.WaitForNextFrame(60);
     engine().Step();
-    if (audio.bytesAtStart && play->player().PositionMs(musicID) > 1500) break;
+    if (audio.framesAtStart && play->player().PositionMs(musicID) > 1500) break;
   }
+  Mix_SetPostMix(nullptr, nullptr);
   play.reset();  // closes the device: everything mixed is in the file
-  ASSERT_TRUE(audio.bytesAtStart) << "the run never started its audio";
-  const uintmax_t startFrame = *audio.bytesAtStart / kBytesPerFrame;
+  ASSERT_TRUE(audio.framesAtStart) << "the run never started its audio";
 
   std::vector<int16_t> pcm(std::filesystem::file_size(rawFile) / sizeof(int16_t));
   std::ifstream(rawFile, std::ios::binary).read(reinterpret_cast<char*>(pcm.data()), pcm.size() * sizeof(int16_t));
-  std::optional<uintmax_t> onsetFrame;
-  for (uintmax_t i = 0; i < pcm.size(); ++i)
-    if (std::abs(pcm[i]) > kOnsetLevel) {
-      onsetFrame = i / 2;
-      break;
-    }
+  std::optional<uint64_t> countStart;
+  for (uint64_t i = 0; i < pcm.size() && !countStart; ++i) {
+    if (pcm[i] == kMarker) countStart = i / 2;
+    else ASSERT_EQ(pcm[i], 0) << "sound before the count began, at sample " << i / 2;
+  }
+  ASSERT_TRUE(countStart) << "the counted frames' mark is not in the file";
+  const uint64_t startFrame = *countStart + *audio.framesAtStart;
+
+  std::optional<uint64_t> onsetFrame;
+  for (uint64_t i = (*countStart + 1) * 2; i < pcm.size() && !onsetFrame; ++i)
+    if (std::abs(pcm[i]) > kOnsetLevel) onsetFrame = i / 2;
   ASSERT_TRUE(onsetFrame) << "nothing audible was written";
   EXPECT_GE(*onsetFrame, startFrame) << "sound before the run started its audio";
 
+  // A note at chart time t sounds t - p after a start at song position p.
+  const double expectedMs = chartFirstNoteMs - audio.startPositionMs;
   const double onsetMs = (static_cast<double>(*onsetFrame) - static_cast<double>(startFrame)) * 1000 / rate;
-  const double errorMs = onsetMs - chartFirstNoteMs;
+  const double errorMs = onsetMs - expectedMs;
   RecordProperty("audioStartSample", std::to_string(startFrame));
   RecordProperty("onsetSample", std::to_string(*onsetFrame));
+  RecordProperty("audioStartPositionMs", std::to_string(audio.startPositionMs));
   RecordProperty("onsetErrorMs", std::to_string(errorMs));
-  std::printf("audio started at sample %ju, first onset at sample %ju: %.1f ms after the start, chart says %.1f ms\n",
-              startFrame, *onsetFrame, onsetMs, chartFirstNoteMs);
-  EXPECT_NEAR(onsetMs, chartFirstNoteMs, 45);
+  std::printf("audio started at sample %llu at song position %d ms, first onset at sample %llu: %.1f ms after the "
+              "start, the chart says %.1f ms\n",
+              static_cast<unsigned long long>(startFrame), audio.startPositionMs,
+              static_cast<unsigned long long>(*onsetFrame), onsetMs, expectedMs);
+  EXPECT_NEAR(onsetMs, expectedMs, 45);
 }
 
 TEST_F(AudioOnsetTest, DirectPlayRefusesSongsItCannotPlayWithAReason) {

@@ -18,10 +18,10 @@ class PlayerRunAudioTest : public PlayTest {
     const auto load = player.Load("twinkle.mp3", false);
     ASSERT_TRUE(load) << load.error;
     m->audio = &runAudio;
-    m->musicID = load.handle;
+    m->run.musicID = load.handle;
   }
   // The song time the view shows: the chart time now on the touch line.
-  double ViewSongMs() const { return m->cameraY() / m->unitsPerMs - m->waitDuration * 1000; }
+  double ViewSongMs() const { return m->songTimeMs(); }
 
   platform::HeadlessAudioPlayer player;
   PlayerRunAudio runAudio{player};
@@ -30,44 +30,44 @@ class PlayerRunAudioTest : public PlayTest {
 TEST_F(PlayerRunAudioTest, TheSongStartsAfterTheLeadInAndStopsAtTheMissedTile) {
   Begin(EvenChart(60, 10, 1000));  // 1 unit per ms: a lead-in of 270 ms
   StartRun();
-  EXPECT_FALSE(player.IsPlaying(m->musicID));
+  EXPECT_FALSE(player.IsPlaying(m->run.musicID));
   StepSeconds(0.2);
-  EXPECT_FALSE(player.IsPlaying(m->musicID)) << "still in the lead-in";
+  EXPECT_FALSE(player.IsPlaying(m->run.musicID)) << "still in the lead-in";
   StepSeconds(0.3);
-  ASSERT_TRUE(player.IsPlaying(m->musicID));
-  // The audio starts on the frame the lead-in runs out, so at most a frame behind.
-  EXPECT_NEAR(player.PositionMs(m->musicID), ViewSongMs(), 1000.0 / 60 + 1);
+  ASSERT_TRUE(player.IsPlaying(m->run.musicID));
+  // Started where the view is (to the whole millisecond the seek takes).
+  EXPECT_NEAR(player.PositionMs(m->run.musicID), ViewSongMs(), 1);
 
   // Nothing is tapped: the first tile leaves the screen, the song waits at its time.
-  while (!m->dead) StepFrames(1);
-  EXPECT_FALSE(player.IsPlaying(m->musicID));
-  EXPECT_DOUBLE_EQ(player.PositionMs(m->musicID), 0);
+  while (!m->run.dead) StepFrames(1);
+  EXPECT_FALSE(player.IsPlaying(m->run.musicID));
+  EXPECT_DOUBLE_EQ(player.PositionMs(m->run.musicID), 0);
 
   // Revived, the next hit resumes the song from that tile.
   StepSeconds(1.6);
-  ASSERT_EQ(m->deadStatus, DeadStatus::IDLE);
+  ASSERT_EQ(m->death.deadStatus, DeadStatus::IDLE);
   m->Continue();
   StepFrames(1);
   HitNext();
-  EXPECT_TRUE(player.IsPlaying(m->musicID));
+  EXPECT_TRUE(player.IsPlaying(m->run.musicID));
   StepSeconds(0.5);
-  EXPECT_NEAR(player.PositionMs(m->musicID), 500, 1000.0 / 60 + 1);
+  EXPECT_NEAR(player.PositionMs(m->run.musicID), 500, 1000.0 / 60 + 1);
 }
 
 TEST_F(PlayerRunAudioTest, AnApplicationPausePausesTheSongAndTheNextHitResumesIt) {
   Begin(EvenChart(60, 10, 1000));
   StartRun();
   StepSeconds(0.5);
-  ASSERT_TRUE(player.IsPlaying(m->musicID));
-  const double before = player.PositionMs(m->musicID);
+  ASSERT_TRUE(player.IsPlaying(m->run.musicID));
+  const double before = player.PositionMs(m->run.musicID);
   engine().SetApplicationPaused(true);
-  EXPECT_FALSE(player.IsPlaying(m->musicID));
-  EXPECT_TRUE(m->paused);
+  EXPECT_FALSE(player.IsPlaying(m->run.musicID));
+  EXPECT_TRUE(m->run.paused);
   engine().SetApplicationPaused(false);
   StepSeconds(0.2);
-  EXPECT_DOUBLE_EQ(player.PositionMs(m->musicID), before);
+  EXPECT_DOUBLE_EQ(player.PositionMs(m->run.musicID), before);
   HitNext();
-  EXPECT_TRUE(player.IsPlaying(m->musicID));
+  EXPECT_TRUE(player.IsPlaying(m->run.musicID));
 }
 
 }  // namespace
