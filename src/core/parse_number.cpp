@@ -8,11 +8,18 @@
 namespace tilefall {
 namespace {
 
+// The trim sets are one or two characters: a plain loop beats a search per end.
 std::string_view Trim(std::string_view text, std::string_view characters) {
   if (characters.empty()) return text;
-  const auto first = text.find_first_not_of(characters);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(characters) - first + 1);
+  const auto dropped = [&](char c) {
+    for (char t : characters)
+      if (t == c) return true;
+    return false;
+  };
+  size_t first = 0, last = text.size();
+  while (first < last && dropped(text[first])) ++first;
+  while (last > first && dropped(text[last - 1])) --last;
+  return text.substr(first, last - first);
 }
 
 }  // namespace

@@ -142,3 +142,52 @@ TEST(CsvReader, RandomTextNeverBreaksTheReader) {
 
 }  // namespace
 }  // namespace tilefall
+
+namespace tilefall {
+namespace {
+
+// The reading rules, one character at a time: the reader's fast runs must give
+// exactly what this gives.
+std::vector<std::vector<std::string>> ReadByCharacter(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> record;
+  std::string cell;
+  bool quoted = false, started = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') continue;
+    if (c == '"') {
+      started = true;
+      if (!quoted) quoted = true;
+      else if (i + 1 < text.size() && text[i + 1] == '"') cell += '"', ++i;
+      else quoted = false;
+    } else if ((c == ',' || c == '\n') && !quoted) {
+      record.push_back(cell);
+      cell.clear();
+      started = false;
+      if (c == '\n') records.push_back(record), record.clear();
+    } else {
+      cell += c;
+      started = true;
+    }
+  }
+  if (started) record.push_back(cell);
+  if (!record.empty()) records.push_back(record);
+  return records;
+}
+
+TEST(CsvReader, ReadsEveryTextAsTheCharacterRulesSay) {
+  std::mt19937 random(99);
+  const std::string alphabet = "\",\r\n ab";
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    const size_t length = random() % 40;
+    for (size_t k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+    std::vector<std::vector<std::string>> read;
+    CSVReader::LoadFromString(text, [&](int32_t, const std::vector<std::string>& line) { read.push_back(line); });
+    ASSERT_EQ(read, ReadByCharacter(text)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace tilefall

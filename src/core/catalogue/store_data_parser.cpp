@@ -1,6 +1,8 @@
 #include "core/catalogue/store_data_parser.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
@@ -69,10 +71,66 @@ bool ParseDecimal(std::string_view cell, float& out) {
   return value.has_value();
 }
 
+bool IsJsonBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The common shape of a speed list, "[1.0,1.15,1.3]", read without the JSON
+// library: numbers in JSON's grammar between commas and blanks. Anything else
+// (and any number this does not take) goes to the full reader, which decides.
+bool ReadPlainNumberList(std::string_view text, std::vector<float>& out) {
+  size_t i = 1;  // after '['
+  const auto skipBlanks = [&] {
+    while (i < text.size() && IsJsonBlank(text[i])) ++i;
+  };
+  const auto digits = [&] {
+    const size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  std::vector<float> values;
+  skipBlanks();
+  if (i < text.size() && text[i] == ']') {
+    if (i + 1 != text.size()) return false;
+    out.clear();
+    return true;
+  }
+  while (true) {
+    skipBlanks();
+    const size_t start = i;
+    if (i < text.size() && text[i] == '-') ++i;
+    if (i < text.size() && text[i] == '0') ++i;
+    else if (digits() == 0) return false;
+    if (i < text.size() && text[i] == '.') {
+      ++i;
+      if (digits() == 0) return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+      ++i;
+      if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+      if (digits() == 0) return false;
+    }
+    double value = 0;
+    const auto read = std::from_chars(text.data() + start, text.data() + i, value);
+    if (read.ec != std::errc() || read.ptr != text.data() + i) return false;
+    const float kept = static_cast<float>(value);
+    if (!std::isfinite(kept)) return false;
+    values.push_back(kept);
+    skipBlanks();
+    if (i >= text.size()) return false;
+    if (text[i] == ',') {
+      ++i;
+      continue;
+    }
+    if (text[i] != ']' || i + 1 != text.size()) return false;
+    out = std::move(values);
+    return true;
+  }
+}
+
 // A JSON array of numbers, each read as a double and kept as a float. Nested
 // arrays or objects are refused before parsing (they are never valid here).
 bool ParseFloatList(std::string_view cell, std::vector<float>& out) {
   const std::string_view text = TrimBlanks(cell);
+  if (!text.empty() && text.front() == '[' && ReadPlainNumberList(text, out)) return true;
   if (text.empty() || text.front() != '[') return false;
   if (text.find('[', 1) != std::string_view::npos || text.find('{') != std::string_view::npos) return false;
   const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);

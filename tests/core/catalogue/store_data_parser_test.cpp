@@ -1,6 +1,9 @@
 #include "core/catalogue/store_data_parser.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 
 #include <cctype>
 #include <clocale>
@@ -363,6 +366,48 @@ TEST_F(StoreDataParserTest, RandomDamageNeverBreaksTheParser) {
       const auto& s = *result.storeData;
       EXPECT_EQ(s.listNormalSongs.size() + s.listPremiumSongs.size(), s.listAllSongs.size());
     }
+  }
+}
+
+}  // namespace
+}  // namespace tilefall
+
+namespace tilefall {
+namespace {
+
+// Speed lists are read by a quick path for plain lists and by the JSON reader for
+// everything else: both must agree with JSON's own reading on every text.
+TEST_F(StoreDataParserTest, SpeedListsReadAsJsonReadsThem) {
+  std::mt19937 random(5);
+  const std::vector<std::string> pieces = {"[", "]", ",", " ", "1", "0", "2.5", "-", ".", "e", "E", "+", "7",
+                                           "01", "1e40", "\t", "[1]", "{}", "x", "\"1\"", "1.", ".5", "-0"};
+  for (int round = 0; round < 4000; ++round) {
+    std::string cell = "[";
+    const int count = static_cast<int>(random() % 7);
+    for (int k = 0; k < count; ++k) cell += pieces[random() % pieces.size()];
+    if (random() % 4 != 0) cell += "]";
+    std::string quoted;
+    for (char c : cell) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    const std::string csv = std::string(kHeader) + "\n1,a,b,,1,s,0,0,0,60,480,1.0,\"" + quoted + "\",0,0\n";
+    const auto result = TryParseStoreData(csv);
+
+    std::optional<std::vector<float>> expected;
+    bool valid = cell.find('{') == std::string::npos && cell.find('[', 1) == std::string::npos;
+    if (valid) {
+      const auto json = nlohmann::json::parse(cell, nullptr, false);
+      valid = json.is_array();
+      std::vector<float> values;
+      for (const auto& item : valid ? json : nlohmann::json::array()) {
+        if (!item.is_number() || !std::isfinite(static_cast<float>(item.get<double>()))) {
+          valid = false;
+          break;
+        }
+        values.push_back(static_cast<float>(item.get<double>()));
+      }
+      if (valid && !values.empty()) expected = values;
+    }
+    ASSERT_EQ(result.storeData != nullptr, valid) << cell << " " << result.error;
+    if (valid) ASSERT_EQ(result.storeData->listAllSongs[0]->speedPerStar, expected) << cell;
   }
 }
 
