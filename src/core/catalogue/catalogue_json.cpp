@@ -5,6 +5,7 @@
 #include "core/catalogue/store_data_model.h"
 #include "core/json/json_member_reader.h"
 #include "core/json/json_member_writer.h"
+#include "core/json/json_record_text_impl.h"
 
 namespace tilefall {
 namespace {
@@ -54,3 +55,6 @@ void to_json(nlohmann::json& j, const StoreDataModel& store) { WriteStore(j, sto
 void to_json(nlohmann::ordered_json& j, const StoreDataModel& store) { WriteStore(j, store); }
 
 }  // namespace tilefall
+
+// The stored copy of a song kept with its tile cache.
+TILEFALL_JSON_TEXT(tilefall::SongDataModel)

@@ -44,6 +44,14 @@ class FileSystem {
     return WriteBytes(bytes, fileName);
   }
 
+  // The song loader's tile cache record (the content layer's SongTileData) as the
+  // file `name` in the data directory, created or replaced; false (with the
+  // failure's message as a warning) when it cannot be written.
+  template <typename T>
+  static bool SaveTileData(const T& saveGame, std::string_view name) {
+    return Save(saveGame, name);
+  }
+
   // Absent when the file does not exist or holds an object of another type; on any
   // failure (unreadable, truncated, damaged) the failure is logged and absent.
   template <typename T>
