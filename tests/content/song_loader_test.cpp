@@ -11,6 +11,9 @@
 
 #include "content/song_tile_data_archive.h"
 #include "core/catalogue/store_data_model.h"
+#include "core/catalogue/store_data_parser.h"
+#include "core/config/packed_data_folder.h"
+#include "platform/resources.h"
 #include "core/files/file_system.h"
 #include "core/game_manager.h"
 #include "platform/debug.h"
@@ -231,6 +234,26 @@ TEST_F(SongLoaderTest, PreparingTheCatalogueGoesOnAfterASongThatFails) {
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[1].cache, TileCacheSource::Local);
   EXPECT_EQ(server.RequestCount("/duet.mid"), 1);
+}
+
+// The content pipeline packs a tile cache for every song that takes the MIDI
+// path, so a packed install never needs a MIDI download.
+TEST_F(SongLoaderTest, EveryMidiSongOfThePackedCatalogueHasItsPackedCache) {
+  const auto text = platform::Resources::LoadText(std::string(kBuiltinDataFolder) + "MusData.csv");
+  ASSERT_TRUE(text);
+  const auto store = TryParseStoreData(*text).storeData;
+  ASSERT_TRUE(store);
+  int midiSongs = 0;
+  for (const auto& song : store->listAllSongs) {
+    if (song->isZuzevUveza > 0) continue;
+    ++midiSongs;
+    Outcome o;
+    EXPECT_EQ(Load(song, o), TileCacheSource::Packed) << song->storeID;
+    ASSERT_TRUE(o.tiles) << song->storeID;
+    EXPECT_GT(o.tiles->size(), 10u) << song->storeID;
+    EXPECT_EQ(o.level->songData, song);
+  }
+  EXPECT_GE(midiSongs, 10);
 }
 
 TEST(SongTileDataArchiveTest, NotesSharedBetweenTilesStaySharedAndTheSongIsKept) {

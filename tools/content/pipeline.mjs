@@ -5,6 +5,7 @@
 //   pictures  tiles, backgrounds, stars, buttons, icons and flags
 //   sounds    the sound effects
 //   fonts     the fonts and their licences
+//   tilecaches  the packed tile caches of the MIDI songs (after tables; needs tilefall-tools)
 //   verify    checks the song audio's note onsets against the note lists
 //   all       every step above except verify, in order
 // Every step writes the same bytes each time it runs on the same sources.
@@ -14,6 +15,7 @@ import { buildPictures } from './lib/pictures.mjs';
 import { buildSounds } from './lib/sounds.mjs';
 import { buildFonts } from './lib/fonts.mjs';
 import { verifySongs } from './lib/verify.mjs';
+import { buildTileCache, takesMidiPath } from './lib/tilecaches.mjs';
 
 function songs(ids) {
   const catalogue = loadCatalogue();
@@ -26,8 +28,14 @@ function songs(ids) {
   for (const song of chosen) console.log(JSON.stringify(buildSong(song, { charts })));
 }
 
+function tilecaches(ids) {
+  const chosen = loadCatalogue().filter((s) => takesMidiPath(s) && (!ids.length || ids.includes(s.storeID)));
+  for (const song of chosen) console.log(JSON.stringify(buildTileCache(song)));
+}
+
 const steps = {
   songs,
+  tilecaches,
   tables: () => buildTables(),
   pictures: () => buildPictures(),
   sounds: () => buildSounds(),
@@ -37,7 +45,7 @@ const steps = {
 
 const [step = 'all', ...ids] = process.argv.slice(2);
 if (step === 'all') {
-  for (const name of ['songs', 'tables', 'pictures', 'sounds', 'fonts']) steps[name](ids);
+  for (const name of ['songs', 'tables', 'tilecaches', 'pictures', 'sounds', 'fonts']) steps[name](ids);
 } else if (steps[step]) {
   steps[step](ids);
 } else {

@@ -30,6 +30,18 @@ class FileSystem {
   template <typename T>
   static bool Save(const T& data, std::string_view fileName) {
     std::string bytes;
+    std::string error;
+    if (!Serialize(data, bytes, error)) {
+      WarnFailure(error);
+      return false;
+    }
+    return WriteBytes(bytes, fileName);
+  }
+
+  // The bytes Save writes for `data` (for files made outside the data directory,
+  // such as the tile caches packed with the application); false with `error` set.
+  template <typename T>
+  static bool Serialize(const T& data, std::string& bytes, std::string& error) {
     try {
       std::ostringstream out(std::ios::binary);
       {
@@ -37,11 +49,11 @@ class FileSystem {
         archive(platform::TypeName<T>(), data);
       }
       bytes = std::move(out).str();
+      return true;
     } catch (const std::exception& e) {
-      WarnFailure(e.what());
+      error = e.what();
       return false;
     }
-    return WriteBytes(bytes, fileName);
   }
 
   // The song loader's tile cache record (the content layer's SongTileData) as the
