@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <smf.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/midi/midi_byte_check.h"
@@ -36,8 +37,26 @@ class LibsmfLogCollector {
   std::string first_;
 };
 
+// libsmf deletes a track's events one at a time, each time searching its list and
+// renumbering the events after it: quadratic in a track's events (about 100 ms for
+// a song of 10,000 notes). The events are plain allocations in the structs the
+// header exposes, so they are freed here at once, and libsmf frees the rest.
 struct SmfDeleter {
-  void operator()(smf_t* smf) const { smf_delete(smf); }
+  void operator()(smf_t* smf) const {
+    for (int t = 1; t <= smf->number_of_tracks; ++t) {
+      smf_track_t* track = smf_get_track_by_number(smf, t);
+      if (!track || !track->events_array) continue;
+      for (guint e = 0; e < track->events_array->len; ++e) {
+        auto* event = static_cast<smf_event_t*>(g_ptr_array_index(track->events_array, e));
+        free(event->midi_buffer);
+        free(event);
+      }
+      g_ptr_array_set_size(track->events_array, 0);
+      track->number_of_events = 0;
+      track->next_event_number = -1;
+    }
+    smf_delete(smf);
+  }
 };
 
 // The event as the game reads it; false for events it does not use.
