@@ -61,7 +61,16 @@ TEST_F(DeploymentSettingsTest, ShippedFileServesFromTheLocalFileServer) {
                                          "contentServerPort", "geolocationUrl", "geolocationKey", "onlineServerUrl",
                                          "parseServerUrl", "parseApplicationId", "parseClientKey", "googleProjectId",
                                          "nativeAdIds", "fanpageLink", "socialAppLink", "appIconUrl",
-                                         "crossPromotionStore", "maxDownloadBytes"}));
+                                         "crossPromotionStore", "maxDownloadBytes", "interstitialAdId",
+                                         "rewardedAdId", "tarnwellAppKey", "tarnwellUserId", "tarnwellPlacements",
+                                         "socialAppId", "socialGraphUrl", "simulatedAdFillRate",
+                                         "simulatedAdLoadSeconds", "simulatedRewardedSeconds",
+                                         "simulatedInterstitialCloseDelaySeconds", "simulatedAdStallRate"}));
+  EXPECT_EQ(s.interstitialAdId.size(), 38u);
+  EXPECT_EQ(s.rewardedAdId.size(), 38u);
+  EXPECT_EQ(s.tarnwellAppKey.size(), 8u);
+  EXPECT_EQ(s.tarnwellPlacements, (std::vector<std::string>{"A1", "B1", "C1", "D1"}));
+  EXPECT_EQ(s.SocialGraphUrl("/me/friends"), "http://127.0.0.1:8765/graph/me/friends");
 }
 
 TEST_F(DeploymentSettingsTest, MissingMembersStayEmptyAndAreNamed) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config/deployment_settings.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "services/ads/ads_vorlisk.h"
@@ -65,8 +66,10 @@ TEST_F(AdHelperTest, AdapterLoadsOneAdOfEachKindAtStart) {
   EXPECT_EQ(network->Initializations(), 1);
   EXPECT_EQ(network->InterstitialLoadRequests(), 1);
   EXPECT_EQ(network->RewardedLoadRequests(), 1);
-  EXPECT_EQ(network->LastInterstitialUnitId(), AdsVorlisk::kDefaultInterstitialAdId);
-  EXPECT_EQ(std::string(AdsVorlisk::kDefaultInterstitialAdId).size(), 38u);
+  // The unit ids come from the deployment settings.
+  EXPECT_EQ(network->LastInterstitialUnitId(), DeploymentSettings::Instance().interstitialAdId);
+  EXPECT_EQ(network->LastRewardedUnitId(), DeploymentSettings::Instance().rewardedAdId);
+  EXPECT_EQ(network->LastInterstitialUnitId().size(), 38u);
   EXPECT_EQ(helper->RewardVideoProviderCount(), 0);
 }
 

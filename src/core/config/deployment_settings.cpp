@@ -17,8 +17,11 @@ namespace {
   X(dataPassword) X(assetDatabasePassword) X(storageSecret) X(staticFileHost) X(contentServerPort)          \
   X(geolocationUrl) X(geolocationKey) X(onlineServerUrl) X(parseServerUrl) X(parseApplicationId)            \
   X(parseClientKey) X(googleProjectId) X(nativeAdIds) X(fanpageLink) X(socialAppLink) X(appIconUrl)         \
-  X(crossPromotionStore)
-#define TILEFALL_DEPLOYMENT_OPTIONAL_FIELDS(X) X(maxDownloadBytes)
+  X(crossPromotionStore) X(interstitialAdId) X(rewardedAdId) X(tarnwellAppKey) X(tarnwellUserId)              \
+  X(tarnwellPlacements) X(socialAppId) X(socialGraphUrl)
+#define TILEFALL_DEPLOYMENT_OPTIONAL_FIELDS(X)                                                              \
+  X(maxDownloadBytes) X(simulatedAdFillRate) X(simulatedAdLoadSeconds) X(simulatedRewardedSeconds)         \
+  X(simulatedInterstitialCloseDelaySeconds) X(simulatedAdStallRate)
 
 // The settings in use; none until first asked for, and again after a world reset.
 std::optional<DeploymentSettings>& Slot() {
@@ -87,14 +90,19 @@ bool DeploymentSettings::ApplyJson(std::string_view text, std::string& error) {
   return true;
 }
 
-std::string DeploymentSettings::StaticFileUrl(std::string_view path) const {
-  std::string url = staticFileHost;
+namespace {
+std::string JoinUrl(std::string url, std::string_view path) {
   while (!url.empty() && url.back() == '/') url.pop_back();
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   url += '/';
   url += path;
   return url;
 }
+}  // namespace
+
+std::string DeploymentSettings::StaticFileUrl(std::string_view path) const { return JoinUrl(staticFileHost, path); }
+
+std::string DeploymentSettings::SocialGraphUrl(std::string_view path) const { return JoinUrl(socialGraphUrl, path); }
 
 std::string DeploymentSettings::GeolocationRequestUrl() const {
   return geolocationUrl + (geolocationUrl.find('?') == std::string::npos ? "?" : "&") + "pass=" + geolocationKey;

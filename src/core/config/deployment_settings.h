@@ -36,6 +36,26 @@ class DeploymentSettings {
   std::string socialAppLink;
   std::string appIconUrl;
   std::vector<std::string> crossPromotionStore;
+  // The ad network's unit ids, in its publisher-id/unit-id form (38 characters).
+  std::string interstitialAdId;
+  std::string rewardedAdId;
+  // The further ad SDK: an 8-character hexadecimal app key, a user id, placements.
+  std::string tarnwellAppKey;
+  std::string tarnwellUserId;
+  std::vector<std::string> tarnwellPlacements;
+  // The social network: the app id and the base address of its Graph requests
+  // (the development host answers them from remote/graph).
+  std::string socialAppId;
+  std::string socialGraphUrl;
+  // The simulated ad network of the desktop build: the share of loads that are
+  // filled (0..1), seconds a load takes, seconds a rewarded video runs before it
+  // pays, seconds before an interstitial offers its close button, and the share
+  // of shown ads that stall (never answer; their close button is there at once).
+  float simulatedAdFillRate = 1.0f;
+  float simulatedAdLoadSeconds = 1.0f;
+  float simulatedRewardedSeconds = 5.0f;
+  float simulatedInterstitialCloseDelaySeconds = 2.0f;
+  float simulatedAdStallRate = 0.0f;
   // Largest download the game accepts; a larger answer fails instead of filling memory.
   int64_t maxDownloadBytes = 64ll * 1024 * 1024;
 
@@ -60,6 +80,8 @@ class DeploymentSettings {
   std::string StaticFileUrl(std::string_view path) const;
   // The geolocation request address with its key.
   std::string GeolocationRequestUrl() const;
+  // The Graph base address joined with a request path: exactly one "/" between them.
+  std::string SocialGraphUrl(std::string_view path) const;
 
 };
 

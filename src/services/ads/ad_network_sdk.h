@@ -2,7 +2,8 @@
 // What the game needs of an ad network SDK: initialise, load an interstitial or a
 // rewarded ad for an ad-unit id, and per loaded ad a can-show test, show, destroy
 // and full-screen events. The adapter (ads_vorlisk.h) talks to it; the network
-// itself is swappable (scripted_ad_network.h for tests and the desktop build).
+// itself is swappable (simulated_ad_network.h on the desktop, scripted_ad_network.h
+// for tests).
 #include <functional>
 #include <memory>
 #include <optional>

@@ -3,9 +3,14 @@
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "services/ads/ad_helper.h"
-#include "services/ads/scripted_ad_network.h"
+#include "core/config/deployment_settings.h"
+#include "services/ads/simulated_ad_network.h"
 
 namespace tilefall {
+
+AdsVorlisk::AdsVorlisk()
+    : interstitialAdId(DeploymentSettings::Instance().interstitialAdId),
+      rewardedAdId(DeploymentSettings::Instance().rewardedAdId) {}
 
 void AdsVorlisk::Start() {
   started_ = true;
@@ -27,7 +32,7 @@ void AdsVorlisk::SetAdNetwork(std::shared_ptr<AdNetwork> network) {
 }
 
 AdNetwork& AdsVorlisk::Network() {
-  if (!network_) network_ = std::make_shared<ScriptedAdNetwork>();
+  if (!network_) network_ = SimulatedAdNetwork::Create(SimulatedAdSettings::FromDeployment());
   return *network_;
 }
 

@@ -13,16 +13,17 @@ namespace tilefall {
 class AdsVorlisk : public platform::SingletonMono<AdsVorlisk> {
  public:
   static constexpr const char* kProviderName = "Vorlisk";
-  // Placeholder ad-unit ids in the network's publisher-id/unit-id form; the
-  // deployment settings replace them.
-  static constexpr const char* kDefaultInterstitialAdId = "vorlisk-pub-000000000000000/0000000001";
-  static constexpr const char* kDefaultRewardedAdId = "vorlisk-pub-000000000000000/0000000002";
 
-  // The network to use. Without one, a ScriptedAdNetwork (always filled, every video
-  // watched) stands in. Setting a network after start initialises it at once.
+  AdsVorlisk();  // takes the ad-unit ids from the deployment settings
+
+  // The network to use. Without one, the simulated network of the desktop build
+  // (simulated_ad_network.h, tuned by the deployment settings) stands in. Setting
+  // a network after start initialises it at once.
   void SetAdNetwork(std::shared_ptr<AdNetwork> network);
   AdNetwork& Network();  // the set network, or the stand-in
   void SetAdUnitIds(std::string interstitialAdId, std::string rewardedAdId);
+  const std::string& InterstitialAdId() const { return interstitialAdId; }
+  const std::string& RewardedAdId() const { return rewardedAdId; }
 
   void RequestInterstitialAd();
   bool ShouldRequestInterstitialAd() const;
@@ -55,8 +56,8 @@ class AdsVorlisk : public platform::SingletonMono<AdsVorlisk> {
   std::shared_ptr<RewardedAd> rewardedAd;
   bool isLoadingRewardedAd = false;
   bool isLoadingInterstitialAd = false;
-  std::string interstitialAdId = kDefaultInterstitialAdId;
-  std::string rewardedAdId = kDefaultRewardedAdId;
+  std::string interstitialAdId;
+  std::string rewardedAdId;
   bool started_ = false;
   bool sdkInitialized_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // guards network callbacks after destruction
