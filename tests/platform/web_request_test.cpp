@@ -47,6 +47,34 @@ TEST_F(WebRequestTest, AnswersArriveBetweenFramesWithTheirBodyOrError) {
   EXPECT_EQ(WebClient::Instance().ActiveCount(), 0u);
 }
 
+TEST_F(WebRequestTest, MultipartPostCarriesFieldsFilesAndHeaders) {
+  server.ServePost("/upload", R"({"id":"9"})");
+  server.Serve("/me", "{}");
+  platform::WebForm form;
+  form.fields.push_back({"message", "Hello \xC3\xA9"});
+  const std::string png("\x89PNG\r\n\x1a\n\0\x01\xff", 11);
+  form.files.push_back({"image", "shot.png", "image/png", png});
+  auto post = WebClient::Instance().Post(server.Url("/upload"), form, {"Authorization: Bearer abc"});
+  auto get = WebClient::Instance().Get(server.Url("/me"), {"X-Test: 1"});
+  StepUntilDone(*post);
+  StepUntilDone(*get);
+  EXPECT_EQ(post->error(), "");
+  EXPECT_EQ(post->text(), R"({"id":"9"})");
+  const auto posted = server.LastPost("/upload");
+  EXPECT_EQ(posted.fields.at("message"), "Hello \xC3\xA9");
+  EXPECT_EQ(posted.files.at("image"), std::make_pair(std::string("shot.png"), png));
+  EXPECT_EQ(posted.headers.at("Authorization"), "Bearer abc");
+  EXPECT_EQ(server.LastHeaders("/me").at("X-Test"), "1");
+
+  // A POST to a path that only answers GET is an HTTP error; a file address is refused.
+  auto wrong = WebClient::Instance().Post(server.Url("/me"), form);
+  auto local = WebClient::Instance().Post("file:///etc/hostname", form);
+  StepUntilDone(*wrong);
+  StepUntilDone(*local);
+  EXPECT_NE(wrong->error(), "");
+  EXPECT_EQ(local->error(), "Unsupported address");
+}
+
 TEST_F(WebRequestTest, ProgressGrowsWhileASlowAnswerArrives) {
   server.ServeSlowly("/slow", std::string(4000, 'b'), 1000, 60);
   auto request = WebClient::Instance().Get(server.Url("/slow"));

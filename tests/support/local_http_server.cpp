@@ -17,6 +17,8 @@ struct LocalHttpServer::State {
   std::atomic<bool> stopping = false;
   mutable std::mutex mutex;
   std::map<std::string, int> counts;
+  std::map<std::string, LocalHttpServer::Posted> posts;
+  std::map<std::string, std::map<std::string, std::string>> getHeaders;
 
   void Count(const std::string& path) {
     std::lock_guard lock(mutex);
@@ -50,8 +52,14 @@ std::string LocalHttpServer::Url(const std::string& path) const {
 }
 
 void LocalHttpServer::Serve(const std::string& path, std::string body, int status) {
-  state_->server.Get(path, [s = state_.get(), path, body, status](const httplib::Request&, httplib::Response& res) {
+  state_->server.Get(path, [s = state_.get(), path, body, status](const httplib::Request& req, httplib::Response& res) {
     s->Count(path);
+    {
+      std::lock_guard lock(s->mutex);
+      auto& headers = s->getHeaders[path];
+      headers.clear();
+      for (const auto& [name, value] : req.headers) headers[name] = value;
+    }
     res.status = status;
     res.set_content(body, "application/octet-stream");
   });
@@ -87,6 +95,38 @@ void LocalHttpServer::ServeStalling(const std::string& path, size_t announcedByt
                                return false;
                              });
   });
+}
+
+void LocalHttpServer::ServePost(const std::string& path, std::string body, int status) {
+  state_->server.Post(path, [s = state_.get(), path, body, status](const httplib::Request& req, httplib::Response& res) {
+    s->Count(path);
+    Posted posted;
+    for (const auto& [name, file] : req.files) {
+      if (file.filename.empty())
+        posted.fields[name] = file.content;
+      else
+        posted.files[name] = {file.filename, file.content};
+    }
+    for (const auto& [name, value] : req.headers) posted.headers[name] = value;
+    {
+      std::lock_guard lock(s->mutex);
+      s->posts[path] = std::move(posted);
+    }
+    res.status = status;
+    res.set_content(body, "application/json");
+  });
+}
+
+LocalHttpServer::Posted LocalHttpServer::LastPost(const std::string& path) const {
+  std::lock_guard lock(state_->mutex);
+  const auto it = state_->posts.find(path);
+  return it == state_->posts.end() ? Posted{} : it->second;
+}
+
+std::map<std::string, std::string> LocalHttpServer::LastHeaders(const std::string& path) const {
+  std::lock_guard lock(state_->mutex);
+  const auto it = state_->getHeaders.find(path);
+  return it == state_->getHeaders.end() ? std::map<std::string, std::string>{} : it->second;
 }
 
 int LocalHttpServer::RequestCount(const std::string& path) const {

@@ -72,12 +72,22 @@ WebClient::~WebClient() {
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-std::shared_ptr<WebRequest> WebClient::Get(const std::string& url) {
+std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, const std::vector<std::string>& headers) {
+  return Start(url, headers, nullptr);
+}
+
+std::shared_ptr<WebRequest> WebClient::Post(const std::string& url, const WebForm& form,
+                                            const std::vector<std::string>& headers) {
+  return Start(url, headers, &form);
+}
+
+std::shared_ptr<WebRequest> WebClient::Start(const std::string& url, const std::vector<std::string>& headers,
+                                             const WebForm* form) {
   auto request = std::make_shared<WebRequest>();
   request->url_ = url;
   request->maxBytes_ = maxResponseBytes_;
   active_.push_back(request);
-  if (StartsWith(url, "file://")) {
+  if (!form && StartsWith(url, "file://")) {
     request->localPath_ = url.substr(7);
     return request;
   }
@@ -116,6 +126,29 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& url) {
     }
     return size * count;
   });
+  if (!headers.empty()) {
+    curl_slist* list = nullptr;
+    for (const auto& header : headers) list = curl_slist_append(list, header.c_str());
+    request->headerList_ = list;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+  }
+  if (form) {
+    curl_mime* mime = curl_mime_init(easy);
+    for (const auto& field : form->fields) {
+      curl_mimepart* part = curl_mime_addpart(mime);
+      curl_mime_name(part, field.name.c_str());
+      curl_mime_data(part, field.value.data(), field.value.size());
+    }
+    for (const auto& file : form->files) {
+      curl_mimepart* part = curl_mime_addpart(mime);
+      curl_mime_name(part, file.name.c_str());
+      curl_mime_filename(part, file.fileName.c_str());
+      if (!file.contentType.empty()) curl_mime_type(part, file.contentType.c_str());
+      curl_mime_data(part, file.bytes.data(), file.bytes.size());
+    }
+    request->mime_ = mime;
+    curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
+  }
   curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
   return request;
 }
@@ -189,6 +222,10 @@ void WebClient::Detach(WebRequest& request) {
   curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
   curl_easy_cleanup(easy);
   request.easy_ = nullptr;
+  curl_mime_free(static_cast<curl_mime*>(request.mime_));
+  request.mime_ = nullptr;
+  curl_slist_free_all(static_cast<curl_slist*>(request.headerList_));
+  request.headerList_ = nullptr;
 }
 
 }  // namespace tilefall::platform

@@ -1,5 +1,6 @@
 #pragma once
-// Web GET requests on libcurl's multi interface. `WebClient::Get` starts a request
+// Web GET and multipart POST requests on libcurl's multi interface. `WebClient::Get`
+// (or `Post`) starts a request
 // and returns at once; the client moves every transfer on once per frame from an
 // input hook, without ever waiting on the network, so a request's progress, done
 // flag, error text and body change only between frames. A "file://" address reads
@@ -10,6 +11,22 @@
 #include <vector>
 
 namespace tilefall::platform {
+
+// The body of a multipart form POST: text fields and file fields, in order.
+struct WebForm {
+  struct Field {
+    std::string name;
+    std::string value;
+  };
+  struct File {
+    std::string name;      // the form field
+    std::string fileName;  // the file name the server is told
+    std::string contentType;
+    std::string bytes;
+  };
+  std::vector<Field> fields;
+  std::vector<File> files;
+};
 
 class WebRequest {
  public:
@@ -44,6 +61,8 @@ class WebRequest {
   bool tooLarge_ = false;
   bool abortRequested_ = false;
   void* easy_ = nullptr;  // the libcurl handle while the transfer runs
+  void* headerList_ = nullptr;  // extra request headers, kept until the transfer ends
+  void* mime_ = nullptr;        // a POST's form, kept until the transfer ends
   std::string localPath_;  // for "file://" addresses, read on the next poll
 };
 
@@ -59,7 +78,12 @@ class WebClient {
 
   // Starts a GET. Only http, https and file addresses are taken; any other fails at
   // the next poll with "Unsupported address".
-  std::shared_ptr<WebRequest> Get(const std::string& url);
+  // `headers` are extra request lines such as "Authorization: Bearer ..."; they
+  // are never logged.
+  std::shared_ptr<WebRequest> Get(const std::string& url, const std::vector<std::string>& headers = {});
+  // Starts a multipart form POST (http and https only; a local file address fails).
+  std::shared_ptr<WebRequest> Post(const std::string& url, const WebForm& form,
+                                   const std::vector<std::string>& headers = {});
   // Moves every transfer on without blocking; finished ones become done. The engine
   // calls it once per frame; tests may call it directly.
   void Poll();
@@ -71,6 +95,8 @@ class WebClient {
   static constexpr uint64_t kDefaultMaxResponseBytes = 64ull * 1024 * 1024;
 
  private:
+  std::shared_ptr<WebRequest> Start(const std::string& url, const std::vector<std::string>& headers,
+                                    const WebForm* form);
   void ReadLocalFile(WebRequest& request);
   void Finish(WebRequest& request, int curlCode);
   void Detach(WebRequest& request);
