@@ -185,15 +185,49 @@ void FacebookManager::HandleFriendsAnswer(const SocialResultPtr& result) {
 }
 
 void FacebookManager::ShareFeedWithScreenShot(const std::string& message, std::vector<uint8_t> screenshot,
-                                              std::function<void(bool)> callback, float time) {
+                                              UploadCallback callback, float time) {
   StartRoutine(ShareFeedWithScreenShotWait(message, std::move(screenshot), std::move(callback), time));
 }
 
 platform::Routine FacebookManager::ShareFeedWithScreenShotWait(std::string message, std::vector<uint8_t> screenshot,
-                                                               std::function<void(bool)> callback, float time) {
+                                                               UploadCallback callback, float time) {
   co_await platform::WaitForSeconds(time);
+  UploadPhoto(message, std::move(screenshot), std::move(callback));
+}
+
+platform::Routine FacebookManager::ShareFeedWithScreenShotWait(std::string message, UploadCallback callback,
+                                                               float time) {
+  co_await platform::WaitForSeconds(time);
+  StartRoutine(TakeScreenshotToFeed(std::move(message), std::move(callback)));
+}
+
+platform::Routine FacebookManager::ShareScreenRoutine(RgbImage texture, std::string message, UploadCallback callback) {
+  co_await platform::WaitForSeconds(kShareScreenDelay);
+  const auto& encode = GetSeams().encodePng;
+  std::optional<std::vector<uint8_t>> png = encode ? encode(texture) : std::nullopt;
+  if (!png) {
+    Debug::LogError("Share photo: the picture cannot be encoded as PNG");
+    if (callback) callback(false);
+    co_return;
+  }
+  UploadPhoto(message, std::move(*png), std::move(callback));
+}
+
+platform::Routine FacebookManager::TakeScreenshotToFeed(std::string message, UploadCallback callback) {
+  co_await platform::EndOfFrame();
+  const auto& capture = GetSeams().captureScreenPng;
+  std::optional<std::vector<uint8_t>> png = capture ? capture() : std::nullopt;
+  if (!png) {
+    Debug::LogError("Share photo: the screen cannot be captured");
+    if (callback) callback(false);
+    co_return;
+  }
+  UploadPhoto(message, std::move(*png), std::move(callback));
+}
+
+void FacebookManager::UploadPhoto(const std::string& message, std::vector<uint8_t> png, UploadCallback callback) {
   SocialForm form;
-  form.files.push_back(SocialForm::File{"image", "sonivex.png", std::move(screenshot)});
+  form.files.push_back(SocialForm::File{"image", "sonivex.png", std::move(png)});
   form.fields["message"] = message;
   SocialSdk::Instance().API(
       "me/photos", HttpMethod::POST,

@@ -11,6 +11,7 @@
 
 #include "platform/routine.h"
 #include "platform/singleton.h"
+#include "services/social/rgb_image.h"
 #include "services/social/social_sdk.h"
 
 namespace tilefall {
@@ -39,6 +40,7 @@ class FacebookManager : public platform::SingletonMono<FacebookManager> {
 
   static inline const std::vector<std::string> kReadPermissions = {"email", "public_profile", "user_friends"};
   static constexpr const char* kPublishPermission = "publish_actions";
+  static constexpr double kShareScreenDelay = 0.05;  // seconds before a picture is encoded and sent
 
   std::function<void()> onSuccedInitFB;  // run once the SDK has initialised
   std::string loginPlace = "Home";         // where the login was started (sent with login analytics)
@@ -68,16 +70,33 @@ class FacebookManager : public platform::SingletonMono<FacebookManager> {
   bool HasFriends() const { return m_friends && !m_friends->empty(); }
   void LoadFriends();
 
+  using UploadCallback = std::function<void(bool)>;  // whether the upload succeeded
+
   // Waits `time` seconds, then uploads `screenshot` (PNG bytes) with `message` to
   // the player's photos. `callback` (may be empty) hears whether the upload succeeded.
   void ShareFeedWithScreenShot(const std::string& message, std::vector<uint8_t> screenshot,
-                               std::function<void(bool)> callback, float time);
+                               UploadCallback callback, float time);
+  // Routines to start on this manager (StartRoutine):
+  // waits 0.05 s, encodes `texture` as PNG and uploads it with `message`;
+  platform::Routine ShareScreenRoutine(RgbImage texture, std::string message, UploadCallback callback);
+  // waits for the end of the frame, captures the whole screen as PNG and uploads it;
+  platform::Routine TakeScreenshotToFeed(std::string message, UploadCallback callback);
+  // waits `time` seconds, then starts TakeScreenshotToFeed;
+  platform::Routine ShareFeedWithScreenShotWait(std::string message, UploadCallback callback, float time);
+  // waits `time` seconds, then uploads the given PNG bytes.
+  platform::Routine ShareFeedWithScreenShotWait(std::string message, std::vector<uint8_t> screenshot,
+                                                UploadCallback callback, float time);
 
   // The parts built elsewhere. Filled by the composition root and tests; a world
   // reset empties them.
   struct Seams {
     // Told when a profile answer brought at least one field (the player profile listens).
     std::function<void()> onUserInfoReceived;
+    // Reads the whole screen (its width × height, RGB 8 bits) and encodes it as PNG;
+    // none when it cannot. Called at the end of a frame, after drawing.
+    std::function<std::optional<std::vector<uint8_t>>()> captureScreenPng;
+    // Encodes a picture as PNG; none when it cannot.
+    std::function<std::optional<std::vector<uint8_t>>(const RgbImage&)> encodePng;
   };
   static Seams& GetSeams();
   // The live-build flag: when set, the publish-permission check reports false without a log.
@@ -87,8 +106,7 @@ class FacebookManager : public platform::SingletonMono<FacebookManager> {
   void HandleProfileAnswer(const SocialResultPtr& result);
   void HandleFriendsAnswer(const SocialResultPtr& result);
   void Report(int code, SocialResultPtr result);
-  platform::Routine ShareFeedWithScreenShotWait(std::string message, std::vector<uint8_t> screenshot,
-                                                std::function<void(bool)> callback, float time);
+  void UploadPhoto(const std::string& message, std::vector<uint8_t> png, UploadCallback callback);
 
   LoginCallback callbackLogin;
   bool isUserInfoAvailable_ = false;

@@ -1,9 +1,15 @@
 #pragma once
 // The social network's SDK as the game sees it: initialise, activate the app, log
 // in with permissions, log out, the access token, Graph API requests and app
-// events. This is a local stand-in with scripted answers and no network: tests
-// (and the desktop build) decide when initialisation completes and how each login
-// and Graph request is answered, and read back what the game sent.
+// events. A local stand-in with two ways to answer:
+//  - connected to a Graph host (ConnectToGraphHost, or the deployment's
+//    socialGraphUrl), Graph requests go over HTTP to that base address with the
+//    access token in an Authorization header, and a login asks the host's
+//    "oauth/access_token" for a token; the development host answers from
+//    remote/graph (tilefall-tools serve);
+//  - unconnected, tests decide how each login and Graph request is answered.
+// Either way tests read back what the game sent. The access token is never logged
+// and never part of a result the game sees.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,6 +20,7 @@
 #include <vector>
 
 #include "platform/singleton.h"
+#include "platform/web/web_request.h"
 #include "services/analytics/analytics_parameters.h"
 
 namespace tilefall {
@@ -30,6 +37,7 @@ using SocialCallback = std::function<void(SocialResultPtr)>;
 struct SocialAccessToken {
   std::string userId;
   std::vector<std::string> permissions;
+  std::string tokenString;  // the secret sent with Graph requests; not in ToJson
   // JSON form, the permissions as one comma-separated text:
   // {"user_id":"42","permissions":"email,public_profile"}
   std::string ToJson() const;
@@ -77,6 +85,14 @@ class SocialSdk : public platform::Singleton<SocialSdk> {
   void LogAppEvent(const std::string& name, std::optional<float> valueToSum = std::nullopt,
                    const AnalyticsParameters& parameters = {});
 
+  // --- The Graph host ---
+  // Sends Graph requests and logins to `baseUrl` over HTTP from now on (empty: unconnected).
+  void ConnectToGraphHost(std::string baseUrl);
+  // The same with the deployment settings' socialGraphUrl.
+  void ConnectToDeploymentHost();
+  const std::string& GraphHost() const { return graphHost_; }
+  size_t RequestsInFlight() const { return inFlight_.size(); }
+
   // --- Scripting and inspection ---
   void SetCompleteInitAtOnce(bool atOnce) { completeInitAtOnce_ = atOnce; }
   // Completes a pending initialisation (nothing when none is pending).
@@ -109,7 +125,16 @@ class SocialSdk : public platform::Singleton<SocialSdk> {
     std::string path;
     SocialCallback callback;
   };
+  struct InFlight {
+    std::shared_ptr<platform::WebRequest> request;
+    std::function<void(const platform::WebRequest&)> done;
+  };
   void StartLogin(const std::vector<std::string>& permissions, SocialCallback callback);
+  void LoginOverHttp(const std::vector<std::string>& permissions, SocialCallback callback);
+  void GraphOverHttp(const std::string& path, HttpMethod method, SocialCallback callback,
+                     const std::optional<SocialForm>& form);
+  void Track(std::shared_ptr<platform::WebRequest> request, std::function<void(const platform::WebRequest&)> done);
+  void PollInFlight();
 
   bool initialized_ = false;
   bool completeInitAtOnce_ = true;
@@ -124,6 +149,15 @@ class SocialSdk : public platform::Singleton<SocialSdk> {
   std::deque<PendingGraph> pendingGraph_;
   std::vector<SocialGraphRequest> graphRequests_;
   std::vector<SocialAppEvent> appEvents_;
+  std::string graphHost_;
+  std::vector<InFlight> inFlight_;
+  uint64_t hookId_ = 0;
+
+ public:
+  SocialSdk() = default;
+  ~SocialSdk();
+  SocialSdk(const SocialSdk&) = delete;
+  SocialSdk& operator=(const SocialSdk&) = delete;
 };
 
 }  // namespace tilefall
