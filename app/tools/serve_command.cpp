@@ -1,5 +1,6 @@
 // tilefall-tools serve: a static file host for development, serving one folder
-// over HTTP on 127.0.0.1 only, until interrupted.
+// over HTTP on 127.0.0.1 only, until interrupted; under /graph/ it answers the
+// social SDK's Graph requests and photo uploads (graph_dev_routes.h).
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "tools/commands.h"
+#include "tools/graph_dev_routes.h"
 
 namespace tilefall::tools {
 namespace {
@@ -43,6 +45,7 @@ int RunServe(int argc, char** argv) {
   httplib::Server server;
   // The mount refuses paths that climb out of the folder.
   if (!server.set_mount_point("/", root)) return Fail("cannot serve " + root);
+  AddGraphDevRoutes(server, root);
   server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
     std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
   });
