@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "core/config/deployment_settings.h"
+#include "platform/application.h"
+#include "platform/debug.h"
 #include "platform/engine.h"
+#include "platform/frame_time.h"
 
 namespace tilefall {
 namespace {
@@ -218,6 +223,34 @@ bool SocialSdk::AnswerGraph(const std::string& path, SocialResultPtr result) {
 void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                             const AnalyticsParameters& parameters) {
   appEvents_.push_back(SocialAppEvent{name, valueToSum, parameters});
+  nlohmann::ordered_json line;
+  line["event"] = name;
+  if (valueToSum) line["valueToSum"] = *valueToSum;
+  if (!parameters.Empty()) {
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : parameters.Entries()) {
+      if (const auto* number = std::get_if<int32_t>(&value))
+        params[key] = *number;
+      else
+        params[key] = std::get<std::string>(value);
+    }
+    line["parameters"] = std::move(params);
+  }
+  line["time"] = platform::Time::realtimeSinceStartup();
+  const std::string path = AppEventLogPath();
+  // An event log only ever grows: appending (not a rewrite of a saved record) is safe here.
+  std::ofstream out(path, std::ios::app | std::ios::binary);
+  if (out) out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n' << std::flush;
+  if (!out) {
+    if (failedLogPath_ != path) Debug::LogError("Social app events: cannot append to " + path);
+    failedLogPath_ = path;
+  } else {
+    failedLogPath_.clear();
+  }
+}
+
+std::string SocialSdk::AppEventLogPath() {
+  return (std::filesystem::path(platform::Application::persistentDataPath()) / kAppEventLogName).string();
 }
 
 }  // namespace tilefall

@@ -113,6 +113,10 @@ class SocialSdk : public platform::Singleton<SocialSdk> {
   bool AnswerGraph(const std::string& path, SocialResultPtr result);
   const std::vector<SocialGraphRequest>& GraphRequests() const { return graphRequests_; }
 
+  // App events are kept here and appended to the app-event log in the data
+  // directory, one JSON object a line ({"event", "valueToSum", "parameters", "time"}).
+  static constexpr const char* kAppEventLogName = "social_app_events.jsonl";
+  static std::string AppEventLogPath();
   const std::vector<SocialAppEvent>& AppEvents() const { return appEvents_; }
   void ClearAppEvents() { appEvents_.clear(); }
 
@@ -150,6 +154,7 @@ class SocialSdk : public platform::Singleton<SocialSdk> {
   std::vector<SocialGraphRequest> graphRequests_;
   std::vector<SocialAppEvent> appEvents_;
   std::string graphHost_;
+  std::string failedLogPath_;  // the log path whose write failed last, so the error is logged once
   std::vector<InFlight> inFlight_;
   uint64_t hookId_ = 0;
 
