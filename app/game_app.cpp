@@ -10,6 +10,7 @@
 #include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/keyboard_lanes.h"
+#include "platform/render/offscreen_renderer.h"
 #include "platform/renderer.h"
 #include "platform/sdl_window.h"
 
@@ -35,6 +36,10 @@ int RunGame(const AppOptions& options) {
       return 1;
     }
     engine.AddHook(FrameStage::Input, [w = window.get()] { w->PumpEvents(); });
+  } else if (!options.screenshot.empty()) {
+    // Headless pictures: the software renderer draws into memory, no display needed.
+    renderer = OffscreenRenderer::Create(540, 960);
+    if (!renderer) return 1;
   } else {
     renderer = std::make_unique<NullRenderer>();
   }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config make python3
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core libfribidi-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev
   libprotobuf-dev protobuf-compiler

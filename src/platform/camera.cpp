@@ -1,6 +1,7 @@
 #include "platform/camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/debug.h"
@@ -72,7 +73,20 @@ void Camera::SortRegistered() {
 }
 
 float Camera::aspect() const {
-  return static_cast<float>(screenWidth()) / static_cast<float>(screenHeight());
+  const float h = rect_.height * static_cast<float>(screenHeight());
+  return h > 0 ? rect_.width * static_cast<float>(screenWidth()) / h : 0.0f;
+}
+
+int Camera::pixelWidth() const { return static_cast<int>(std::lround(rect_.width * screenWidth())); }
+int Camera::pixelHeight() const { return static_cast<int>(std::lround(rect_.height * screenHeight())); }
+
+void Camera::SetRect(ViewportRect rect) {
+  auto sane = [](float v) { return std::isnan(v) ? 0.0f : Clamp01(v); };
+  rect.x = sane(rect.x);
+  rect.y = sane(rect.y);
+  rect.width = std::min(sane(rect.width), 1 - rect.x);
+  rect.height = std::min(sane(rect.height), 1 - rect.y);
+  rect_ = rect;
 }
 
 bool Camera::DrawsLayer(int layer) const {
@@ -96,11 +110,15 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
-  return {screen.x / static_cast<float>(screenWidth()), screen.y / static_cast<float>(screenHeight()), screen.z};
+  const float w = rect_.width * static_cast<float>(screenWidth());
+  const float h = rect_.height * static_cast<float>(screenHeight());
+  auto ratio = [](float offset, float extent) { return extent == 0 ? 0.5f : offset / extent; };
+  return {ratio(screen.x - rect_.x * screenWidth(), w), ratio(screen.y - rect_.y * screenHeight(), h), screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
-  return {viewport.x * static_cast<float>(screenWidth()), viewport.y * static_cast<float>(screenHeight()), viewport.z};
+  const float w = static_cast<float>(screenWidth()), h = static_cast<float>(screenHeight());
+  return {(rect_.x + viewport.x * rect_.width) * w, (rect_.y + viewport.y * rect_.height) * h, viewport.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }

@@ -47,9 +47,20 @@ class Camera : public Component {
   float orthographicHeight() const { return orthographicSize_ * 2; }
   void SetOrthographicHeight(float height) { orthographicSize_ = height / 2; }
   // Width over height of the screen.
+  // Width over height of the camera's part of the screen.
   float aspect() const;
-  int pixelWidth() const { return screenWidth(); }
-  int pixelHeight() const { return screenHeight(); }
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+  // The part of the screen this camera draws into, in viewport units of the whole
+  // screen (x, y from the bottom-left, width, height); the whole screen by default.
+  struct ViewportRect {
+    float x = 0, y = 0, width = 1, height = 1;
+    constexpr bool operator==(const ViewportRect&) const = default;
+  };
+  ViewportRect rect() const { return rect_; }
+  // Kept within the screen; an empty rectangle draws nothing.
+  void SetRect(ViewportRect rect);
 
   float depth() const { return depth_; }
   void SetDepth(float depth);
@@ -62,8 +73,9 @@ class Camera : public Component {
   void SetCullingMask(int32_t mask) { cullingMask_ = mask; }
   bool DrawsLayer(int layer) const;
 
-  // Conversions. Screen and viewport points carry z unchanged as the distance from
-  // the camera; world points get z = camera z + that distance.
+  // Conversions. Viewport points are relative to the camera's rectangle, screen
+  // points to the whole screen. Screen and viewport points carry z unchanged as
+  // the distance from the camera; world points get z = camera z + that distance.
   Vector3 WorldToViewportPoint(Vector3 world) const;
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
   Vector3 WorldToScreenPoint(Vector3 world) const;
@@ -79,6 +91,7 @@ class Camera : public Component {
   static void SortRegistered();
 
   float orthographicSize_ = kDesignScreenHeight / 2.0f;
+  ViewportRect rect_{};
   float depth_ = 0;
   CameraClearFlags clearFlags_ = CameraClearFlags::SolidColor;
   Color backgroundColor_{0.07f, 0.08f, 0.15f, 1};

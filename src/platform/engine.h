@@ -66,6 +66,8 @@ class Engine {
   void SetActiveScene(Scene* scene) { activeScene_ = scene; }
   Scene* PersistentScene() const { return persistent_.get(); }
   std::vector<Scene*> LoadedScenes() const;
+  // The same without a copy, in load order: the renderer walks it every frame.
+  const std::vector<std::unique_ptr<Scene>>& loadedSceneList() const { return scenes_; }
   // New root object in the active scene (the scene being built, during a build).
   GameObject* CreateObject(const std::string& name);
   // Moves a root object into the scene that outlives scene changes.

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/keyboard_lanes.h"
+#include "platform/render/design_viewport.h"
 #include "platform/singleton.h"
 
 namespace tilefall::platform {
@@ -43,22 +44,14 @@ struct FingerMap : Singleton<FingerMap> {
   }
 };
 
-// SDL gives finger positions as fractions of the window, top-left origin.
-Vector2 ToScreen(float fx, float fy, SDL_Renderer* renderer) {
-  float width = static_cast<float>(Camera::screenWidth());
-  float height = static_cast<float>(Camera::screenHeight());
-  float x = fx * width, y = fy * height;
-  SDL_Window* window = renderer ? SDL_RenderGetWindow(renderer) : nullptr;
-  if (window) {
-    int logicalW = 0, logicalH = 0, windowW = 0, windowH = 0;
-    SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
-    SDL_GetWindowSize(window, &windowW, &windowH);
-    if (logicalW > 0 && logicalH > 0 && windowW > 0 && windowH > 0) {
-      height = static_cast<float>(logicalH);
-      SDL_RenderWindowToLogical(renderer, static_cast<int>(fx * windowW), static_cast<int>(fy * windowH), &x, &y);
-    }
-  }
-  return {x, height - y};
+// SDL gives finger positions as fractions of the window, top-left origin; the
+// viewport's output covers the same window in pixels.
+Vector2 ToScreen(float fx, float fy, const DesignViewport* viewport) {
+  if (viewport && !viewport->empty())
+    return viewport->OutputToDesign({fx * viewport->outputWidth, fy * viewport->outputHeight});
+  const float width = static_cast<float>(Camera::screenWidth());
+  const float height = static_cast<float>(Camera::screenHeight());
+  return {fx * width, height - fy * height};
 }
 
 // The lane a key plays, or -1.
@@ -78,24 +71,24 @@ bool IsBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKS
 
 void SdlInput::ConfigureHints() { SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1"); }
 
-bool SdlInput::HandleEvent(const SDL_Event& event, SDL_Renderer* renderer) {
+bool SdlInput::HandleEvent(const SDL_Event& event, const DesignViewport* viewport) {
   FingerMap& fingers = FingerMap::Instance();
   switch (event.type) {
     case SDL_FINGERDOWN: {
       const int id = fingers.Claim(event.tfinger.touchId, event.tfinger.fingerId);
-      if (id >= 0) Input::BeginTouch(id, ToScreen(event.tfinger.x, event.tfinger.y, renderer));
+      if (id >= 0) Input::BeginTouch(id, ToScreen(event.tfinger.x, event.tfinger.y, viewport));
       return true;
     }
     case SDL_FINGERMOTION: {
       const int id = fingers.Find(event.tfinger.touchId, event.tfinger.fingerId);
-      if (id >= 0) Input::MoveTouch(id, ToScreen(event.tfinger.x, event.tfinger.y, renderer));
+      if (id >= 0) Input::MoveTouch(id, ToScreen(event.tfinger.x, event.tfinger.y, viewport));
       return true;
     }
     case SDL_FINGERUP: {
       const int id = fingers.Find(event.tfinger.touchId, event.tfinger.fingerId);
       if (id >= 0) {
         fingers.slots[id].used = false;
-        Input::EndTouch(id, ToScreen(event.tfinger.x, event.tfinger.y, renderer));
+        Input::EndTouch(id, ToScreen(event.tfinger.x, event.tfinger.y, viewport));
       }
       return true;
     }
@@ -107,7 +100,7 @@ bool SdlInput::HandleEvent(const SDL_Event& event, SDL_Renderer* renderer) {
       const float fx = windowW > 0 ? static_cast<float>(mouseX) / static_cast<float>(windowW) : 0.5f;
       const float fy = windowH > 0 ? static_cast<float>(mouseY) / static_cast<float>(windowH) : 0.5f;
       const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      Input::InjectScroll(ToScreen(fx, fy, renderer), {event.wheel.preciseX * flip, event.wheel.preciseY * flip});
+      Input::InjectScroll(ToScreen(fx, fy, viewport), {event.wheel.preciseX * flip, event.wheel.preciseY * flip});
       return true;
     }
     case SDL_KEYDOWN: {

@@ -7,18 +7,19 @@
 // SDL_HINT_MOUSE_TOUCH_EVENTS set the mouse arrives as finger events too, so
 // mouse button events are left alone: a click counts once.
 union SDL_Event;
-struct SDL_Renderer;
 
 namespace tilefall::platform {
+
+struct DesignViewport;
 
 class SdlInput {
  public:
   // Call before the video system starts so that the mouse acts as a finger.
   static void ConfigureHints();
   // Queues what `event` means for the game; false for events it does not handle.
-  // `renderer` (may be null) maps window positions to its logical size, letterbox
+  // `viewport` (may be null) is where the design screen sits in the window, bars
   // included; without one the whole window is the design screen.
-  static bool HandleEvent(const SDL_Event& event, SDL_Renderer* renderer);
+  static bool HandleEvent(const SDL_Event& event, const DesignViewport* viewport);
 };
 
 }  // namespace tilefall::platform

@@ -1,18 +1,20 @@
 #include "platform/sdl_window.h"
 
-#include <algorithm>
-
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/screenshot.h"
 #include "platform/sdl_input.h"
 
 namespace tilefall::platform {
+
+SdlWindow::SdlWindow() = default;
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, int width, int height) {
   SdlInput::ConfigureHints();
@@ -33,24 +35,44 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, int width, int hei
     Debug::LogError(std::string("Cannot create a renderer: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_RenderSetLogicalSize(window->renderer_, 1080, 1920);
-  SDL_RendererInfo info;
-  const int maxTextureSide =
-      SDL_GetRendererInfo(window->renderer_, &info) == 0 ? std::min(info.max_texture_width, info.max_texture_height) : 0;
-  Device::AttachWindow(maxTextureSide);
+  SDL_RendererInfo info{};
+  const bool haveInfo = SDL_GetRendererInfo(window->renderer_, &info) == 0;
+  window->vsync_ = haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC) && (info.flags & SDL_RENDERER_ACCELERATED);
+  Debug::Log(std::string("Renderer: ") + (haveInfo && info.name ? info.name : "unknown") +
+             (window->vsync_ ? ", vsync" : ", paced by the frame limiter"));
+  window->scene_ = std::make_unique<SceneRenderer>(window->renderer_);
+  window->MeasureViewport();
+  Device::AttachWindow(haveInfo ? std::min(info.max_texture_width, info.max_texture_height) : 0);
   return window;
 }
 
 SdlWindow::~SdlWindow() {
+  scene_.reset();  // its textures belong to the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlWindow::MeasureViewport() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) viewport_ = DesignViewport::FitScreen(w, h);
+}
+
+Vector2 SdlWindow::WindowToDesign(Vector2 windowPoint) const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  // Points to output pixels: a high-DPI window has more pixels than points.
+  const float kx = w > 0 ? static_cast<float>(viewport_.outputWidth) / w : 1;
+  const float ky = h > 0 ? static_cast<float>(viewport_.outputHeight) / h : 1;
+  return viewport_.OutputToDesign({windowPoint.x * kx, windowPoint.y * ky});
+}
+
 void SdlWindow::PumpEvents() {
+  MeasureViewport();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    SdlInput::HandleEvent(event, renderer_);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MeasureViewport();
+    SdlInput::HandleEvent(event, &viewport_);
     if (event.type == SDL_QUIT) Engine::Instance().Quit();
     if (event.type == SDL_WINDOWEVENT) {
       if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) Engine::Instance().SetApplicationPaused(true);
@@ -61,20 +83,17 @@ void SdlWindow::PumpEvents() {
 }
 
 void SdlWindow::RenderFrame() {
-  SDL_SetRenderDrawColor(renderer_, 18, 20, 38, 255);
-  SDL_RenderClear(renderer_);
+  MeasureViewport();
+  scene_->Draw(viewport_.outputWidth, viewport_.outputHeight);
   SDL_RenderPresent(renderer_);
 }
 
 bool SdlWindow::CaptureScreenshot(const char* path) {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return false;
-  RenderFrame();
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
-            IMG_SavePNG(surface, path) == 0;
-  SDL_FreeSurface(surface);
+  // Read back before presenting: after a present the back buffer's content is undefined.
+  MeasureViewport();
+  scene_->Draw(viewport_.outputWidth, viewport_.outputHeight);
+  const bool ok = SaveRendererPng(renderer_, path);
+  SDL_RenderPresent(renderer_);
   return ok;
 }
 

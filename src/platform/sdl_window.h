@@ -1,14 +1,21 @@
 #pragma once
-// The desktop window: an SDL window and renderer, its event pump (quit, pause on
-// minimise; touches and keys go to SdlInput) and the drawing of each frame.
+// The desktop window: an SDL window and renderer (accelerated with vsync where
+// the system has it, else SDL's software renderer), its event pump (quit, pause
+// on minimise; touches and keys go to SdlInput) and the drawing of each frame
+// through the scene renderer. The design screen is fitted into the window with
+// bars, and touches are mapped back through the same fit.
 #include <memory>
 
+#include "platform/math.h"
+#include "platform/render/design_viewport.h"
 #include "platform/renderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace tilefall::platform {
+
+class SceneRenderer;
 
 class SdlWindow final : public Renderer {
  public:
@@ -21,11 +28,24 @@ class SdlWindow final : public Renderer {
   void RenderFrame() override;
   bool CaptureScreenshot(const char* path) override;
   SDL_Renderer* sdlRenderer() const { return renderer_; }
+  // Whether presenting waits for the display (else the frame limiter paces alone).
+  bool vsync() const { return vsync_; }
+
+  // Where the design screen sits in the window's pixels, as last measured.
+  const DesignViewport& viewport() const { return viewport_; }
+  // A window position in points (top-left origin, as SDL reports the mouse) to
+  // the design screen point under it (bottom-left origin).
+  Vector2 WindowToDesign(Vector2 windowPoint) const;
 
  private:
-  SdlWindow() = default;
+  SdlWindow();
+  void MeasureViewport();
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SceneRenderer> scene_;
+  DesignViewport viewport_;
+  bool vsync_ = false;
 };
 
 }  // namespace tilefall::platform

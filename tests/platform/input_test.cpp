@@ -8,6 +8,7 @@
 
 #include "platform/debug.h"
 #include "platform/engine.h"
+#include "platform/render/design_viewport.h"
 #include "platform/sdl_input.h"
 #include "support/world_fixture.h"
 
@@ -276,29 +277,20 @@ TEST_F(InputTest, EscapeBackspaceAndAndroidBackAreTheBackKey) {
   EXPECT_FALSE(platform::SdlInput::HandleEvent(other, nullptr));
 }
 
-TEST_F(InputTest, SdlPositionsFollowTheLetterboxedLogicalScreen) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+TEST_F(InputTest, SdlPositionsFollowTheLetterboxedDesignScreen) {
   // A window taller than the design aspect: the 1080 x 1920 picture is drawn at
   // half size with 60-pixel bars above and below.
-  SDL_Window* window = SDL_CreateWindow("input test", 0, 0, 540, 1080, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  if (!renderer) {
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    GTEST_SKIP() << "no software renderer: " << SDL_GetError();
-  }
-  SDL_RenderSetLogicalSize(renderer, 1080, 1920);
-  platform::SdlInput::HandleEvent(FingerEvent(SDL_FINGERDOWN, 1, 1, 0.5f, 60.0f / 1080), renderer);
-  platform::SdlInput::HandleEvent(FingerEvent(SDL_FINGERDOWN, 1, 2, 0.25f, 1020.0f / 1080), renderer);
+  const auto viewport = platform::DesignViewport::Fit(540, 1080, 1080, 1920);
+  platform::SdlInput::HandleEvent(FingerEvent(SDL_FINGERDOWN, 1, 1, 0.5f, 60.0f / 1080), &viewport);
+  platform::SdlInput::HandleEvent(FingerEvent(SDL_FINGERDOWN, 1, 2, 0.25f, 1020.0f / 1080), &viewport);
+  platform::SdlInput::HandleEvent(FingerEvent(SDL_FINGERDOWN, 1, 3, 0.5f, 10.0f / 1080), &viewport);
   StepFrames(1);
-  ASSERT_EQ(Input::touchCount(), 2);
+  ASSERT_EQ(Input::touchCount(), 3);
   EXPECT_NEAR(Input::GetTouch(0).position.x, 540, 2);
   EXPECT_NEAR(Input::GetTouch(0).position.y, 1920, 2);  // the top edge of the picture
   EXPECT_NEAR(Input::GetTouch(1).position.x, 270, 2);
   EXPECT_NEAR(Input::GetTouch(1).position.y, 0, 2);  // its bottom edge
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  EXPECT_GT(Input::GetTouch(2).position.y, 1920);     // in the bar above: off the design screen
 }
 
 TEST_F(InputTest, WheelTurnsAddUpForOneFrame) {

@@ -4,6 +4,7 @@
 // degrees of straight up, and die after `lifetime` seconds. Particles live in a
 // pool sized by maxParticles, so frames allocate nothing; a renderer reads them.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
@@ -24,6 +25,14 @@ class ParticleEmitter : public Component {
   float lifetime = 1;       // seconds
   float startSpeed = 100;   // units per second
   float spread = 360;       // degrees around straight up
+
+  // Looks: each particle is a picture (empty: a soft round dot) of startSize UI
+  // units in startColor, fading out over its life; drawn at `depth` among the
+  // widgets of its camera.
+  std::string spriteName;
+  float startSize = 24;
+  Color startColor{1, 1, 1, 1};
+  int32_t depth = 0;
 
   int32_t maxParticles() const { return maxParticles_; }
   // Sets the most particles alive at once (the pool is sized here, not per frame).

@@ -7,8 +7,13 @@
 
 namespace tilefall::platform {
 
+class UISprite;
+
 class UIProgressBar : public Widget {
  public:
+  // The sprite that shows the value as its fill amount (none: the bar is only a value).
+  UISprite* foregroundWidget = nullptr;
+
   // Called with the new value whenever it changes.
   std::vector<std::function<void(float)>> onChange;
 

@@ -27,6 +27,8 @@ export function buildFonts() {
     default: 'DejaVuSans.ttf',
     bold: 'DejaVuSans-Bold.ttf',
     languages: Object.fromEntries(LANGUAGES.map((l) => [l, BY_LANGUAGE[l] ?? 'DejaVuSans.ttf'])),
+    // Tried in order for characters a language's font lacks (a Japanese name in an English list).
+    fallbacks: ['DejaVuSans.ttf', 'DroidSansFallbackFull.ttf', 'NanumGothic.ttf'],
   };
   fs.writeFileSync(path.join(dir, 'fonts.json'), JSON.stringify(manifest, null, 1) + '\n');
   const text = ['# Font licences', '',

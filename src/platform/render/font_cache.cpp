@@ -1,0 +1,75 @@
+#include "platform/render/font_cache.h"
+
+#include <SDL_ttf.h>
+
+#include <filesystem>
+
+#include "platform/application.h"
+#include "platform/debug.h"
+
+namespace tilefall::platform {
+namespace fs = std::filesystem;
+namespace {
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string FontPath(const std::string& file) {
+  if (file == kSystemFont) return file;
+  return (fs::path(Application::assetsPath()) / "fonts" / file).string();
+}
+}  // namespace
+
+FontCache::FontCache() : table_(FontTable::Load()) {
+  ttfStarted_ = TTF_Init() == 0;  // counted: every cache starts and stops its own use
+  if (!ttfStarted_) Debug::LogError(std::string("Text cannot be drawn: SDL_ttf does not start: ") + TTF_GetError());
+}
+
+FontCache::~FontCache() {
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+  if (ttfStarted_) TTF_Quit();
+}
+
+const std::string& FontCache::Resolve(const std::string& requested) {
+  const std::string& file = requested.empty() ? table_.ForLanguage(FontTable::language()) : requested;
+  if (const auto it = resolved_.find(file); it != resolved_.end()) return it->second;
+  std::string chosen = file;
+  auto opens = [](const std::string& f) {
+    if (f.empty() || f.find("..") != std::string::npos) return false;
+    std::error_code error;
+    return fs::is_regular_file(FontPath(f), error);
+  };
+  if (!opens(chosen)) {
+    chosen = opens(table_.defaultFont()) ? table_.defaultFont() : kSystemFont;
+    if (warned_.insert(file).second)
+      Debug::LogWarning("Font '" + file + "' is not among the packed fonts; " + chosen + " is used instead");
+  }
+  return resolved_.emplace(file, chosen).first->second;
+}
+
+TTF_Font* FontCache::Get(const std::string& file, int pixelSize, int outline) {
+  if (!ttfStarted_) return nullptr;
+  const std::string& resolved = Resolve(file);
+  const auto key = std::make_tuple(resolved, pixelSize, outline);
+  if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* font = Open(resolved, pixelSize, outline);
+  fonts_.emplace(key, font);
+  return font;
+}
+
+TTF_Font* FontCache::Open(const std::string& file, int pixelSize, int outline) {
+  TTF_Font* font = TTF_OpenFont(FontPath(file).c_str(), pixelSize < 1 ? 1 : pixelSize);
+  if (!font && file != kSystemFont) {
+    if (warned_.insert(file + "#open").second)
+      Debug::LogWarning("Font '" + file + "' cannot be opened (" + TTF_GetError() + "); DejaVu Sans is used instead");
+    font = TTF_OpenFont(kSystemFont, pixelSize < 1 ? 1 : pixelSize);
+  }
+  if (!font) {
+    if (warned_.insert("#none").second) Debug::LogError("No font can be opened: labels are not drawn");
+    return nullptr;
+  }
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  if (outline > 0) TTF_SetFontOutline(font, outline);
+  return font;
+}
+
+}  // namespace tilefall::platform

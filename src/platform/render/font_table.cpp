@@ -1,0 +1,62 @@
+#include "platform/render/font_table.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/debug.h"
+#include "platform/resources.h"
+#include "platform/singleton.h"
+
+namespace tilefall::platform {
+namespace {
+constexpr const char* kFontTableFile = "fonts/fonts.json";
+
+std::string& CurrentLanguage() {
+  static WorldScoped<std::string> language;  // empty: the default font's language
+  return language.get();
+}
+}  // namespace
+
+const std::string& FontTable::language() { return CurrentLanguage(); }
+void FontTable::SetLanguage(std::string language) { CurrentLanguage() = std::move(language); }
+
+FontTable FontTable::Load() {
+  const auto text = Resources::LoadText(kFontTableFile);
+  if (!text) {
+    Debug::LogWarning(std::string(kFontTableFile) + " is missing; every label uses " + kBuiltInDefault);
+    return {};
+  }
+  return Parse(*text, kFontTableFile);
+}
+
+FontTable FontTable::Parse(const std::string& text, const std::string& source) {
+  FontTable table;
+  const auto json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    Debug::LogError(source + " is not a JSON object; every label uses " + kBuiltInDefault);
+    return table;
+  }
+  if (const auto it = json.find("default"); it != json.end() && it->is_string()) table.default_ = *it;
+  if (const auto it = json.find("languages"); it != json.end() && it->is_object())
+    for (const auto& [language, file] : it->items())
+      if (file.is_string()) table.languages_[language] = file;
+  if (const auto it = json.find("fallbacks"); it != json.end() && it->is_array())
+    for (const auto& file : *it)
+      if (file.is_string()) table.fallbacks_.push_back(file);
+  if (table.fallbacks_.empty()) {
+    // No list given: the default font, then every language's own.
+    table.fallbacks_.push_back(table.default_);
+    for (const auto& [language, file] : table.languages_)
+      if (std::find(table.fallbacks_.begin(), table.fallbacks_.end(), file) == table.fallbacks_.end())
+        table.fallbacks_.push_back(file);
+  }
+  return table;
+}
+
+const std::string& FontTable::ForLanguage(const std::string& language) const {
+  const auto it = languages_.find(language);
+  return it == languages_.end() ? default_ : it->second;
+}
+
+}  // namespace tilefall::platform

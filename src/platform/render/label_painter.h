@@ -1,0 +1,73 @@
+#pragma once
+// Draws labels. A label's text becomes a texture once and is kept, keyed by its
+// text, font, pixel size, colours, outline, wrap width and alignment, so a label
+// that did not change costs no rasterisation and no upload. Labels of digits
+// (scores, countdowns, counts) are drawn glyph by glyph from a cached atlas
+// instead, so a changing number never makes a new texture. Alpha is applied when
+// drawing: a fading label keeps its texture.
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/math.h"
+#include "platform/render/render_stats.h"
+#include "platform/render/text_rasteriser.h"
+
+namespace tilefall::platform {
+
+class FontCache;
+class UILabel;
+
+class LabelPainter {
+ public:
+  LabelPainter(SDL_Renderer* renderer, FontCache& fonts, RenderStats& stats);
+  ~LabelPainter();
+  LabelPainter(const LabelPainter&) = delete;
+  LabelPainter& operator=(const LabelPainter&) = delete;
+
+  // Draws `label` in its box centred at `centre` (output pixels). `pixelsPerUnit`
+  // sizes the font, `scale` is the object's scale (drawn, not rasterised), `alpha`
+  // the label's final alpha.
+  void Paint(const UILabel& label, SDL_FPoint centre, float pixelsPerUnit, Vector2 scale, float alpha);
+  // Lets go of texts no label has shown for a while.
+  void EndFrame();
+
+  // Whether `text` is drawn from the glyph atlas.
+  static bool IsAtlasText(const std::string& text);
+
+ private:
+  struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    int64_t lastUsed = 0;
+    ~TextTexture();
+  };
+  struct Atlas;
+  // What a label showed last frame, to see without building a key that nothing changed.
+  struct LabelSlot {
+    std::string text, font;
+    TextStyle style;
+    std::shared_ptr<TextTexture> texture;
+    Atlas* atlas = nullptr;
+    int64_t lastSeen = 0;
+  };
+
+  std::shared_ptr<TextTexture> TextureFor(const std::string& text, const TextStyle& style);
+  Atlas* AtlasFor(const TextStyle& style);
+  void PaintAtlasText(Atlas& atlas, const std::string& text, const UILabel& label, SDL_FPoint centre, float boxWidth,
+                      Vector2 scale, Uint8 alpha);
+
+  SDL_Renderer* renderer_;
+  FontCache& fonts_;
+  RenderStats& stats_;
+  int64_t frame_ = 0;
+  std::unordered_map<std::string, std::shared_ptr<TextTexture>> textures_;
+  std::unordered_map<const UILabel*, LabelSlot> slots_;
+  std::map<std::string, std::unique_ptr<Atlas>> atlases_;
+};
+
+}  // namespace tilefall::platform

@@ -1,0 +1,98 @@
+#include "platform/render/picture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "platform/application.h"
+#include "platform/debug.h"
+#include "platform/resources.h"
+
+namespace tilefall::platform {
+namespace fs = std::filesystem;
+
+constexpr const char* kPictureFolder = "pictures";
+
+PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer), slices_(SliceTable::Load()) {}
+
+PictureCache::~PictureCache() {
+  for (auto& [name, picture] : pictures_)
+    if (picture.texture && !picture.placeholder) SDL_DestroyTexture(picture.texture);
+  if (placeholder_) SDL_DestroyTexture(placeholder_);
+}
+
+const Picture& PictureCache::Get(const std::string& name) {
+  if (const auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+  return pictures_.emplace(name, Load(name)).first->second;
+}
+
+void PictureCache::PreloadAll() {
+  std::error_code error;
+  const fs::path root = fs::path(Application::assetsPath()) / kPictureFolder;
+  for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
+    if (!entry.is_regular_file(error) || entry.path().extension() != ".png") continue;
+    const fs::path relative = fs::relative(entry.path(), root, error);
+    Get((relative.parent_path() / relative.stem()).generic_string());
+  }
+}
+
+std::string PictureCache::FindBareName(const std::string& name) {
+  if (!bareNamesIndexed_) {
+    bareNamesIndexed_ = true;
+    std::error_code error;
+    const fs::path root = fs::path(Application::assetsPath()) / kPictureFolder;
+    for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
+      if (!entry.is_regular_file(error) || entry.path().extension() == ".json") continue;
+      const fs::path relative = fs::relative(entry.path(), root, error);
+      bareNames_.emplace(relative.stem().string(), (relative.parent_path() / relative.stem()).generic_string());
+    }
+  }
+  const auto it = bareNames_.find(name);
+  return it == bareNames_.end() ? std::string() : it->second;
+}
+
+Picture PictureCache::Load(const std::string& name) {
+  std::string fullName = name;
+  if (name.find('/') == std::string::npos) fullName = FindBareName(name);
+  const auto path = fullName.empty() ? std::nullopt : Resources::Resolve(std::string(kPictureFolder) + "/" + fullName);
+
+  auto placeholder = [&](const std::string& why) {
+    Debug::LogError("Picture '" + name + "' " + why + "; a placeholder is drawn in its place");
+    Picture p;
+    p.texture = Placeholder();
+    p.width = p.height = 2;
+    p.placeholder = true;
+    return p;
+  };
+  if (!path) return placeholder("is not among the packed pictures");
+  SDL_Surface* surface = IMG_Load(path->string().c_str());
+  if (!surface) return placeholder(std::string("cannot be read: ") + IMG_GetError());
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  Picture picture;
+  picture.width = surface->w;
+  picture.height = surface->h;
+  SDL_FreeSurface(surface);
+  if (!texture) return placeholder(std::string("cannot become a texture: ") + SDL_GetError());
+  ++uploads_;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  picture.texture = texture;
+  picture.border = slices_.Find(fullName);
+  return picture;
+}
+
+SDL_Texture* PictureCache::Placeholder() {
+  if (placeholder_) return placeholder_;
+  // Magenta and black squares: plainly not art, seen at once.
+  const Uint32 pixels[4] = {0xFFFF00FFu, 0xFF000000u, 0xFF000000u, 0xFFFF00FFu};
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint32*>(pixels), 2, 2, 32, 8, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  placeholder_ = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (placeholder_) SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
+  return placeholder_;
+}
+
+}  // namespace tilefall::platform

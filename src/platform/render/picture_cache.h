@@ -1,0 +1,56 @@
+#pragma once
+// Pictures by name from assets/pictures, each loaded once through SDL2_image
+// into a texture of one renderer and kept until the cache goes. Names are
+// "folder/name" ("tiles/tile_short"); a bare name is looked up in every folder.
+// A picture that cannot be found or decoded is drawn as a magenta placeholder,
+// and its error is logged once per name.
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/slice_table.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace tilefall::platform {
+
+struct Picture {
+  SDL_Texture* texture = nullptr;
+  int width = 0;  // texture pixels
+  int height = 0;
+  SliceBorder border;  // nine-slice border in texture pixels
+  bool placeholder = false;
+};
+
+class PictureCache {
+ public:
+  explicit PictureCache(SDL_Renderer* renderer);
+  ~PictureCache();
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  // The picture for `name`, loading it on first use. Never null: missing
+  // pictures give the placeholder.
+  const Picture& Get(const std::string& name);
+  // Loads every picture under assets/pictures now (start-up, not mid-run).
+  void PreloadAll();
+
+  int loadedCount() const { return static_cast<int>(pictures_.size()); }
+  // Texture uploads made so far (one per loaded picture).
+  long uploads() const { return uploads_; }
+
+ private:
+  Picture Load(const std::string& name);
+  std::string FindBareName(const std::string& name);
+  SDL_Texture* Placeholder();
+
+  SDL_Renderer* renderer_;
+  SliceTable slices_;
+  std::unordered_map<std::string, Picture> pictures_;
+  std::unordered_map<std::string, std::string> bareNames_;  // stem -> "folder/stem", built on first need
+  bool bareNamesIndexed_ = false;
+  SDL_Texture* placeholder_ = nullptr;
+  long uploads_ = 0;
+};
+
+}  // namespace tilefall::platform

@@ -1,0 +1,262 @@
+#include "platform/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/render/font_cache.h"
+#include "platform/render/label_painter.h"
+#include "platform/render/picture_cache.h"
+#include "platform/render/sprite_painter.h"
+#include "platform/scene.h"
+#include "platform/ui/particle_emitter.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_sprite.h"
+
+namespace tilefall::platform {
+namespace {
+
+constexpr SDL_Color kEmptyScreen{18, 20, 38, 255};  // the design screen when no camera clears it
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
+
+bool Overlaps(const SDL_FRect& r, const SDL_Rect& clip) {
+  return r.x < clip.x + clip.w && r.x + r.w > clip.x && r.y < clip.y + clip.h && r.y + r.h > clip.y;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      pictures_(std::make_unique<PictureCache>(renderer)),
+      fonts_(std::make_unique<FontCache>()),
+      labels_(std::make_unique<LabelPainter>(renderer, *fonts_, stats_)) {
+  items_.reserve(256);
+  visible_.reserve(256);
+}
+
+SceneRenderer::~SceneRenderer() {
+  if (dot_) SDL_DestroyTexture(dot_);
+}
+
+// --- Collecting ---
+
+void SceneRenderer::Collect() {
+  items_.clear();
+  nextOrder_ = 0;
+  Engine& engine = Engine::Instance();
+  for (const auto& scene : engine.loadedSceneList())
+    for (const auto& root : scene->roots()) CollectObject(*root, scene.get(), 1);
+  if (Scene* persistent = engine.PersistentScene())
+    for (const auto& root : persistent->roots()) CollectObject(*root, persistent, 1);
+}
+
+void SceneRenderer::CollectObject(const GameObject& object, Scene* scene, float groupAlpha) {
+  if (!object.activeSelf() || object.IsDestroyed()) return;
+  bool groupSeen = false;
+  float ownGroup = groupAlpha;
+  for (const auto& c : object.components()) {
+    if (c->IsDestroyed()) continue;
+    if (auto* widget = dynamic_cast<Widget*>(c.get())) {
+      // The first widget of an object fades everything below it.
+      if (!groupSeen) {
+        groupSeen = true;
+        ownGroup = groupAlpha * widget->alpha();
+      }
+      if (!widget->enabled()) continue;
+      const float alpha = groupAlpha * widget->alpha();
+      if (!(alpha > 0)) continue;
+      Kind kind;
+      if (dynamic_cast<UISprite*>(widget)) kind = Kind::Sprite;
+      else if (dynamic_cast<UILabel*>(widget)) kind = Kind::Label;
+      else continue;
+      items_.push_back({widget, scene, widget->depth(), nextOrder_++, alpha, object.layer(), kind});
+    } else if (auto* emitter = dynamic_cast<ParticleEmitter*>(c.get())) {
+      if (emitter->enabled() && emitter->particleCount() > 0 && groupAlpha > 0)
+        items_.push_back({emitter, scene, emitter->depth, nextOrder_++, groupAlpha, object.layer(), Kind::Particles});
+    }
+  }
+  if (!(ownGroup > 0)) return;  // nothing below a fully faded group shows
+  for (const auto& child : object.children()) CollectObject(*child, scene, ownGroup);
+}
+
+// --- Views ---
+
+SceneRenderer::View SceneRenderer::CameraView(const Camera& camera) const {
+  const Camera::ViewportRect r = camera.rect();
+  View v;
+  v.clip.x = viewport_.x + static_cast<int>(std::lround(r.x * viewport_.width));
+  v.clip.w = static_cast<int>(std::lround(r.width * viewport_.width));
+  v.clip.h = static_cast<int>(std::lround(r.height * viewport_.height));
+  v.clip.y = viewport_.y + viewport_.height - static_cast<int>(std::lround(r.y * viewport_.height)) - v.clip.h;
+  v.centreX = v.clip.x + v.clip.w / 2.0f;
+  v.centreY = v.clip.y + v.clip.h / 2.0f;
+  const Vector3 eye = camera.gameObject().position();
+  v.eyeX = eye.x;
+  v.eyeY = eye.y;
+  const float height = camera.orthographicHeight();
+  v.pixelsPerUnit = height > 0 ? v.clip.h / height : 0;
+  return v;
+}
+
+SceneRenderer::View SceneRenderer::PlainView() const {
+  View v;
+  v.clip = {viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+  v.centreX = viewport_.x + viewport_.width / 2.0f;
+  v.centreY = viewport_.y + viewport_.height / 2.0f;
+  v.eyeX = v.eyeY = 0;
+  v.pixelsPerUnit = static_cast<float>(viewport_.height) / static_cast<float>(std::max(1, viewport_.designHeight));
+  return v;
+}
+
+// --- Drawing ---
+
+void SceneRenderer::Draw(int outputWidth, int outputHeight) {
+  ++stats_.frames;
+  viewport_ = DesignViewport::FitScreen(outputWidth, outputHeight);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
+  SDL_RenderClear(renderer_);
+  if (viewport_.empty()) return;
+  const SDL_Rect screen{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+  SDL_SetRenderDrawColor(renderer_, kEmptyScreen.r, kEmptyScreen.g, kEmptyScreen.b, 255);
+  SDL_RenderFillRect(renderer_, &screen);
+
+  Collect();
+  scenesWithCamera_.clear();
+  for (const Camera* camera : Camera::allCameras()) {
+    if (!camera->isActiveAndEnabled()) continue;
+    Scene* scene = camera->gameObject().scene();
+    if (std::find(scenesWithCamera_.begin(), scenesWithCamera_.end(), scene) == scenesWithCamera_.end())
+      scenesWithCamera_.push_back(scene);
+    DrawView(CameraView(*camera), scene, camera);
+  }
+  const View plain = PlainView();
+  Engine& engine = Engine::Instance();
+  for (const auto& scene : engine.loadedSceneList())
+    if (std::find(scenesWithCamera_.begin(), scenesWithCamera_.end(), scene.get()) == scenesWithCamera_.end())
+      DrawView(plain, scene.get(), nullptr);
+  Scene* persistent = engine.PersistentScene();
+  if (persistent && std::find(scenesWithCamera_.begin(), scenesWithCamera_.end(), persistent) == scenesWithCamera_.end())
+    DrawView(plain, persistent, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  labels_->EndFrame();
+}
+
+void SceneRenderer::DrawView(const View& view, const Scene* scene, const Camera* camera) {
+  if (view.clip.w <= 0 || view.clip.h <= 0 || !(view.pixelsPerUnit > 0)) return;
+  SDL_RenderSetClipRect(renderer_, &view.clip);
+  if (camera && (camera->clearFlags() == CameraClearFlags::SolidColor ||
+                 camera->clearFlags() == CameraClearFlags::Skybox)) {
+    const Color bg = camera->backgroundColor();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderFillRect(renderer_, &view.clip);
+  }
+  visible_.clear();
+  for (uint32_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (item.scene != scene) continue;
+    if (camera && !camera->DrawsLayer(item.layer)) continue;
+    visible_.push_back(i);
+  }
+  std::sort(visible_.begin(), visible_.end(), [this](uint32_t a, uint32_t b) {
+    const Item& x = items_[a];
+    const Item& y = items_[b];
+    return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
+  });
+  for (uint32_t i : visible_) DrawItem(view, items_[i]);
+}
+
+void SceneRenderer::DrawItem(const View& view, const Item& item) {
+  const GameObject& object = item.component->gameObject();
+  const Vector3 position = object.position();
+  const float cx = view.centreX + (position.x - view.eyeX) * view.pixelsPerUnit;
+  const float cy = view.centreY - (position.y - view.eyeY) * view.pixelsPerUnit;
+
+  if (item.kind == Kind::Particles) {
+    const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
+    SDL_Texture* texture = emitter.spriteName.empty() ? Dot() : pictures_->Get(emitter.spriteName).texture;
+    if (!texture) return;
+    const Color c = emitter.startColor;
+    SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
+    const float size = emitter.startSize * view.pixelsPerUnit;
+    for (int32_t i = 0; i < emitter.particleCount(); ++i) {
+      const ParticleEmitter::Particle& p = emitter.particles()[i];
+      const float life = p.lifetime > 0 ? 1 - p.age / p.lifetime : 0;
+      const SDL_FRect dst{view.centreX + (p.position.x - view.eyeX) * view.pixelsPerUnit - size / 2,
+                          view.centreY - (p.position.y - view.eyeY) * view.pixelsPerUnit - size / 2, size, size};
+      if (!Overlaps(dst, view.clip)) continue;
+      SDL_SetTextureAlphaMod(texture, Byte(c.a * item.alpha * life));
+      SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+      ++stats_.particlesDrawn;
+    }
+    return;
+  }
+
+  const auto& widget = static_cast<const Widget&>(*item.component);
+  const Vector3 scale = object.lossyScale();
+  if (item.kind == Kind::Label) {
+    const auto& label = static_cast<const UILabel&>(widget);
+    // A label's box: wide as the widget, text-high; a generous test before any text work.
+    const float w = std::max(label.width(), static_cast<float>(label.fontSize()) * label.text().size()) *
+                    view.pixelsPerUnit * std::fabs(scale.x);
+    const float h = std::max(label.height(), static_cast<float>(label.fontSize()) * 2) * view.pixelsPerUnit *
+                    std::fabs(scale.y);
+    if (!Overlaps({cx - w / 2, cy - h / 2, w, h}, view.clip)) {
+      ++stats_.culled;
+      return;
+    }
+    labels_->Paint(label, {cx, cy}, view.pixelsPerUnit, {scale.x, scale.y}, item.alpha);
+    return;
+  }
+
+  const auto& sprite = static_cast<const UISprite&>(widget);
+  const float w = sprite.width() * scale.x * view.pixelsPerUnit;
+  const float h = sprite.height() * scale.y * view.pixelsPerUnit;
+  const SDL_FRect rect{cx - std::fabs(w) / 2, cy - std::fabs(h) / 2, std::fabs(w), std::fabs(h)};
+  if (rect.w <= 0 || rect.h <= 0) return;
+  if (!Overlaps(rect, view.clip)) {
+    ++stats_.culled;
+    return;
+  }
+  const Picture& picture = pictures_->Get(sprite.spriteName());
+  const Color c = sprite.color();
+  SpritePaint paint;
+  paint.rect = rect;
+  paint.color = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(item.alpha)};
+  paint.drawType = sprite.drawType();
+  paint.fillMethod = sprite.fillMethod();
+  paint.fillAmount = sprite.fillAmount();
+  paint.borderScale = view.pixelsPerUnit * std::fabs(scale.x);
+  if (picture.placeholder) paint.color = {255, 255, 255, paint.color.a};
+  if (PaintSprite(renderer_, picture, paint) > 0) ++stats_.spritesDrawn;
+}
+
+SDL_Texture* SceneRenderer::Dot() {
+  if (dot_) return dot_;
+  // A soft round dot: white, its alpha falling off towards the rim.
+  constexpr int kSize = 32;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  auto* pixels = static_cast<Uint32*>(surface->pixels);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+      const float a = Clamp01(1 - std::sqrt(dx * dx + dy * dy));
+      pixels[y * (surface->pitch / 4) + x] = (static_cast<Uint32>(a * a * 255) << 24) | 0x00FFFFFFu;
+    }
+  dot_ = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (dot_) {
+    ++stats_.uploads;
+    SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(dot_, SDL_ScaleModeLinear);
+  }
+  return dot_;
+}
+
+}  // namespace tilefall::platform

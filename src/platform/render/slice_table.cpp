@@ -1,0 +1,44 @@
+#include "platform/render/slice_table.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/debug.h"
+#include "platform/resources.h"
+
+namespace tilefall::platform {
+
+constexpr const char* kSliceFile = "pictures/slices.json";
+
+SliceTable SliceTable::Load() {
+  const auto text = Resources::LoadText(kSliceFile);
+  if (!text) return {};
+  return Parse(*text, kSliceFile);
+}
+
+SliceTable SliceTable::Parse(const std::string& text, const std::string& source) {
+  SliceTable table;
+  const auto json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    Debug::LogError(source + " is not a JSON object of slice borders; pictures are drawn unsliced");
+    return table;
+  }
+  for (const auto& [name, value] : json.items()) {
+    const bool usable = value.is_array() && value.size() == 4 &&
+                        std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_number() && v >= 0; });
+    if (!usable) {
+      Debug::LogError(source + ": the border of '" + name + "' is not four numbers of at least 0; it is ignored");
+      continue;
+    }
+    table.borders_[name] = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
+  }
+  return table;
+}
+
+SliceBorder SliceTable::Find(const std::string& pictureName) const {
+  const auto it = borders_.find(pictureName);
+  return it == borders_.end() ? SliceBorder{} : it->second;
+}
+
+}  // namespace tilefall::platform
