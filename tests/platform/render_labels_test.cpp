@@ -1,0 +1,177 @@
+// Labels drawn through SDL_ttf: direction, the text cache, the digit atlas and
+// missing fonts, checked by pixels and the renderer's counters.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/debug.h"
+#include "platform/render/font_table.h"
+#include "platform/ui/ui_label.h"
+#include "support/render_fixture.h"
+
+namespace tilefall {
+namespace {
+
+using platform::UILabel;
+
+class RenderLabelsTest : public testing::RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    AddCamera({0, 0, 0}, {0, 0, 0, 1});
+    Output(540, 960);
+  }
+  UILabel* AddLabel(const std::string& text, int size = 80) {
+    auto* label = engine().CreateObject("Label")->AddComponent<UILabel>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetSize({1000, 200});
+    label->SetColor({1, 1, 1, 1});
+    return label;
+  }
+  // The box around every lit pixel whose row is at or above `rowLimit`.
+  struct Ink {
+    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
+    bool any() const { return maxX >= 0; }
+  };
+  Ink InkBox(int rowLimit = 1 << 30) {
+    Ink ink;
+    for (int y = 0; y < output_->height() && y <= rowLimit; ++y)
+      for (int x = 0; x < output_->width(); ++x)
+        if (output_->PixelAt(x, y).r > 128) {
+          ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
+          ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
+        }
+    return ink;
+  }
+};
+
+TEST_F(RenderLabelsTest, ArabicIsShapedAndDrawnRightToLeft) {
+  // Alef, the first letter, is the only tall one: drawn right to left, its stroke
+  // is at the right end of the word; the five behs run on to its left.
+  AddLabel("\u0627\u0628\u0628\u0628\u0628\u0628");
+  Draw();
+  const Ink word = InkBox();
+  ASSERT_TRUE(word.any());
+  const Ink tallest = InkBox(word.minY + 5);  // the top rows: only alef reaches them
+  EXPECT_GT(tallest.minX, (word.minX + word.maxX) / 2) << "alef is not on the right";
+  EXPECT_GT(word.maxX - word.minX, 4 * (tallest.maxX - tallest.minX));
+}
+
+TEST_F(RenderLabelsTest, LatinTextInAnArabicLineKeepsItsOwnOrder) {
+  // An Arabic word (of low letters) then Latin capitals: the paragraph runs right
+  // to left, so the Arabic word is at the right and the Latin run, still left to
+  // right, at the left end.
+  AddLabel("\u0628\u0628\u0628\u0628 LLLL");
+  Draw();
+  const Ink line = InkBox();
+  const Ink tops = InkBox(line.minY + 3);  // the capitals' tops
+  EXPECT_LT(tops.maxX, (line.minX + line.maxX) / 2 + 5) << "the Latin run is not at the left";
+}
+
+TEST_F(RenderLabelsTest, AnUnchangedLabelIsRasterisedOnceAndAFadingOneKeepsItsTexture) {
+  auto* label = AddLabel("Song title");
+  Draw();
+  EXPECT_EQ(output_->stats().rasterisations, 1);
+  EXPECT_EQ(output_->stats().uploads, 1);
+  for (int i = 0; i < 5; ++i) {
+    label->SetAlpha(1 - i * 0.1f);
+    Draw();
+  }
+  EXPECT_EQ(output_->stats().rasterisations, 1);
+  EXPECT_EQ(output_->stats().uploads, 1);
+  EXPECT_TRUE(InkBox().any());
+  label->SetText("Another title");
+  Draw();
+  EXPECT_EQ(output_->stats().rasterisations, 2);
+  label->SetText("Song title");  // back to a text still cached
+  Draw();
+  EXPECT_EQ(output_->stats().rasterisations, 2);
+}
+
+TEST_F(RenderLabelsTest, ChangingDigitsDrawFromOneGlyphAtlas) {
+  auto* score = AddLabel("0");
+  Draw();
+  const auto after = output_->stats().rasterisations;
+  for (int value = 1; value < 200; value += 7) {
+    score->SetText(std::to_string(value));
+    Draw();
+  }
+  EXPECT_EQ(output_->stats().rasterisations, after);
+  EXPECT_EQ(output_->stats().uploads, 1);
+  // "111" is three glyphs wide, each where the atlas puts it.
+  score->SetText("111");
+  Draw();
+  const Ink three = InkBox();
+  score->SetText("1");
+  Draw();
+  const Ink one = InkBox();
+  EXPECT_NEAR((three.minX + three.maxX) / 2.0, (one.minX + one.maxX) / 2.0, 2);  // centred alike
+  EXPECT_GT(three.maxX - three.minX, 2 * (one.maxX - one.minX));
+}
+
+TEST_F(RenderLabelsTest, AlignmentPlacesTheTextInItsBoxAndWrapBreaksLongLines) {
+  auto* label = AddLabel("Left", 60);
+  label->SetAlignment(UILabel::Alignment::Left);
+  Draw();
+  EXPECT_NEAR(InkBox().minX, 270 - 250, 6);  // the box is 1000 units (500 pixels) wide
+  label->SetAlignment(UILabel::Alignment::Right);
+  Draw();
+  EXPECT_NEAR(InkBox().maxX, 270 + 250, 6);
+
+  label->SetAlignment(UILabel::Alignment::Center);
+  label->SetText("one two three four five six seven eight");
+  Draw();
+  const Ink oneLine = InkBox();
+  label->SetWrap(true);
+  label->SetWidth(500);
+  Draw();
+  const Ink wrapped = InkBox();
+  EXPECT_GT(oneLine.maxX - oneLine.minX, 500 / 2);
+  EXPECT_LE(wrapped.maxX - wrapped.minX, 500 / 2 + 2);
+  EXPECT_GT(wrapped.maxY - wrapped.minY, 2 * (oneLine.maxY - oneLine.minY));
+}
+
+TEST_F(RenderLabelsTest, AnOutlineDrawsAroundTheGlyphsInItsColour) {
+  auto* label = AddLabel("I", 120);
+  label->SetColor({0, 0, 0, 1});
+  Draw();
+  EXPECT_FALSE(InkBox().any());  // black on black
+  label->SetOutlineWidth(6);
+  label->SetOutlineColor({1, 1, 1, 1});
+  Draw();
+  EXPECT_TRUE(InkBox().any());
+}
+
+TEST_F(RenderLabelsTest, AMissingFontFallsBackToTheDefaultWithOneWarning) {
+  platform::LogCapture log;
+  auto* label = AddLabel("Hello");
+  label->SetFontName("NoSuchFont.ttf");
+  for (int i = 0; i < 3; ++i) Draw();
+  EXPECT_TRUE(InkBox().any());
+  int warnings = 0;
+  for (const auto& line : log.Lines()) warnings += line.text.find("NoSuchFont.ttf") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(RenderLabelsTest, CharactersTheFontLacksComeFromTheFallbacksWithoutACrash) {
+  // Japanese in a Latin label's font: DejaVu Sans has no kana, the fallback has.
+  auto* label = AddLabel("\u3042\u3044 abc \U0001FFFF");
+  Draw();
+  const Ink mixed = InkBox();
+  EXPECT_TRUE(mixed.any());
+  label->SetText("abc");
+  Draw();
+  EXPECT_GT(mixed.maxX - mixed.minX, InkBox().maxX - InkBox().minX);
+}
+
+TEST_F(RenderLabelsTest, TheLanguagesFontIsUsedWhenTheLabelNamesNone) {
+  platform::FontTable::SetLanguage("Korean");
+  AddLabel("\ud55c\uad6d\uc5b4");  // Korean, in NanumGothic
+  Draw();
+  EXPECT_TRUE(InkBox().any());
+}
+
+}  // namespace
+}  // namespace tilefall
