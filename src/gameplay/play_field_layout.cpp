@@ -52,6 +52,46 @@ platform::TweenAlpha* Fade(GameObject* object, float from, float to, float secon
   return tween;
 }
 
+// What each camera draws: the still background (with the start tile), the
+// scrolling tiles, and the UI over both.
+constexpr int kBackgroundLayer = 0;
+constexpr int kUILayer = 5;
+constexpr float kTop = 960;  // the design screen's top edge, in UI units from its centre
+constexpr platform::Color kWhite{1, 1, 1, 1};
+
+void SetLayerRecursively(GameObject* object, int layer) {
+  object->SetLayer(layer);
+  for (const auto& child : object->children()) SetLayerRecursively(child.get(), layer);
+}
+
+platform::ParticleEmitter* Sparks(GameObject* parent, const std::string& name, platform::Vector3 at, platform::Color color,
+                                  const char* picture = "") {
+  auto* object = parent->AddChild(name);
+  object->SetActive(false);
+  object->SetLocalPosition(at);
+  auto* sparks = object->AddComponent<platform::ParticleEmitter>();
+  sparks->SetMaxParticles(16);
+  sparks->emissionRate = 48;
+  sparks->lifetime = 0.35f;
+  sparks->startSpeed = 700;
+  sparks->spread = 140;
+  sparks->startSize = picture[0] ? 60 : 48;
+  sparks->startColor = color;
+  sparks->spriteName = picture;
+  sparks->depth = 20;
+  return sparks;
+}
+
+platform::UILabel* Text(GameObject* parent, const std::string& name, platform::Vector3 at, int32_t size,
+                        bool active = true) {
+  auto* label = Child<platform::UILabel>(parent, name, active);
+  label->gameObject().SetLocalPosition(at);
+  label->SetFontSize(size);
+  label->SetSize({1000, static_cast<float>(size) * 1.4f});
+  label->SetColor(kWhite);
+  return label;
+}
+
 }  // namespace
 
 OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navigator) {
@@ -67,58 +107,124 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
 
   v.bgCamera = Child<platform::Camera>(root, "BgCamera");
   v.bgCamera->SetDepth(0);
+  v.bgCamera->SetCullingMask((1 << kBackgroundLayer) | OnManager::kStartTileLayerMask);
   v.noteCamera = Child<platform::Camera>(root, "NoteCamera");
   v.noteCamera->SetDepth(1);
   v.noteCamera->SetClearFlags(platform::CameraClearFlags::Depth);
+  v.noteCamera->SetCullingMask(OnSNote::kTileLayerMask);
   v.camUI2D = Child<platform::Camera>(root, "CamUI2D");
   v.camUI2D->SetDepth(2);
   v.camUI2D->SetClearFlags(platform::CameraClearFlags::Depth);
+  v.camUI2D->SetCullingMask(1 << kUILayer);
 
   // The touch line rides with the note camera; the start tile sits in the
   // background camera's still world, on its own layer.
-  v.touchLine = &Picture(&v.noteCamera->gameObject(), "TouchLine", "touch_line", {1080, 6})->gameObject();
+  auto* touchLine = Picture(&v.noteCamera->gameObject(), "TouchLine", "tiles/touch_line", {1080, 6});
+  touchLine->SetColor({0.3f, 0.4f, 0.75f, 1});
+  touchLine->SetDepth(10);
+  v.touchLine = &touchLine->gameObject();
+  v.touchLine->SetLayer(OnSNote::kTileLayer);
   auto* background = Plain(root, "Background");
-  v.sprMain = Picture(background, "sprMain", "bg_main", {1080, 1920});
-  v.sprStar1 = Picture(background, "sprStar1", "bg_star1", {1080, 1920});
+  v.sprMain = Picture(background, "sprMain", "backgrounds/bg_game", {1080, 1920});
+  v.sprMain->SetDepth(-10);
+  // After each star the ground warms up a shade.
+  v.sprStar1 = Picture(background, "sprStar1", "backgrounds/bg_game", {1080, 1920});
+  v.sprStar1->SetColor({1, 0.85f, 0.95f, 1});
+  v.sprStar1->SetDepth(-9);
   v.sprStar1->SetEnabled(false);
   v.tweenStar1 = Fade(&v.sprStar1->gameObject(), 0, 1, 1);
-  v.sprStar2 = Picture(background, "sprStar2", "bg_star2", {1080, 1920});
+  v.sprStar2 = Picture(background, "sprStar2", "backgrounds/bg_game", {1080, 1920});
+  v.sprStar2->SetColor({1, 0.75f, 0.8f, 1});
+  v.sprStar2->SetDepth(-8);
   v.sprStar2->SetEnabled(false);
   v.tweenStar2 = Fade(&v.sprStar2->gameObject(), 0, 1, 1);
+  // Lane dividers between the four lanes.
+  for (int i = 1; i < 4; ++i) {
+    auto* divider = Picture(background, "Lane" + std::to_string(i), "tiles/lane_divider", {2, 1920});
+    divider->gameObject().SetLocalPosition({OnSNote::kLaneWidth * i - 540, 0, 0});
+    divider->SetColor({0.25f, 0.3f, 0.5f, 1});
+    divider->SetDepth(-5);
+  }
   v.bubbleParticles = Child<platform::ParticleEmitter>(background, "BubbleParticles", false);
+  v.bubbleParticles->gameObject().SetLocalPosition({0, -kTop, 0});
+  v.bubbleParticles->emissionRate = 4;
+  v.bubbleParticles->lifetime = 9;
+  v.bubbleParticles->startSpeed = 220;
+  v.bubbleParticles->spread = 50;
+  v.bubbleParticles->startSize = 40;
+  v.bubbleParticles->startColor = {0.6f, 0.85f, 1, 0.35f};
+  v.bubbleParticles->depth = -4;
   v.snowParticles = Child<platform::ParticleEmitter>(background, "SnowParticles", false);
+  v.snowParticles->gameObject().SetLocalPosition({0, 0, 0});
+  v.snowParticles->emissionRate = 3;
+  v.snowParticles->lifetime = 7;
+  v.snowParticles->startSpeed = 120;
+  v.snowParticles->startSize = 22;
+  v.snowParticles->startColor = {1, 1, 1, 0.5f};
+  v.snowParticles->depth = -4;
 
   OnSimp* start = CreateSimpleNoteObject(background);
   start->gameObject().SetName("StartNote");
-  start->gameObject().SetLayer(OnManager::kStartTileLayer);
   start->gameObject().SetLocalPosition({OnSNote::kLaneWidth * 1 - 405, 0, 0});
   start->Setup(0, 0, 1);
+  if (start->noteBg2) start->noteBg2->SetSpriteName("tiles/tile_start");
+  SetLayerRecursively(&start->gameObject(), OnManager::kStartTileLayer);
   v.startNote = &start->gameObject();
-  v.startBanner = &Child<platform::UILabel>(background, "StartBanner", false)->gameObject();
+  auto* banner = Text(background, "StartBanner", {OnSNote::kLaneWidth * 1 - 405, -150, 0}, 48, false);
+  banner->SetText("START");
+  banner->SetOutlineWidth(2);
+  banner->SetOutlineColor({0.1f, 0.3f, 0.7f, 1});
+  banner->SetDepth(5);
+  v.startBanner = &banner->gameObject();
 
-  v.scoreLabel = Child<platform::UILabel>(ui, "ScoreLabel");
+  v.scoreLabel = Text(ui, "ScoreLabel", {0, kTop - 220, 0}, 140);
+  v.scoreLabel->SetColor({0.9f, 0.2f, 0.3f, 1});
+  v.scoreLabel->SetOutlineWidth(5);
+  v.scoreLabel->SetOutlineColor(kWhite);
   v.scoreAnimation = v.scoreLabel->gameObject().AddComponent<platform::UIAnimator>();
   v.scoreAnimation->AddClip(OnManager::kScoreClip, kScorePopSeconds);
-  v.songNameLabel = Child<platform::UILabel>(ui, "SongName");
-  v.vfxPerfect = Child<platform::ParticleEmitter>(ui, "vfxPerfect", false);
-  v.vfxTextPerfect = Child<platform::ParticleEmitter>(ui, "vfxTextPerfect", false);
-  v.vfxGreat = Child<platform::ParticleEmitter>(ui, "vfxGreat", false);
-  v.vfxTextGreat = Child<platform::ParticleEmitter>(ui, "vfxTextGreat", false);
-  v.vfxTextCool = Child<platform::ParticleEmitter>(ui, "vfxTextCool", false);
-  v.vfxTextMiss = Child<platform::ParticleEmitter>(ui, "vfxTextMiss", false);
+  v.songNameLabel = Text(ui, "SongName", {0, kTop - 70, 0}, 40);
+  v.songNameLabel->SetColor({0.2f, 0.25f, 0.4f, 1});
+  // Hit effects rise from the touch line.
+  const platform::Vector3 hit{0, -kTop + OnSNote::kTileSize, 0};
+  v.vfxPerfect = Sparks(ui, "vfxPerfect", hit, {1, 0.85f, 0.3f, 1});
+  v.vfxTextPerfect = Sparks(ui, "vfxTextPerfect", hit, {1, 0.9f, 0.5f, 1}, "stars/star_full");
+  v.vfxGreat = Sparks(ui, "vfxGreat", hit, {0.45f, 0.8f, 1, 1});
+  v.vfxTextGreat = Sparks(ui, "vfxTextGreat", hit, {0.6f, 0.9f, 1, 1}, "stars/star_full");
+  v.vfxTextCool = Sparks(ui, "vfxTextCool", hit, {0.7f, 1, 0.7f, 1});
+  v.vfxTextMiss = Sparks(ui, "vfxTextMiss", hit, {1, 0.3f, 0.3f, 1});
   for (size_t i = 0; i < v.star.size(); ++i) {
-    auto* indicator = Picture(ui, "Star" + std::to_string(i + 1), "star_big", {300, 300}, false);
+    auto* indicator = Picture(ui, "Star" + std::to_string(i + 1), "stars/star_full", {300, 300}, false);
+    indicator->gameObject().SetLocalPosition({0, 250, 0});
     v.star[i] = Fade(&indicator->gameObject(), 0, 1, 0.5f);
-    v.listStarActive[i] = &Picture(ui, "StarActive" + std::to_string(i + 1), "star_on", {80, 80}, false)->gameObject();
+    auto* active = Picture(ui, "StarActive" + std::to_string(i + 1), "stars/star_full", {80, 80}, false);
+    active->gameObject().SetLocalPosition({(static_cast<float>(i) - 1) * 90, kTop - 340, 0});
+    v.listStarActive[i] = &active->gameObject();
   }
   v.progressBar = Child<platform::UIProgressBar>(ui, "ProgressBar");
+  v.progressBar->gameObject().SetLocalPosition({0, kTop - 12, 0});
+  v.progressBar->SetSize({1080, 24});
+  auto* fill = Picture(&v.progressBar->gameObject(), "Fill", "buttons/progress_fill", {1080, 24});
+  fill->SetDrawType(platform::UISprite::DrawType::Sliced);
+  fill->SetFillAmount(0);
+  v.progressBar->foregroundWidget = fill;
   v.progressBarTween = Fade(&v.progressBar->gameObject(), 0, 1, 0.5f);
   v.loadingOverlay = Plain(ui, "Loading");
   v.loadingOverlay->AddComponent<platform::Widget>();
+  auto* dim = Picture(v.loadingOverlay, "Dim", "backgrounds/dim", {1080, 1920});
+  dim->SetColor({0.03f, 0.03f, 0.08f, 1});
+  dim->SetDepth(100);
+  auto* spinner = Picture(v.loadingOverlay, "Icon", "icons/icon_loading", {160, 160});
+  spinner->SetDepth(101);
+  Text(v.loadingOverlay, "Message", {0, -160, 0}, 44)->SetDepth(101);
+  v.loadingOverlay->FindChild("Message")->GetComponent<platform::UILabel>()->SetText("Loading");
   v.loadingTween = Fade(v.loadingOverlay, 1, 0, 0.5f);
+  SetLayerRecursively(ui, kUILayer);
 
   // The red marker of a wrong tap: a tile-sized picture in the tiles' world.
-  v.deadNote = &Picture(root, "DeadNote", "tile_dead", {OnSNote::kLaneWidth, OnSNote::kTileSize}, false)->gameObject();
+  v.deadNote =
+      &Picture(root, "DeadNote", "tiles/tile_wrong", {OnSNote::kLaneWidth, OnSNote::kTileSize}, false)->gameObject();
+  v.deadNote->SetLayer(OnSNote::kTileLayer);
   m->SetField(v);
   return m;
 }

@@ -8,12 +8,14 @@
 namespace tilefall {
 namespace {
 
-constexpr platform::Color kTileColor{0.08f, 0.08f, 0.1f, 1};
-constexpr platform::Color kTailColor{0.3f, 0.7f, 1, 1};
+// The tile pictures carry their own colours.
+constexpr platform::Color kTileColor{1, 1, 1, 1};
+constexpr platform::Color kTailColor{1, 1, 1, 1};
 
 platform::UISprite* AddSprite(platform::GameObject* parent, const char* name, const char* picture,
                               platform::Vector2 size, platform::Color color, float y) {
   auto* object = parent->AddChild(name);
+  object->SetLayer(parent->layer());  // drawn by the camera that draws the tile
   object->SetLocalPosition({0, y, 0});
   auto* sprite = object->AddComponent<platform::UISprite>();
   sprite->SetSpriteName(picture);
@@ -37,8 +39,10 @@ OnSimp* CreateSimpleNoteObject(platform::GameObject* parent) {
   auto* note = object->AddComponent<OnSimp>();
   AddHitArea(object, OnSimp::HEIGHT);
   const platform::Vector2 size{OnSNote::kLaneWidth, OnSimp::HEIGHT};
-  note->noteBg = AddSprite(object, "noteBg", "tile_short", size, kTileColor, OnSimp::HEIGHT / 2);
-  note->noteBg2 = AddSprite(object, "noteBg2", "tile_short_overlay", size, {1, 1, 1, 1}, OnSimp::HEIGHT / 2);
+  // The dark body is drawn over a white one: a press turns the body's tint to a
+  // faint black, and the tile shows light grey from then on.
+  note->noteBg = AddSprite(object, "noteBg", "tiles/tile_short_overlay", size, kTileColor, OnSimp::HEIGHT / 2);
+  note->noteBg2 = AddSprite(object, "noteBg2", "tiles/tile_short", size, {1, 1, 1, 1}, OnSimp::HEIGHT / 2);
   return note;
 }
 
@@ -48,11 +52,13 @@ OnLong* CreateLongNoteObject(platform::GameObject* parent) {
   auto* note = object->AddComponent<OnLong>();
   AddHitArea(object, OnSNote::kTileSize);
   const platform::Vector2 size{OnSNote::kLaneWidth, OnSNote::kTileSize};
-  note->noteBg = AddSprite(object, "noteBg", "tile_long", size, kTileColor, 0);
-  note->line = AddSprite(object, "line", "tile_long_line", {OnLong::kLineWidth, OnSNote::kTileSize}, {1, 1, 1, 0.5f}, 0);
-  note->noteTail = AddSprite(object, "noteTail", "tile_long_fill", size, kTailColor, 0);
-  note->noteHead = &AddSprite(object, "noteHead", "tile_long_head", {60, 60}, {1, 1, 1, 1}, 0)->gameObject();
-  note->blinkAnimation = object->AddChild("blinkAnimation");
+  note->noteBg = AddSprite(object, "noteBg", "tiles/tile_long", size, kTileColor, 0);
+  note->line = AddSprite(object, "line", "tiles/long_line", {OnLong::kLineWidth, OnSNote::kTileSize}, {1, 1, 1, 0.5f}, 0);
+  note->noteTail = AddSprite(object, "noteTail", "tiles/long_tail", size, kTailColor, 0);
+  note->noteHead = &AddSprite(object, "noteHead", "tiles/long_head", {120, 120}, {1, 1, 1, 1}, 0)->gameObject();
+  // The glow under the finger while the tile is held.
+  note->blinkAnimation = &AddSprite(object, "blinkAnimation", "tiles/long_held_effect", {240, 240}, {1, 1, 1, 0.8f}, 0)
+                              ->gameObject();
   return note;
 }
 
