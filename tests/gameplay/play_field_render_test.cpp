@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/ui/ui_label.h"
+#include "gameplay/player_bot.h"
 #include "play_fixture.h"
 
 namespace tilefall {
@@ -42,8 +43,6 @@ int Brightness(SDL_Color c) { return (c.r + c.g + c.b) / 3; }
 
 TEST_F(PlayFieldRenderTest, TilesShowWhereTheNoteCameraPutsThemUnderTheScore) {
   Begin(testing::EvenChart(120, 60, 500, 0, 100));
-  output_->RenderFrame();
-  Keep("play_field_loading.png");
   StartRun();
   StepSeconds(2);
   output_->RenderFrame();
@@ -57,12 +56,52 @@ TEST_F(PlayFieldRenderTest, TilesShowWhereTheNoteCameraPutsThemUnderTheScore) {
     if (at.y < 200 || at.y > 900) continue;  // under the score, or off the screen
     // The short tile's body is dark navy; the lanes around it are lighter.
     const SDL_Color body = output_->PixelAt(at.x, at.y);
-    const SDL_Color beside = output_->PixelAt(at.x, at.y - static_cast<int>(note->height / 4) - 70);
     EXPECT_LT(Brightness(body), 70) << "tile at " << at.x << "," << at.y;
     ++checked;
-    (void)beside;
   }
   EXPECT_GT(checked, 0);
+}
+
+TEST_F(PlayFieldRenderTest, TheLoadingOverlayCoversTheFieldUntilTheRunIsReady) {
+  m->song = testing::EvenChart(120, 20, 500);
+  ASSERT_TRUE(m->Init());
+  StepFrames(1);
+  output_->RenderFrame();
+  Keep("play_field_loading.png");
+  EXPECT_LT(Brightness(output_->PixelAt(60, 800)), 120);  // the light lanes are dimmed
+  StepSeconds(1.25);
+  output_->RenderFrame();
+  EXPECT_GT(Brightness(output_->PixelAt(60, 800)), 180);
+}
+
+TEST_F(PlayFieldRenderTest, AnAutoplayedRunShowsItsScoreAndSparksWithoutRedrawingUnchangedText) {
+  m->currentSongInfo.title = "Twinkle, Twinkle, Little Star";
+  Begin(testing::EvenChart(120, 80, 400, 0, 100));
+  engine().CreateObject("PlayerBot")->AddComponent<PlayerBot>(m);
+  StartRun();
+  StepSeconds(6);
+  ASSERT_FALSE(m->run.dead);
+  ASSERT_GT(m->score, 5);
+  output_->RenderFrame();
+  Keep("play_field_autoplay.png");
+  EXPECT_GT(output_->stats().particlesDrawn, 0);
+  // Ten more frames: the score keeps changing (digits come from the atlas), the
+  // song name does not; neither makes new text.
+  const auto before = output_->stats();
+  for (int i = 0; i < 10; ++i) {
+    StepFrames(1);
+    output_->RenderFrame();
+  }
+  EXPECT_EQ(output_->stats().rasterisations, before.rasterisations);
+  EXPECT_EQ(output_->stats().uploads, before.uploads);
+  // The score's red digits are drawn near the top centre.
+  int red = 0;
+  for (int y = 60; y < 160; ++y)
+    for (int x = 170; x < 370; ++x) {
+      const SDL_Color c = output_->PixelAt(x, y);
+      red += c.r > 180 && c.g < 110 && c.b < 120;
+    }
+  EXPECT_GT(red, 100);
 }
 
 }  // namespace
