@@ -71,7 +71,9 @@ int RunGame(const AppOptions& options) {
   FrameLimiter limiter;
   long frame = 0;
   while (!engine.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
-    limiter.WaitForNextFrame(Application::targetFrameRate());
+    // A display that paces presents sets the rhythm, unless the game asks for fewer frames.
+    const bool displayPaces = window && window->vsync() && Application::targetFrameRate() >= 60;
+    if (!displayPaces) limiter.WaitForNextFrame(Application::targetFrameRate());
     engine.Step();
     ++frame;
   }

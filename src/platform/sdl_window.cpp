@@ -8,11 +8,33 @@
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/render/picture_cache.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/sdl_input.h"
 
 namespace tilefall::platform {
+
+namespace {
+
+// Some drivers take the vsync flag and then do not wait (virtual displays, some
+// remote desktops): a few presents, timed, tell whether the display paces them.
+bool PresentWaitsForTheDisplay(SDL_Renderer* renderer) {
+  constexpr int kPresents = 4;
+  constexpr double kShortestFrameSeconds = 1.0 / 200;  // no display refreshes faster
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);  // the first present may return at once
+  const Uint64 start = SDL_GetPerformanceCounter();
+  for (int i = 0; i < kPresents; ++i) {
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+  }
+  const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+  return seconds / kPresents >= kShortestFrameSeconds;
+}
+
+}  // namespace
 
 SdlWindow::SdlWindow() = default;
 
@@ -37,10 +59,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, int width, int hei
   }
   SDL_RendererInfo info{};
   const bool haveInfo = SDL_GetRendererInfo(window->renderer_, &info) == 0;
-  window->vsync_ = haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC) && (info.flags & SDL_RENDERER_ACCELERATED);
+  window->vsync_ = haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC) && PresentWaitsForTheDisplay(window->renderer_);
   Debug::Log(std::string("Renderer: ") + (haveInfo && info.name ? info.name : "unknown") +
              (window->vsync_ ? ", vsync" : ", paced by the frame limiter"));
   window->scene_ = std::make_unique<SceneRenderer>(window->renderer_);
+  // Every packed picture now (about 25 ms and 13 to 26 MB), so no frame reads a file.
+  window->scene_->pictures().PreloadAll();
   window->MeasureViewport();
   Device::AttachWindow(haveInfo ? std::min(info.max_texture_width, info.max_texture_height) : 0);
   return window;

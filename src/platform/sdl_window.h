@@ -28,7 +28,8 @@ class SdlWindow final : public Renderer {
   void RenderFrame() override;
   bool CaptureScreenshot(const char* path) override;
   SDL_Renderer* sdlRenderer() const { return renderer_; }
-  // Whether presenting waits for the display (else the frame limiter paces alone).
+  // Whether presenting was seen to wait for the display: then the display paces
+  // the frames and the frame limiter can stand aside.
   bool vsync() const { return vsync_; }
 
   // Where the design screen sits in the window's pixels, as last measured.
