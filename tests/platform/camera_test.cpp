@@ -61,6 +61,23 @@ TEST_F(CameraTest, ShowsActiveHeightUnitsCentredOnItsObject) {
   }
 }
 
+TEST_F(CameraTest, ARectangleOfTheScreenNarrowsTheViewAndItsConversions) {
+  Camera* camera = MakeCamera("right half", 1920);
+  camera->SetRect({0.5f, 0, 0.5f, 1});
+  EXPECT_FLOAT_EQ(camera->aspect(), 540.0f / 1920.0f);
+  EXPECT_EQ(camera->pixelWidth(), 540);
+  // The eye is at the rectangle's centre; viewport points count within the rectangle.
+  EXPECT_NEAR(camera->WorldToScreenPoint({0, 0, 0}).x, 810, 1e-3f);
+  EXPECT_NEAR(camera->WorldToViewportPoint({270, 0, 0}).x, 1, 1e-5f);
+  const auto back = camera->ScreenToWorldPoint({540, 960, 0});
+  EXPECT_NEAR(back.x, -270, 1e-3f);
+  camera->SetRect({0.8f, -1, 0.5f, 2});  // kept on the screen
+  EXPECT_FLOAT_EQ(camera->rect().x, 0.8f);
+  EXPECT_FLOAT_EQ(camera->rect().y, 0);
+  EXPECT_NEAR(camera->rect().width, 0.2f, 1e-6f);
+  EXPECT_FLOAT_EQ(camera->rect().height, 1);
+}
+
 TEST_F(CameraTest, DesignScreenShowsTheFourLanesEdgeToEdge) {
   Camera* camera = MakeCamera("note camera", 1920);
   EXPECT_EQ(Camera::screenWidth(), 1080);
