@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/debug.h"
-#include "platform/render/font_table.h"
+#include "platform/render/font_cache.h"
+#include "platform/ui/localization.h"
 #include "platform/ui/ui_label.h"
 #include "support/render_fixture.h"
 
@@ -167,8 +168,12 @@ TEST_F(RenderLabelsTest, CharactersTheFontLacksComeFromTheFallbacksWithoutACrash
 }
 
 TEST_F(RenderLabelsTest, TheLanguagesFontIsUsedWhenTheLabelNamesNone) {
-  platform::FontTable::SetLanguage("Korean");
-  AddLabel("\ud55c\uad6d\uc5b4");  // Korean, in NanumGothic
+  platform::FontCache fonts;
+  EXPECT_EQ(fonts.Resolve(""), "DejaVuSans.ttf");
+  platform::Localization::LoadAndSelect("Korean");
+  EXPECT_EQ(fonts.Resolve(""), "NanumGothic.ttf");
+  EXPECT_EQ(fonts.Resolve("DejaVuSans-Bold.ttf"), "DejaVuSans-Bold.ttf");  // a named font stays
+  AddLabel("\ud55c\uad6d\uc5b4");  // Korean
   Draw();
   EXPECT_TRUE(InkBox().any());
 }

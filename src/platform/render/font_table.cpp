@@ -6,20 +6,14 @@
 
 #include "platform/debug.h"
 #include "platform/resources.h"
-#include "platform/singleton.h"
+#include "platform/ui/localization.h"
 
 namespace tilefall::platform {
 namespace {
 constexpr const char* kFontTableFile = "fonts/fonts.json";
-
-std::string& CurrentLanguage() {
-  static WorldScoped<std::string> language;  // empty: the default font's language
-  return language.get();
-}
 }  // namespace
 
-const std::string& FontTable::language() { return CurrentLanguage(); }
-void FontTable::SetLanguage(std::string language) { CurrentLanguage() = std::move(language); }
+const std::string& FontTable::language() { return Localization::language(); }
 
 FontTable FontTable::Load() {
   const auto text = Resources::LoadText(kFontTableFile);

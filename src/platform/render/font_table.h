@@ -3,7 +3,7 @@
 //   "default": the font of every language without its own,
 //   "languages": { "<language>": "<file>" },
 //   "fallbacks": [ files tried in order for characters the chosen font lacks ].
-// The language whose font labels use is a process-wide setting (empty until set: the default font).
+// Labels that name no font take the font of the localisation's current language.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,9 +22,8 @@ class FontTable {
   const std::string& ForLanguage(const std::string& language) const;
   const std::vector<std::string>& fallbacks() const { return fallbacks_; }
 
-  // The language labels are drawn in (the localisation's current language).
+  // The language labels are drawn in: the localisation's current one.
   static const std::string& language();
-  static void SetLanguage(std::string language);
 
  private:
   std::string default_ = kBuiltInDefault;
