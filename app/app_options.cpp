@@ -1,71 +1,43 @@
 #include "app_options.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string_view>
+#include <limits>
+
+#include "cli/command_line.h"
 
 namespace tilefall::app {
-namespace {
-void PrintUsage() {
-  std::fprintf(stderr,
-               "usage: tilefall [--data-dir DIR] [--assets DIR] [--headless] [--frames N] [--autoplay]\n"
-               "                [--screenshot FILE] [--play STOREID]\n");
-}
-}  // namespace
 
-std::optional<AppOptions> ParseOptions(int argc, char** argv) {
+std::variant<AppOptions, int> ParseOptions(int argc, char** argv) {
   AppOptions options;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "tilefall: %s needs a value\n", name);
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    if (arg == "--data-dir") {
-      const char* v = value("--data-dir");
-      if (!v) return std::nullopt;
-      options.dataDir = v;
-    } else if (arg == "--assets") {
-      const char* v = value("--assets");
-      if (!v) return std::nullopt;
-      options.assetsDir = v;
-    } else if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--frames") {
-      const char* v = value("--frames");
-      if (!v) return std::nullopt;
-      char* end = nullptr;
-      options.frames = std::strtol(v, &end, 10);
-      if (!end || *end != '\0' || options.frames < 0) {
-        std::fprintf(stderr, "tilefall: --frames needs a whole number of frames\n");
-        return std::nullopt;
-      }
-    } else if (arg == "--autoplay") {
-      options.autoplay = true;
-    } else if (arg == "--screenshot") {
-      const char* v = value("--screenshot");
-      if (!v) return std::nullopt;
-      options.screenshot = v;
-    } else if (arg == "--play") {
-      const char* v = value("--play");
-      if (!v) return std::nullopt;
-      options.playStoreId = v;
-    } else if (arg == "--help" || arg == "-h") {
-      PrintUsage();
-      std::exit(0);
-    } else {
-      std::fprintf(stderr, "tilefall: unknown option %s\n", argv[i]);
-      PrintUsage();
-      return std::nullopt;
-    }
-  }
-  if (options.assetsDir.empty()) {
-    const char* env = std::getenv("TILEFALL_ASSETS");
-    options.assetsDir = env && *env ? env : "assets";
-  }
+  cli::CommandLine commandLine("tilefall", "Tilefall, a rhythm game: tap the falling tiles in time with the song.");
+  CLI::App& app = commandLine.app();
+  app.add_option("--data-dir", options.dataDir,
+                 "Folder of the player's data: profile, settings, caches, log (default: "
+                 "$XDG_DATA_HOME/tilefall, else ~/.local/share/tilefall)")
+      ->type_name("DIR")
+      ->check(cli::NonEmpty());
+  app.add_option("--assets", options.assetsDir, "Folder of the packed content (default: ./assets)")
+      ->type_name("DIR")
+      ->check(cli::NonEmpty())
+      ->envname("TILEFALL_ASSETS");
+  app.add_flag("--headless", options.headless, "Run without a window, drawing nothing");
+  cli::AddWholeNumber(app, "--frames", options.frames, 0, std::numeric_limits<int64_t>::max(),
+                      "Quit after N frames, with the same saves as closing the window");
+  app.add_flag("--autoplay", options.autoplay, "A player bot hits every tile (demos and end-to-end tests)");
+  app.add_option("--screenshot", options.screenshot, "Write the last frame to FILE as PNG before quitting")
+      ->type_name("FILE")
+      ->check(cli::NonEmpty());
+  app.add_flag_callback("--no-focus-pause", [&options] { options.pauseOnFocusLoss = false; },
+                        "Keep running when the window loses the focus");
+  app.add_option("--play", options.playStoreId, "Go straight into a run of the packed song STOREID")
+      ->type_name("STOREID")
+      ->check(cli::NonEmpty());
+  app.add_option("--state-file", options.stateFile,
+                 "Keep FILE up to date with the game's state (screens, controls, profile, run)")
+      ->type_name("FILE")
+      ->check(cli::NonEmpty());
+  app.footer("Quit with the window's close button, Ctrl+C or SIGTERM: all three save the same way.");
+
+  if (auto exitCode = commandLine.Parse(argc, argv)) return *exitCode;
   return options;
 }
 

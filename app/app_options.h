@@ -1,21 +1,26 @@
 #pragma once
 // Command line of the game executable.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace tilefall::app {
 
 struct AppOptions {
-  std::string dataDir;     // empty: the default data directory
-  std::string assetsDir;   // empty: $TILEFALL_ASSETS or ./assets
+  std::string dataDir;              // empty: the default data directory
+  std::string assetsDir = "assets";  // --assets, else $TILEFALL_ASSETS, else ./assets
   bool headless = false;
-  long frames = -1;        // stop after this many frames; -1 runs until quit
+  int64_t frames = -1;              // stop after this many frames; -1 runs until quit
   bool autoplay = false;
-  std::string screenshot;  // PNG written after the last frame
-  std::string playStoreId;  // non-empty: straight into a run of this packed song
+  std::string screenshot;           // PNG written after the last frame
+  bool pauseOnFocusLoss = true;     // --no-focus-pause clears it: the window keeps running unfocused
+  std::string playStoreId;          // --play: a packed song to go straight into
+  std::string stateFile;            // --state-file: where the game reports its state
 };
 
-// Parses argv; prints usage and returns nothing on a bad command line.
-std::optional<AppOptions> ParseOptions(int argc, char** argv);
+// The options, or the exit code to end with at once: 0 after --help or --version,
+// 2 for a bad command line (reason and usage line on standard error).
+std::variant<AppOptions, int> ParseOptions(int argc, char** argv);
 
 }  // namespace tilefall::app

@@ -1,6 +1,9 @@
 #include "game_app.h"
 
+#include <csignal>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "direct_play.h"
 #include "gameplay/lane_touch_point.h"
@@ -13,16 +16,45 @@
 #include "platform/render/offscreen_renderer.h"
 #include "platform/renderer.h"
 #include "platform/sdl_window.h"
+#include "quit_signals.h"
+#include "session_end.h"
+#include "startup_checks.h"
 
 namespace tilefall::app {
 
 using namespace tilefall::platform;
 
+namespace {
+
+// The first thing that stands in the way of starting, if any.
+std::optional<std::string> StartupProblem(const AppOptions& options) {
+  if (auto problem = CheckPackedContent(options.assetsDir)) return problem;
+  if (auto problem = CheckDataDir(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir))
+    return problem;
+  if (auto problem = CheckDisplay(options.headless)) return problem;
+  return std::nullopt;
+}
+
+// Why the frame loop should stop now; nothing while it should go on.
+std::optional<std::string> QuitReason(const AppOptions& options, int64_t frame) {
+  if (Engine::Instance().QuitRequested()) return "quit requested";
+  if (const int signal = QuitSignal()) return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "signal";
+  if (options.frames >= 0 && frame >= options.frames) return std::to_string(options.frames) + " frames played";
+  return std::nullopt;
+}
+
+}  // namespace
+
 int RunGame(const AppOptions& options) {
   Application::SetAssetsPath(options.assetsDir);
   if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
   Application::SetHeadless(options.headless);
+  if (auto problem = StartupProblem(options)) {
+    Debug::LogError(*problem);
+    return 1;
+  }
   Debug::SetLogFile(Application::persistentDataPath() + "/tilefall.log");
+  InstallQuitSignals();
 
   Engine& engine = Engine::Instance();
   engine.UseRealClock();
@@ -55,7 +87,6 @@ int RunGame(const AppOptions& options) {
     engine.DontDestroyOnLoad(bot);
     bot->AddComponent<PlayerBot>();
   }
-
   std::unique_ptr<DirectPlay> directPlay;
   if (!options.playStoreId.empty()) {
     std::string error;
@@ -69,8 +100,9 @@ int RunGame(const AppOptions& options) {
 
   Debug::Log("Tilefall started");
   FrameLimiter limiter;
-  long frame = 0;
-  while (!engine.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
+  int64_t frame = 0;
+  std::optional<std::string> reason;
+  while (!(reason = QuitReason(options, frame))) {
     // A display that paces presents sets the rhythm, unless the game asks for fewer frames.
     const bool displayPaces = window && window->vsync() && Application::targetFrameRate() >= 60;
     if (!displayPaces) limiter.WaitForNextFrame(Application::targetFrameRate());
@@ -83,9 +115,7 @@ int RunGame(const AppOptions& options) {
     Debug::LogError("Cannot write the screenshot " + options.screenshot);
     code = 1;
   }
-  directPlay.reset();
-  Engine::ResetWorld();
-  Debug::Log("Tilefall stopped after " + std::to_string(frame) + " frames");
+  EndSession(*reason, frame, [&directPlay] { directPlay.reset(); });
   return code;
 }
 

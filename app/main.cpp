@@ -1,9 +1,12 @@
-// The game. Runs in a window (or headless) until the player quits or --frames is reached.
+// The game. Runs in a window (or headless) until the player quits, a quit signal
+// arrives or --frames is reached.
+#include <variant>
+
 #include "app_options.h"
 #include "game_app.h"
 
 int main(int argc, char** argv) {
-  auto options = tilefall::app::ParseOptions(argc, argv);
-  if (!options) return 2;
-  return tilefall::app::RunGame(*options);
+  auto parsed = tilefall::app::ParseOptions(argc, argv);
+  if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
+  return tilefall::app::RunGame(std::get<tilefall::app::AppOptions>(parsed));
 }

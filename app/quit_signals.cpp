@@ -1,0 +1,31 @@
+#include "quit_signals.h"
+
+#include <csignal>
+
+#include <atomic>
+
+namespace tilefall::app {
+namespace {
+
+std::atomic<int> quitSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may only touch a lock-free atomic");
+
+void OnQuitSignal(int signal) { quitSignal.store(signal, std::memory_order_relaxed); }
+
+}  // namespace
+
+void InstallQuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  // One request to quit; the next signal takes the default action, so a stuck
+  // shutdown can still be interrupted.
+  action.sa_flags = SA_RESETHAND;
+  // Installed before the window opens: SDL then leaves these signals to us.
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+int QuitSignal() { return quitSignal.load(std::memory_order_relaxed); }
+
+}  // namespace tilefall::app

@@ -1,0 +1,11 @@
+#pragma once
+// SIGINT and SIGTERM ask the game to quit. The handler only records the signal;
+// the frame loop reads it and leaves through the same path as a closed window, so
+// the same saves happen. A second signal while quitting ends the process at once.
+namespace tilefall::app {
+
+void InstallQuitSignals();
+// The signal that asked to quit, 0 while none has.
+int QuitSignal();
+
+}  // namespace tilefall::app

@@ -1,0 +1,20 @@
+#pragma once
+// What the game needs before it starts: its packed content, a usable data folder,
+// a display unless it runs headless, and the song --play names. Each check gives
+// nothing when all is well, else the one message the game ends with (exit 1).
+#include <optional>
+#include <string>
+
+namespace tilefall::app {
+
+// The assets folder exists and holds the packed data tables.
+std::optional<std::string> CheckPackedContent(const std::string& assetsDir);
+// The data folder exists or can be made, and the game can write in it.
+std::optional<std::string> CheckDataDir(const std::string& dataDir);
+// A window needs a display: DISPLAY or WAYLAND_DISPLAY, or a video driver chosen
+// through SDL_VIDEODRIVER.
+std::optional<std::string> CheckDisplay(bool headless);
+// The storeID is a song of the packed catalogue (read from the assets in use).
+std::optional<std::string> CheckSongToPlay(const std::string& storeId);
+
+}  // namespace tilefall::app
