@@ -32,5 +32,7 @@ function(tf_test_suite folder)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "TILEFALL_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    # Cases are named by their tables' name generators, not by a dump of their values.
+    NO_PRETTY_VALUES)
 endfunction()

@@ -8,6 +8,7 @@
 #include "gameplay/run_simulation.h"
 #include "platform/application.h"
 #include "play_fixture.h"
+#include "support/case_names.h"
 
 namespace tilefall {
 namespace {
@@ -69,7 +70,10 @@ TEST_P(BotRunTest, TheBotHitsEveryTileOfAMultiMinuteChart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BotRunTest,
-                         ::testing::Values(BotCase{60, 1}, BotCase{30, 2}, BotCase{144, 3}, BotCase{60, 77}));
+                         ::testing::Values(BotCase{60, 1}, BotCase{30, 2}, BotCase{144, 3}, BotCase{60, 77}),
+                         [](const ::testing::TestParamInfo<BotCase>& info) {
+                           return testing::CaseNameOf(info.param.fps, "fps seed", info.param.seed);
+                         });
 
 TEST(PackedChartsTest, TheBotFinishesEveryPackedChartWithThreeStars) {
   namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 #include "gameplay/on_song_info.h"
 #include "platform/application.h"
 #include "platform/debug.h"
+#include "support/case_names.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -71,6 +72,7 @@ TEST_F(ChartTest, LoadReadsAFile) {
 }
 
 struct BadChart {
+  const char* what;
   const char* text;
   const char* logged;
 };
@@ -85,19 +87,25 @@ TEST_P(BadChartTest, FailsWithALoggedError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadChartTest,
-    ::testing::Values(BadChart{"", "OnSSong - chart is not a JSON object: bad.json"},
-                      BadChart{"{\"bpm\": 120,", "OnSSong - chart is not a JSON object: bad.json"},
-                      BadChart{"[{\"timeMs\": 1}]", "OnSSong - chart is not a JSON object: bad.json"},
-                      BadChart{"\"text\"", "OnSSong - chart is not a JSON object: bad.json"},
-                      BadChart{"{\"bpm\": 120}", "OnSSong - chart has no notes: bad.json"},
-                      BadChart{"{\"bpm\": 120, \"notes\": []}", "OnSSong - chart has no notes: bad.json"},
-                      BadChart{"{\"bpm\": 120, \"notes\": null}", "OnSSong - chart has no notes: bad.json"},
-                      BadChart{"{\"bpm\": 120, \"notes\": {}}", "OnSSong - chart \"notes\" is not an array: bad.json"},
-                      BadChart{"{\"bpm\": \"fast\", \"notes\": [{}]}",
+    ::testing::Values(BadChart{"empty text", "", "OnSSong - chart is not a JSON object: bad.json"},
+                      BadChart{"cut short", "{\"bpm\": 120,", "OnSSong - chart is not a JSON object: bad.json"},
+                      BadChart{"an array", "[{\"timeMs\": 1}]", "OnSSong - chart is not a JSON object: bad.json"},
+                      BadChart{"a string", "\"text\"", "OnSSong - chart is not a JSON object: bad.json"},
+                      BadChart{"no notes", "{\"bpm\": 120}", "OnSSong - chart has no notes: bad.json"},
+                      BadChart{"empty notes", "{\"bpm\": 120, \"notes\": []}",
+                               "OnSSong - chart has no notes: bad.json"},
+                      BadChart{"null notes", "{\"bpm\": 120, \"notes\": null}",
+                               "OnSSong - chart has no notes: bad.json"},
+                      BadChart{"notes not an array", "{\"bpm\": 120, \"notes\": {}}",
+                               "OnSSong - chart \"notes\" is not an array: bad.json"},
+                      BadChart{"bpm a string", "{\"bpm\": \"fast\", \"notes\": [{}]}",
                                "OnSSong - chart has a \"bpm\" or \"duration\" that is not a number: bad.json"},
-                      BadChart{"{\"bpm\": 120, \"notes\": [3]}", "OnSSong - chart note 0 is not a note object: bad.json"},
-                      BadChart{"{\"bpm\": 120, \"notes\": [{\"timeMs\": 1}, {\"timeMs\": \"x\"}]}",
-                               "OnSSong - chart note 1 is not a note object: bad.json"}));
+                      BadChart{"a note that is a number", "{\"bpm\": 120, \"notes\": [3]}",
+                               "OnSSong - chart note 0 is not a note object: bad.json"},
+                      BadChart{"second note with a string time",
+                               "{\"bpm\": 120, \"notes\": [{\"timeMs\": 1}, {\"timeMs\": \"x\"}]}",
+                               "OnSSong - chart note 1 is not a note object: bad.json"}),
+    testing::CaseNameFrom(&BadChart::what));
 
 TEST_F(ChartTest, HugeNumbersSaturateInsteadOfOverflowing) {
   auto song = OnSSong::Parse(R"({"bpm":1e300,"notes":[{"timeMs":-1e300,"durationMs":1}]})", "inline");

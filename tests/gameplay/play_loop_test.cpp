@@ -19,6 +19,7 @@
 #include "platform/debug.h"
 #include "platform/frame_time.h"
 #include "play_fixture.h"
+#include "support/case_names.h"
 
 namespace tilefall {
 namespace {
@@ -101,7 +102,10 @@ TEST_P(LaneSeedTest, ALaneStaysClosedWhileItsTileCoversTheNewOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LaneSeedTest, ::testing::Values(1, 2, 3, 7, 42, 1234, 99991));
+INSTANTIATE_TEST_SUITE_P(Seeds, LaneSeedTest, ::testing::Values(1, 2, 3, 7, 42, 1234, 99991),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return testing::CaseNameOf("seed", info.param);
+                         });
 
 // --- Tiles from notes ---
 
@@ -133,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TileKindTest,
                                            KindCase{120, 1.5f, true}, KindCase{97, 1, true},
                                            KindCase{97, 0.99f, false}, KindCase{60, 1, true},
                                            KindCase{183, 1, true}, KindCase{183, 2.5f, true},
-                                           KindCase{72, 0.5f, false}));
+                                           KindCase{72, 0.5f, false}),
+                         [](const ::testing::TestParamInfo<KindCase>& info) {
+                           return testing::CaseNameOf(info.param.bpm, "bpm", info.param.beats, "beats");
+                         });
 
 TEST_F(PlayTest, PoolsStartFullAndGrowWithTheField) {
   Begin(EvenChart(120, 400, 50, 0, 100));  // 100 units apart: a crowded field
@@ -182,7 +189,10 @@ TEST_P(LeadInTest, AudioStartsAfterTheLeadIn) {
 INSTANTIATE_TEST_SUITE_P(Cases, LeadInTest,
                          ::testing::Values(LeadInCase{120, 0, 0.243f}, LeadInCase{60, 0, 0.486f},
                                            LeadInCase{240, 0, 0.1215f}, LeadInCase{120, 100, 0.143f},
-                                           LeadInCase{120, 243, 0}, LeadInCase{120, 1000, 0}));
+                                           LeadInCase{120, 243, 0}, LeadInCase{120, 1000, 0}),
+                         [](const ::testing::TestParamInfo<LeadInCase>& info) {
+                           return testing::CaseNameOf(info.param.bpm, "bpm first note at", info.param.firstMs, "ms");
+                         });
 
 TEST_F(PlayTest, CameraScrollsBySmoothedTimeFromTheStartTap) {
   Begin(EvenChart(120, 20, 500, 3000));
@@ -234,7 +244,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RatingTest,
                                            RatingCase{0.132f, "perfect"}, RatingCase{0.25f, "perfect"},
                                            RatingCase{0.378f, "perfect"}, RatingCase{0.382f, "great"},
                                            RatingCase{0.448f, "great"}, RatingCase{0.452f, "cool"},
-                                           RatingCase{0.95f, "cool"}));
+                                           RatingCase{0.95f, "cool"}),
+                         [](const ::testing::TestParamInfo<RatingCase>& info) {
+                           return testing::CaseNameOf(info.param.rating, "at", info.param.v);
+                         });
 
 TEST_F(PlayTest, ANewRatingStopsAndHidesTheOldOne) {
   Begin(EvenChart(120, 10, 500));
@@ -301,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongTapTest,
                                            WrongTapCase{"beside, in the middle", 2, 243, true},
                                            WrongTapCase{"beside, at the top edge", 3, 486, true},
                                            WrongTapCase{"above, in the gap", 1, 700, false},
-                                           WrongTapCase{"below the next tile", 2, -200, false}));
+                                           WrongTapCase{"below the next tile", 2, -200, false}),
+                         testing::CaseNameFrom(&WrongTapCase::what));
 
 TEST_F(PlayTest, WrongTapLanesRunFromMinusTwoToOne) {
   for (int lane = 0; lane < 4; ++lane) {
@@ -407,7 +421,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StarTest,
                          ::testing::Values(StarCase{9, {0, 0, 1, 1, 1, 2, 2, 2, 3}},
                                            StarCase{11, {0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}},
                                            StarCase{2, {1, 2}}, StarCase{1, {1}},
-                                           StarCase{4, {1, 2, 3, 4}}));
+                                           StarCase{4, {1, 2, 3, 4}}),
+                         [](const ::testing::TestParamInfo<StarCase>& info) {
+                           return testing::CaseNameOf(info.param.notes, "notes");
+                         });
 
 TEST_F(PlayTest, StarsLightTheBackgroundAndTheIndicators) {
   Begin(EvenChart(120, 3, 200, 2000));

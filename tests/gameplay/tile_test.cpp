@@ -7,6 +7,7 @@
 #include "gameplay/sprite_metrics.h"
 #include "gameplay/tile_templates.h"
 #include "support/world_fixture.h"
+#include "support/case_names.h"
 
 namespace tilefall {
 namespace {
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongScoreTest,
                                            HoldCase{"touched 486 above the bottom", 486, 0, 1},
                                            HoldCase{"touched 972 above: starts 486 in", 972, 0, 2},
                                            HoldCase{"touched 973 above", 973, 0, 3},
-                                           HoldCase{"held right through", 0, 1000, 6}));
+                                           HoldCase{"held right through", 0, 1000, 6}),
+                         testing::CaseNameFrom(&HoldCase::what));
 
 TEST_F(TileTest, HoldStartingAboveTheBottomStartsWithProgress) {
   auto* tile = LongTile(1000, 2, 300);

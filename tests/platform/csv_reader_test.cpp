@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace tilefall {
 namespace {
 
@@ -64,12 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"ends right after an opening quote", "a,\"", {{"a", ""}}},
         ReaderCase{"ends on a doubled quote inside quotes", "\"a\"\"", {{"a\""}}},
         ReaderCase{"only carriage returns", "\r\r", {}}),
-    [](const ::testing::TestParamInfo<ReaderCase>& info) {
-      std::string name;
-      for (const char* c = info.param.what; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-      return name;
-    });
+    testing::CaseNameFrom(&ReaderCase::what));
 
 TEST(CsvReader, NumbersRecordsFromZeroIncludingEmptyLines) {
   std::vector<int32_t> indexes;

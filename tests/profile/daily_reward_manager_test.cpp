@@ -6,6 +6,7 @@
 #include "platform/debug.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "services/analytics/engine_analytics.h"
+#include "support/case_names.h"
 
 namespace tilefall {
 namespace {
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         StreakCase{"same date a year earlier", "2026-06-15T09:00:00_3", {2025, 6, 15, 9}, 0, true, true},
         StreakCase{"clock set back a day", "2025-06-16T09:00:00_3", {2025, 6, 15, 9}, 0, true, true},
         StreakCase{"1 January then clock back to 31 December", "2025-01-01T09:00:00_3", {2024, 12, 31, 9}, 0, true,
-                   true}));
+                   true}),
+    testing::CaseNameFrom(&StreakCase::what));
 
 class DailyRewardTest : public testing::DailyRewardWorldTest {
  protected:

@@ -4,6 +4,7 @@
 
 #include "core/levels/config_user_level.h"
 #include "platform/debug.h"
+#include "support/case_names.h"
 
 namespace tilefall {
 namespace {
@@ -50,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Award{3, 600, 100, 3, 700, {}},    // at the final row's total it still counts
                       Award{1, 90, 0, 1, 90, {}},        // nothing to add
                       Award{1, 90, -20, 1, 90, {}},      // negative awards change nothing
-                      Award{2, 2147483000, 5000, 3, 2147483647, {3}}));  // no overflow
+                      Award{2, 2147483000, 5000, 3, 2147483647, {3}}),  // no overflow
+    [](const ::testing::TestParamInfo<Award>& info) {
+      return testing::CaseName(::testing::PrintToString(info.param));
+    });
 
 TEST(LevelUpRule, FinalLevelAddsNothingQuietly) {
   const ConfigUserLevel table = FourLevels();
@@ -99,7 +103,10 @@ TEST_P(LevelUpRuleForce, ClampsAndTakesTheRowsTotal) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelUpRuleForce,
                          ::testing::Values(Forced{3, 3, 300}, Forced{4, 3, 300}, Forced{99, 3, 300},
-                                           Forced{2, 2, 100}, Forced{1, 1, 0}, Forced{-5, 1, 0}));
+                                           Forced{2, 2, 100}, Forced{1, 1, 0}, Forced{-5, 1, 0}),
+                         [](const ::testing::TestParamInfo<Forced>& info) {
+                           return testing::CaseNameOf("forced", info.param.requested);
+                         });
 
 TEST(LevelUpRule, ForceLevelWithoutTheRowChangesNothing) {
   ConfigUserLevel table;

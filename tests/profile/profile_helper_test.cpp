@@ -12,6 +12,7 @@
 #include "profile/cloud_data_model.h"
 #include "profile_test_support.h"
 #include "services/social/social_sdk.h"
+#include "support/case_names.h"
 
 namespace tilefall {
 namespace {
@@ -271,16 +272,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"other password", false, "U2FsdGVkX19hYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5",
                     "The profile file cannot be decrypted; it is kept aside and a new profile is started"},
         DamagedCase{"not JSON", true, "{\"diamond\":5", "Could not de-serialize user data..."},
-        DamagedCase{"not an object", true, "[1,2,3]", "Could not de-serialize user data..."},
+        DamagedCase{"an array", true, "[1,2,3]", "Could not de-serialize user data..."},
         // Encrypted nothing is no content: it reads as a file that does not decrypt.
         DamagedCase{"empty text", true, "",
                     "The profile file cannot be decrypted; it is kept aside and a new profile is started"}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    testing::CaseNameFrom(&DamagedCase::name));
 
 TEST_F(ProfileHelperTest, MembersOfTheWrongTypeKeepTheRestAndTheOriginalAside) {
   WriteProfileText(R"({"diamond":"lots","life":9,"listBoughtSongs":["a",5,"b"],"listHighscore":[{"itemName":"x","highestScore":4},7]})");

@@ -11,6 +11,7 @@
 #include "services/ads/ads_vorlisk.h"
 #include "services/analytics/engine_analytics.h"
 #include "services/ads/scripted_ad_network.h"
+#include "support/case_names.h"
 
 namespace tilefall {
 namespace {
@@ -209,7 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PremiumTextCase{"a 2  3 ", {{"a", 2}}, 2, true},
                       PremiumTextCase{"a 99999999999 b 1 ", {{"b", 1}}, 1, true},
                       PremiumTextCase{"a 2 a 3 ", {{"a", 5}}, 5, false},
-                      PremiumTextCase{"a -1 ", {{"a", -1}}, -1, false}));
+                      PremiumTextCase{"a -1 ", {{"a", -1}}, -1, false}),
+    [](const ::testing::TestParamInfo<PremiumTextCase>& info) {
+      const std::string_view text = info.param.text;
+      return testing::CaseNameOf("text", text, !text.empty() && text.back() == ' ' ? "and a space" : "");
+    });
 
 TEST(PremiumPlayTextRoundTrip, FormattedTextReadsBackTheSame) {
   const PremiumPlays plays = {{"zeta", 2}, {"alpha", 1}, {"mid", 0}};

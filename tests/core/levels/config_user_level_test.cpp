@@ -8,6 +8,7 @@
 
 #include "core/game_manager.h"
 #include "platform/debug.h"
+#include "support/case_names.h"
 
 namespace tilefall {
 namespace {
@@ -90,12 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 2, column 5 (MultiExp): \"nan\" is not a number"},
         BadTable{"level twice in one text", "h\n1\t0\t100\t0\t1\n1\t5\t100\t0\t1\n", "line 3: level 1 appears twice"},
         BadTable{"level already in the table", "h\n9\t0\t100\t0\t1\n", "line 2: level 9 appears twice"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    testing::CaseNameFrom(&BadTable::what));
 
 TEST(ConfigUserLevel, LevelMaxOfATableWithoutLevelOneIsZeroWithAWarning) {
   ConfigUserLevel table;
