@@ -26,8 +26,9 @@ std::variant<AppOptions, int> ParseOptions(int argc, char** argv) {
   app.add_option("--screenshot", options.screenshot, "Write the last frame to FILE as PNG before quitting")
       ->type_name("FILE")
       ->check(cli::NonEmpty());
-  app.add_flag_callback("--no-focus-pause", [&options] { options.pauseOnFocusLoss = false; },
-                        "Keep running when the window loses the focus");
+  app.add_flag_callback(
+      "--no-focus-pause", [&options] { options.pauseOnFocusLoss = false; },
+      "Keep running when the window loses the focus");
   app.add_option("--play", options.playStoreId, "Go straight into a run of the packed song STOREID")
       ->type_name("STOREID")
       ->check(cli::NonEmpty());

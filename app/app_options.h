@@ -8,15 +8,15 @@
 namespace tilefall::app {
 
 struct AppOptions {
-  std::string dataDir;              // empty: the default data directory
+  std::string dataDir;               // empty: the default data directory
   std::string assetsDir = "assets";  // --assets, else $TILEFALL_ASSETS, else ./assets
   bool headless = false;
-  int64_t frames = -1;              // stop after this many frames; -1 runs until quit
+  int64_t frames = -1;  // stop after this many frames; -1 runs until quit
   bool autoplay = false;
-  std::string screenshot;           // PNG written after the last frame
-  bool pauseOnFocusLoss = true;     // --no-focus-pause clears it: the window keeps running unfocused
-  std::string playStoreId;          // --play: a packed song to go straight into
-  std::string stateFile;            // --state-file: where the game reports its state
+  std::string screenshot;        // PNG written after the last frame
+  bool pauseOnFocusLoss = true;  // --no-focus-pause clears it: the window keeps running unfocused
+  std::string playStoreId;       // --play: a packed song to go straight into
+  std::string stateFile;         // --state-file: where the game reports its state
 };
 
 // The options, or the exit code to end with at once: 0 after --help or --version,

@@ -3,8 +3,8 @@
 #include <csignal>
 #include <memory>
 #include <optional>
-#include <string>
 
+#include "cli/command_line.h"
 #include "direct_play.h"
 #include "gameplay/lane_touch_point.h"
 #include "gameplay/player_bot.h"
@@ -26,6 +26,8 @@ using namespace tilefall::platform;
 
 namespace {
 
+constexpr const char* kProgram = "tilefall";
+
 // The first thing that stands in the way of starting, if any.
 std::optional<std::string> StartupProblem(const AppOptions& options) {
   if (auto problem = CheckPackedContent(options.assetsDir)) return problem;
@@ -33,6 +35,48 @@ std::optional<std::string> StartupProblem(const AppOptions& options) {
     return problem;
   if (auto problem = CheckDisplay(options.headless)) return problem;
   return std::nullopt;
+}
+
+// Where the frames go: the window, or a renderer that draws nothing when headless.
+struct Output {
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<Renderer> headless;
+  Renderer* renderer = nullptr;
+};
+
+std::optional<std::string> OpenOutput(const AppOptions& options, Output& output) {
+  Engine& engine = Engine::Instance();
+  if (!options.headless) {
+    std::string error;
+    output.window = SdlWindow::Open("Tilefall", 540, 960, &error);
+    if (!output.window) return error + ": run with --headless to play without a window";
+    engine.AddHook(FrameStage::Input, [window = output.window.get()] { window->PumpEvents(); });
+    output.renderer = output.window.get();
+  } else {
+    if (!options.screenshot.empty()) {
+      // Headless pictures: the software renderer draws into memory, no display needed.
+      output.headless = OffscreenRenderer::Create(540, 960);
+      if (!output.headless) return "Cannot make an offscreen picture for --screenshot";
+    } else {
+      output.headless = std::make_unique<NullRenderer>();
+    }
+    output.renderer = output.headless.get();
+  }
+  engine.AddHook(FrameStage::Render, [renderer = output.renderer] { renderer->RenderFrame(); });
+  return std::nullopt;
+}
+
+// The objects that live for the whole session, made before the first frame.
+void AddSessionObjects(const AppOptions& options) {
+  Engine& engine = Engine::Instance();
+  // Lane keys play the running field at its touch line.
+  KeyboardLanes::GetSeams().lanePoint = TouchLinePoint;
+  if (options.autoplay) {
+    // The bot plays whichever run is on, through the same touches a player makes.
+    GameObject* bot = engine.CreateObject("[PlayerBot]");
+    engine.DontDestroyOnLoad(bot);
+    bot->AddComponent<PlayerBot>();
+  }
 }
 
 // Why the frame loop should stop now; nothing while it should go on.
@@ -45,77 +89,53 @@ std::optional<std::string> QuitReason(const AppOptions& options, int64_t frame) 
 
 }  // namespace
 
+FrameLoopEnd RunFrameLoop(const AppOptions& options, const SdlWindow* window) {
+  Engine& engine = Engine::Instance();
+  FrameLimiter limiter;
+  FrameLoopEnd end;
+  std::optional<std::string> reason;
+  while (!(reason = QuitReason(options, end.frames))) {
+    // A display that paces presents sets the rhythm, unless the game asks for fewer frames.
+    const bool displayPaces = window && window->vsync() && Application::targetFrameRate() >= 60;
+    if (!displayPaces) limiter.WaitForNextFrame(Application::targetFrameRate());
+    engine.Step();
+    ++end.frames;
+  }
+  end.reason = std::move(*reason);
+  return end;
+}
+
 int RunGame(const AppOptions& options) {
   Application::SetAssetsPath(options.assetsDir);
   if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
   Application::SetHeadless(options.headless);
-  if (auto problem = StartupProblem(options)) {
-    Debug::LogError(*problem);
-    return 1;
-  }
+  if (auto problem = StartupProblem(options)) return cli::ReportFailure(kProgram, *problem);
   Debug::SetLogFile(Application::persistentDataPath() + "/tilefall.log");
   InstallQuitSignals();
+  Engine::Instance().UseRealClock();
 
-  Engine& engine = Engine::Instance();
-  engine.UseRealClock();
-
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<Renderer> renderer;
-  if (!options.headless) {
-    window = SdlWindow::Open("Tilefall", 540, 960);
-    if (!window) {
-      Debug::LogError("No window could be opened; run with --headless on a machine without a display");
-      return 1;
-    }
-    engine.AddHook(FrameStage::Input, [w = window.get()] { w->PumpEvents(); });
-  } else if (!options.screenshot.empty()) {
-    // Headless pictures: the software renderer draws into memory, no display needed.
-    renderer = OffscreenRenderer::Create(540, 960);
-    if (!renderer) return 1;
-  } else {
-    renderer = std::make_unique<NullRenderer>();
-  }
-  Renderer* output = window ? static_cast<Renderer*>(window.get()) : renderer.get();
-  engine.AddHook(FrameStage::Render, [output] { output->RenderFrame(); });
-
-  // Lane keys play the running field at its touch line.
-  KeyboardLanes::GetSeams().lanePoint = TouchLinePoint;
-
-  if (options.autoplay) {
-    // The bot plays whichever run is on, through the same touches a player makes.
-    GameObject* bot = engine.CreateObject("[PlayerBot]");
-    engine.DontDestroyOnLoad(bot);
-    bot->AddComponent<PlayerBot>();
-  }
+  Output output;
+  if (auto problem = OpenOutput(options, output)) return cli::ReportFailure(kProgram, *problem);
+  AddSessionObjects(options);
   std::unique_ptr<DirectPlay> directPlay;
   if (!options.playStoreId.empty()) {
     std::string error;
     directPlay = DirectPlay::Start(options.playStoreId, error);
     if (!directPlay) {
-      Debug::LogError("Cannot play " + options.playStoreId + ": " + error);
       Engine::ResetWorld();
-      return 1;
+      return cli::ReportFailure(kProgram, "Cannot play " + options.playStoreId + ": " + error);
     }
   }
 
   Debug::Log("Tilefall started");
-  FrameLimiter limiter;
-  int64_t frame = 0;
-  std::optional<std::string> reason;
-  while (!(reason = QuitReason(options, frame))) {
-    // A display that paces presents sets the rhythm, unless the game asks for fewer frames.
-    const bool displayPaces = window && window->vsync() && Application::targetFrameRate() >= 60;
-    if (!displayPaces) limiter.WaitForNextFrame(Application::targetFrameRate());
-    engine.Step();
-    ++frame;
-  }
+  const FrameLoopEnd end = RunFrameLoop(options, output.window.get());
 
   int code = 0;
-  if (!options.screenshot.empty() && !output->CaptureScreenshot(options.screenshot.c_str())) {
+  if (!options.screenshot.empty() && !output.renderer->CaptureScreenshot(options.screenshot.c_str())) {
     Debug::LogError("Cannot write the screenshot " + options.screenshot);
-    code = 1;
+    code = cli::kExitFailure;
   }
-  EndSession(*reason, frame, [&directPlay] { directPlay.reset(); });
+  EndSession(end.reason, end.frames, [&directPlay] { directPlay.reset(); });
   return code;
 }
 

@@ -1,8 +1,7 @@
 #include "quit_signals.h"
 
-#include <csignal>
-
 #include <atomic>
+#include <csignal>
 
 namespace tilefall::app {
 namespace {
@@ -15,6 +14,7 @@ void OnQuitSignal(int signal) { quitSignal.store(signal, std::memory_order_relax
 }  // namespace
 
 void InstallQuitSignals() {
+  quitSignal.store(0, std::memory_order_relaxed);
   struct sigaction action {};
   action.sa_handler = OnQuitSignal;
   sigemptyset(&action.sa_mask);

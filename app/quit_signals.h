@@ -4,6 +4,7 @@
 // the same saves happen. A second signal while quitting ends the process at once.
 namespace tilefall::app {
 
+// Installs the handlers and forgets any earlier request.
 void InstallQuitSignals();
 // The signal that asked to quit, 0 while none has.
 int QuitSignal();

@@ -1,8 +1,8 @@
 #pragma once
 // The one way the game ends a session, whatever asked it to quit (the window's
 // close button, SIGINT or SIGTERM, --frames reached): every component hears that
-// the application pauses, which is when the profile and settings save, and then
-// the world is torn down.
+// the application pauses, which is when the profile and settings save, the
+// preferences are flushed to their file, and then the world is torn down.
 #include <cstdint>
 #include <functional>
 #include <string_view>

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
-#include "core/catalogue/store_data_parser.h"
+#include "core/config/deployment_settings.h"
 #include "core/config/packed_data_folder.h"
 #include "platform/resources.h"
 
@@ -28,9 +30,19 @@ std::optional<std::string> CheckPackedContent(const std::string& assetsDir) {
   if (!fs::exists(assetsDir, ec))
     return "The assets folder " + assetsDir + " does not exist: give the packed content with --assets DIR";
   if (!fs::is_directory(assetsDir, ec)) return "The assets folder " + assetsDir + " is not a folder";
-  if (!platform::Resources::Exists(kCatalogueName))
-    return "The assets folder " + assetsDir + " holds no packed data: " + kCatalogueName + " is missing";
-  return std::nullopt;
+  // What the game cannot start without.
+  const std::pair<const char*, std::string> required[] = {
+      {"the song catalogue", kCatalogueName},
+      {"the deployment settings", DeploymentSettings::kResourceName},
+  };
+  std::vector<std::string> missing;
+  for (const auto& [what, name] : required)
+    if (!platform::Resources::Exists(name)) missing.push_back(std::string(what) + " (" + name + ")");
+  if (missing.empty()) return std::nullopt;
+  std::string list = missing.front();
+  for (size_t i = 1; i < missing.size(); ++i) list += (i + 1 == missing.size() ? " and " : ", ") + missing[i];
+  return "The assets folder " + assetsDir + " holds no packed data: " + list + (missing.size() > 1 ? " are" : " is") +
+         " missing";
 }
 
 std::optional<std::string> CheckDataDir(const std::string& dataDir) {
@@ -47,16 +59,6 @@ std::optional<std::string> CheckDisplay(bool headless) {
   if (headless || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER")) return std::nullopt;
   return "No display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set): run with --headless to "
          "play without a window";
-}
-
-std::optional<std::string> CheckSongToPlay(const std::string& storeId) {
-  const auto table = platform::Resources::LoadText(kCatalogueName);
-  if (!table) return "Unknown song: " + storeId + " (the packed catalogue " + kCatalogueName + " cannot be read)";
-  const auto catalogue = TryParseStoreData(*table);
-  if (!catalogue.storeData) return "Unknown song: " + storeId + " (the packed catalogue is unreadable: " + catalogue.error + ")";
-  for (const auto& song : catalogue.storeData->listAllSongs)
-    if (song && song->storeID == storeId) return std::nullopt;
-  return "Unknown song: " + storeId;
 }
 
 }  // namespace tilefall::app

@@ -1,7 +1,7 @@
 #pragma once
-// What the game needs before it starts: its packed content, a usable data folder,
-// a display unless it runs headless, and the song --play names. Each check gives
-// nothing when all is well, else the one message the game ends with (exit 1).
+// What the game needs before it starts: its packed content, a usable data folder
+// and, unless it runs headless, a display. Each check gives nothing when all is
+// well, else the one message the game ends with (exit 1).
 #include <optional>
 #include <string>
 
@@ -14,7 +14,5 @@ std::optional<std::string> CheckDataDir(const std::string& dataDir);
 // A window needs a display: DISPLAY or WAYLAND_DISPLAY, or a video driver chosen
 // through SDL_VIDEODRIVER.
 std::optional<std::string> CheckDisplay(bool headless);
-// The storeID is a song of the packed catalogue (read from the assets in use).
-std::optional<std::string> CheckSongToPlay(const std::string& storeId);
 
 }  // namespace tilefall::app

@@ -1,7 +1,6 @@
 #include "cli/command_line.h"
 
 #include <charconv>
-#include <cstdio>
 #include <iostream>
 
 #include "cli/build_info.h"
@@ -10,6 +9,11 @@ namespace tilefall::cli {
 
 std::string VersionText(std::string_view program) {
   return std::string(program) + " " + kVersion + " (commit " + kCommit + ")";
+}
+
+int ReportFailure(std::string_view program, std::string_view message) {
+  std::cerr << program << ": " << message << std::endl;
+  return kExitFailure;
 }
 
 CommandLine::CommandLine(const std::string& program, const std::string& description)
@@ -31,12 +35,17 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     std::cout << version.what() << '\n';
     return 0;
   } catch (const CLI::ParseError& error) {
-    PrintUsageError(error);
+    PrintUsageError(error.what());
     return kExitUsage;
   }
 }
 
-void CommandLine::PrintUsageError(const CLI::ParseError& error) {
+int CommandLine::UsageError(const std::string& message) {
+  PrintUsageError(message);
+  return kExitUsage;
+}
+
+void CommandLine::PrintUsageError(const std::string& message) {
   // The usage line of the innermost subcommand that was named.
   const CLI::App* app = &app_;
   std::string name = app_.get_name();
@@ -44,13 +53,15 @@ void CommandLine::PrintUsageError(const CLI::ParseError& error) {
     app = subcommands.front();
     name += " " + app->get_name();
   }
-  std::cerr << app_.get_name() << ": " << error.what() << '\n'
+  std::cerr << app_.get_name() << ": " << message << '\n'
             << formatter_->make_usage(app, name) << "Run '" << name << " --help' for more information.\n";
 }
 
 const CLI::Validator& NonEmpty() {
   static const CLI::Validator validator(
-      [](const std::string& value) { return value.empty() ? std::string("wants a value, not an empty one") : std::string(); },
+      [](const std::string& value) {
+        return value.empty() ? std::string("wants a value, not an empty one") : std::string();
+      },
       "");
   return validator;
 }

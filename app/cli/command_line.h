@@ -18,6 +18,10 @@ inline constexpr int kExitUsage = 2;    // the command line is wrong
 // "tilefall 0.1.0 (commit 53bd9c4)".
 std::string VersionText(std::string_view program);
 
+// The one message of a failed run, "program: message" on standard error; returns
+// kExitFailure so a caller can `return ReportFailure(...)`.
+int ReportFailure(std::string_view program, std::string_view message);
+
 class CommandLine {
  public:
   CommandLine(const std::string& program, const std::string& description);
@@ -26,9 +30,11 @@ class CommandLine {
 
   // Nothing when the program should go on with its work; else the exit code to end with.
   std::optional<int> Parse(int argc, char** argv);
+  // A mistake found after parsing, reported like a parse error; returns kExitUsage.
+  int UsageError(const std::string& message);
 
  private:
-  void PrintUsageError(const CLI::ParseError& error);
+  void PrintUsageError(const std::string& message);
 
   std::shared_ptr<CLI::Formatter> formatter_;
   CLI::App app_;
@@ -51,8 +57,8 @@ CLI::Option* AddWholeNumber(CLI::App& app, const std::string& name, Int& target,
         int64_t value = 0;
         const std::string& text = results.empty() ? std::string() : results.front();
         if (results.size() != 1 || !ParseWholeNumber(text, min, max, value))
-          throw CLI::ValidationError(name, "'" + text + "' is not a whole number from " + std::to_string(min) +
-                                               " to " + std::to_string(max));
+          throw CLI::ValidationError(
+              name, "'" + text + "' is not a whole number from " + std::to_string(min) + " to " + std::to_string(max));
         target = static_cast<Int>(value);
         return true;
       },

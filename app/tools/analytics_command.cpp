@@ -1,8 +1,9 @@
 // tilefall-tools analytics FILE: a summary of an analytics event log for support
 // (events per name and the parameters seen), as JSON on standard output.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
 
 #include "services/analytics/analytics_log_summary.h"
@@ -11,23 +12,24 @@
 namespace tilefall::tools {
 namespace {
 
-int RunAnalytics(int argc, char** argv) {
-  if (argc != 1 || argv[0][0] == '-') {
-    std::fprintf(stderr, "usage: tilefall-tools analytics FILE\n");
-    return 1;
-  }
+constexpr const char* kName = "analytics";
+
+int RunAnalytics(const std::string& path) {
   std::error_code ec;
-  std::ifstream in(argv[0], std::ios::binary);
-  if (!std::filesystem::is_regular_file(argv[0], ec) || !in) {
-    std::fprintf(stderr, "tilefall-tools analytics: cannot read %s\n", argv[0]);
-    return 1;
-  }
-  std::printf("%s\n", SummariseAnalyticsLog(in).c_str());
+  std::ifstream in(path, std::ios::binary);
+  if (!std::filesystem::is_regular_file(path, ec) || !in) return Fail(kName, "cannot read " + path);
+  std::cout << SummariseAnalyticsLog(in) << std::endl;
   return 0;
 }
 
+CommandRun Define(CLI::App& command) {
+  auto path = std::make_shared<std::string>();
+  command.add_option("FILE", *path, "The event log (JSON lines)")->type_name("")->required();
+  return [path] { return RunAnalytics(*path); };
+}
+
 const ToolCommandRegistration kRegistration{
-    {"analytics", "FILE: summarise an analytics event log (events per name, parameters seen)", RunAnalytics}};
+    {kName, "Summarise an analytics event log (events per name, parameters seen)", Define}};
 
 }  // namespace
 }  // namespace tilefall::tools

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
-#include <string_view>
 
 #include "battle/battle_codec.h"
 #include "tools/commands.h"
@@ -12,37 +12,37 @@
 namespace tilefall::tools {
 namespace {
 
-constexpr const char* kUsage = "usage: tilefall-tools battle encode|decode MESSAGE (MESSAGE such as GeneralRequest)";
+struct BattleArgs {
+  std::string action;
+  std::string message;
+};
 
-int RunBattle(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "%s\n", kUsage);
-    return 1;
-  }
-  const std::string_view action = argv[0];
-  const std::string_view name = argv[1];
-  if (action != "encode" && action != "decode") {
-    std::fprintf(stderr, "tilefall-tools battle: unknown action '%s'\n%s\n", argv[0], kUsage);
-    return 1;
-  }
+int RunBattle(const BattleArgs& args) {
+  const std::string command = "battle " + args.action;
   std::freopen(nullptr, "rb", stdin);
   const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
   std::string output, error;
-  const bool ok = action == "encode" ? BattleCodec::Encode(name, input, output, error)
-                                     : BattleCodec::Decode(name, input, output, error);
-  if (!ok) {
-    std::fprintf(stderr, "tilefall-tools battle %s: %s\n", argv[0], error.c_str());
-    return 1;
-  }
-  if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "tilefall-tools battle: cannot write to standard output\n");
-    return 1;
-  }
+  const bool ok = args.action == "encode" ? BattleCodec::Encode(args.message, input, output, error)
+                                          : BattleCodec::Decode(args.message, input, output, error);
+  if (!ok) return Fail(command, error);
+  if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0)
+    return Fail(command, "cannot write to standard output");
   return 0;
 }
 
+CommandRun Define(CLI::App& command) {
+  auto args = std::make_shared<BattleArgs>();
+  command.add_option("ACTION", args->action, "encode: text format to wire bytes; decode: the other way")
+      ->type_name("")
+      ->required()
+      ->check(CLI::IsMember({"encode", "decode"}));
+  command.add_option("MESSAGE", args->message, "The message type, such as GeneralRequest")->type_name("")->required();
+  command.footer("Reads the message from standard input and writes it to standard output.");
+  return [args] { return RunBattle(*args); };
+}
+
 const ToolCommandRegistration kRegistration{
-    {"battle", "encode|decode MESSAGE: a battle message, text format <-> wire bytes (stdin to stdout)", RunBattle}};
+    {"battle", "Convert a battle message between text format and wire bytes (stdin to stdout)", Define}};
 
 }  // namespace
 }  // namespace tilefall::tools

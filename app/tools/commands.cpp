@@ -1,26 +1,49 @@
 #include "tools/commands.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "cli/command_line.h"
+#include "platform/resources.h"
 
 namespace tilefall::tools {
 namespace {
-std::vector<ToolCommand>& Commands() {
+std::vector<ToolCommand>& Registry() {
   static std::vector<ToolCommand> commands;
   return commands;
 }
 }  // namespace
 
-ToolCommandRegistration::ToolCommandRegistration(ToolCommand command) { Commands().push_back(command); }
+ToolCommandRegistration::ToolCommandRegistration(ToolCommand command) { Registry().push_back(command); }
 
-const ToolCommand* FindCommand(std::string_view name) {
-  for (const auto& c : Commands())
-    if (name == c.name) return &c;
-  return nullptr;
+std::vector<ToolCommand> Commands() {
+  std::vector<ToolCommand> commands = Registry();
+  std::sort(commands.begin(), commands.end(),
+            [](const ToolCommand& a, const ToolCommand& b) { return std::strcmp(a.name, b.name) < 0; });
+  return commands;
 }
 
-void PrintUsage(std::FILE* out) {
-  std::fprintf(out, "usage: tilefall-tools COMMAND [ARGS]\n\ncommands:\n");
-  for (const auto& c : Commands()) std::fprintf(out, "  %-14s %s\n", c.name, c.usage);
+int Fail(std::string_view command, std::string_view message) {
+  return cli::ReportFailure("tilefall-tools " + std::string(command), message);
+}
+
+std::optional<std::string> ReadInputFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  return platform::ReadWholeFile(path);
+}
+
+void PrintJson(const nlohmann::ordered_json& result, int indent) {
+  std::cout << result.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+}
+
+CLI::Option* AddAssetsOption(CLI::App& command, std::string& assetsDir) {
+  return command.add_option("--assets", assetsDir, "Folder of the packed content (default: ./assets)")
+      ->type_name("DIR")
+      ->envname("TILEFALL_ASSETS")
+      ->check(cli::NonEmpty());
 }
 
 }  // namespace tilefall::tools

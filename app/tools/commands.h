@@ -1,22 +1,50 @@
 #pragma once
-// The subcommands of tilefall-tools. Each lives in its own file and registers
-// itself with a static ToolCommandRegistration.
-#include <cstdio>
+// The subcommands of tilefall-tools and what they share. Each subcommand lives in
+// its own file and registers itself with a static ToolCommandRegistration: its
+// name, a one-line summary, and a function that declares its options on its CLI11
+// subcommand and returns what runs it once the command line is parsed.
+//
+// A subcommand prints its result (JSON, or the bytes it makes) on standard output
+// and returns 0; when its work fails it returns Fail(...): one line on standard
+// error, exit status 1. Command-line mistakes never reach it: the parser reports
+// them with the usage line and exit status 2.
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tilefall::tools {
 
+using CommandRun = std::function<int()>;  // returns the exit code
+
 struct ToolCommand {
   const char* name;
-  const char* usage;  // one line: arguments and what it does
-  int (*run)(int argc, char** argv);  // arguments after the command name; returns the exit code
+  const char* summary;
+  CommandRun (*define)(CLI::App& command);
 };
 
-const ToolCommand* FindCommand(std::string_view name);
-void PrintUsage(std::FILE* out);
+// Every registered subcommand, by name.
+std::vector<ToolCommand> Commands();
 
 struct ToolCommandRegistration {
   explicit ToolCommandRegistration(ToolCommand command);
 };
+
+// "tilefall-tools COMMAND: message" on standard error; returns 1.
+int Fail(std::string_view command, std::string_view message);
+
+// The whole content of a regular file; nothing when it is missing, a folder or unreadable.
+std::optional<std::string> ReadInputFile(const std::string& path);
+
+// One result on standard output. Cells are raw bytes: what is not UTF-8 is replaced
+// rather than failing to print.
+void PrintJson(const nlohmann::ordered_json& result, int indent = -1);
+
+// --assets DIR on a subcommand that reads packed content (deployment settings,
+// packed charts): $TILEFALL_ASSETS, else ./assets.
+CLI::Option* AddAssetsOption(CLI::App& command, std::string& assetsDir);
 
 }  // namespace tilefall::tools

@@ -1,48 +1,44 @@
 // tilefall-tools create-chart: a chart from a note list (seconds) at a given tempo.
-#include <cstdio>
-#include <cstdlib>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
-#include <string_view>
 
+#include "cli/command_line.h"
 #include "gameplay/create_n.h"
-#include "platform/debug.h"
 #include "tools/commands.h"
 
 namespace tilefall::tools {
 namespace {
 
-int Fail(const std::string& message) {
-  Debug::LogError("create-chart: " + message);
-  std::printf("%s\n", nlohmann::json{{"error", message}}.dump().c_str());
-  return 1;
-}
+constexpr const char* kName = "create-chart";
 
-int RunCreateChart(int argc, char** argv) {
+struct CreateChartArgs {
   std::string source, out;
-  std::string bpmText;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (i + 1 >= argc) return Fail("missing value after " + std::string(arg));
-    if (arg == "--source") source = argv[++i];
-    else if (arg == "--bpm") bpmText = argv[++i];
-    else if (arg == "--out") out = argv[++i];
-    else return Fail("unknown argument " + std::string(arg));
-  }
-  if (source.empty() || out.empty() || bpmText.empty()) return Fail("usage: create-chart --source NOTES.json --bpm N --out CHART.json");
-  char* end = nullptr;
-  const long bpm = std::strtol(bpmText.c_str(), &end, 10);
-  if (end == bpmText.c_str() || *end != '\0' || bpm <= 0 || bpm > 100000) return Fail("--bpm wants a positive whole number");
+  int bpm = 0;
+};
+
+int RunCreateChart(const CreateChartArgs& args) {
   std::string error;
   int notes = 0;
-  if (!CreateN::WriteChart(source, static_cast<int>(bpm), out, error, &notes)) return Fail(error);
-  std::printf("%s\n", nlohmann::json{{"out", out}, {"bpm", bpm}, {"notes", notes}}.dump().c_str());
+  if (!CreateN::WriteChart(args.source, args.bpm, args.out, error, &notes)) return Fail(kName, error);
+  PrintJson({{"out", args.out}, {"bpm", args.bpm}, {"notes", notes}});
   return 0;
 }
 
-const ToolCommandRegistration kRegistration{
-    {"create-chart", "--source NOTES.json --bpm N --out CHART.json: author a chart from a note list",
-     RunCreateChart}};
+CommandRun Define(CLI::App& command) {
+  auto args = std::make_shared<CreateChartArgs>();
+  command.add_option("--source", args->source, "The note list (JSON: notes with time and duration in seconds)")
+      ->type_name("NOTES.json")
+      ->required()
+      ->check(cli::NonEmpty());
+  cli::AddWholeNumber(command, "--bpm", args->bpm, 1, 100000, "Tempo of the chart, beats per minute")->required();
+  command.add_option("--out", args->out, "Where to write the chart (written atomically)")
+      ->type_name("CHART.json")
+      ->required()
+      ->check(cli::NonEmpty());
+  return [args] { return RunCreateChart(*args); };
+}
+
+const ToolCommandRegistration kRegistration{{kName, "Author a chart from a note list at a given tempo", Define}};
 
 }  // namespace
 }  // namespace tilefall::tools

@@ -1,22 +1,41 @@
-// tilefall-tools: content and support commands. Each subcommand prints JSON.
-#include <cstdio>
+// tilefall-tools: content and support commands. Results go to standard output
+// (JSON, or the bytes a command makes); a failure is one line on standard error.
+#include <exception>
+#include <map>
 #include <string>
-#include <string_view>
 
+#include "cli/command_line.h"
+#include "platform/debug.h"
 #include "tools/commands.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    tilefall::tools::PrintUsage(stderr);
-    return 2;
+  using namespace tilefall;
+  // Each subcommand reports its own failure once; log lines of the code it calls
+  // would only repeat it.
+  Debug::SetConsoleEnabled(false);
+
+  cli::CommandLine commandLine("tilefall-tools",
+                               "Tilefall's tools for content authors and support: inspect and convert content, "
+                               "encrypt and decrypt local files, simulate runs.");
+  CLI::App& app = commandLine.app();
+  app.require_subcommand(0, 1);
+  const std::string exitStatus =
+      "Exit status: 0 done, 1 the work failed (one line on standard error), 2 a wrong command line.";
+  std::map<const CLI::App*, tools::CommandRun> runs;
+  for (const auto& command : tools::Commands()) {
+    CLI::App* sub = app.add_subcommand(command.name, command.summary);
+    runs[sub] = command.define(*sub);
+    const std::string& own = sub->get_footer();
+    sub->footer(own.empty() ? exitStatus : own + "\n" + exitStatus);
   }
-  const std::string_view name = argv[1];
-  if (name == "--help" || name == "-h" || name == "help") {
-    tilefall::tools::PrintUsage(stdout);
-    return 0;
+  app.footer("Run 'tilefall-tools COMMAND --help' for the options of a command.\n" + exitStatus);
+
+  if (auto exitCode = commandLine.Parse(argc, argv)) return *exitCode;
+  if (app.get_subcommands().empty()) return commandLine.UsageError("a command is required");
+  const CLI::App* chosen = app.get_subcommands().front();
+  try {
+    return runs.at(chosen)();
+  } catch (const std::exception& error) {
+    return tools::Fail(chosen->get_name(), error.what());
   }
-  if (const auto* command = tilefall::tools::FindCommand(name)) return command->run(argc - 2, argv + 2);
-  std::fprintf(stderr, "tilefall-tools: unknown command '%s'\n", argv[1]);
-  tilefall::tools::PrintUsage(stderr);
-  return 2;
 }

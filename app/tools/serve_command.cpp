@@ -7,44 +7,34 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <thread>
 
+#include "cli/command_line.h"
 #include "tools/commands.h"
 #include "tools/graph_dev_routes.h"
 
 namespace tilefall::tools {
 namespace {
 
-int Fail(const std::string& message) {
-  std::printf("%s\n", nlohmann::json{{"error", message}}.dump().c_str());
-  return 1;
-}
+constexpr const char* kName = "serve";
 
-int RunServe(int argc, char** argv) {
+struct ServeArgs {
   std::string root;
-  std::string portText;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (i + 1 >= argc) return Fail("missing value after " + std::string(arg));
-    if (arg == "--root") root = argv[++i];
-    else if (arg == "--port") portText = argv[++i];
-    else return Fail("unknown argument " + std::string(arg));
-  }
-  if (root.empty() || portText.empty()) return Fail("usage: serve --root DIR --port N");
+  int port = 0;
+};
+
+int RunServe(const ServeArgs& args) {
+  const std::string& root = args.root;
+  const int port = args.port;
   std::error_code error;
-  if (!std::filesystem::is_directory(root, error)) return Fail("not a folder: " + root);
-  char* end = nullptr;
-  const long port = std::strtol(portText.c_str(), &end, 10);
-  if (end == portText.c_str() || *end != '\0' || port < 1 || port > 65535) return Fail("--port wants a number from 1 to 65535");
+  if (!std::filesystem::is_directory(root, error)) return Fail(kName, "not a folder: " + root);
 
   httplib::Server server;
   // The mount refuses paths that climb out of the folder.
-  if (!server.set_mount_point("/", root)) return Fail("cannot serve " + root);
+  if (!server.set_mount_point("/", root)) return Fail(kName, "cannot serve " + root);
   AddGraphDevRoutes(server, root);
   server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
     std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
@@ -69,19 +59,26 @@ int RunServe(int argc, char** argv) {
     stopper.join();
   };
 
-  if (!server.bind_to_port("127.0.0.1", static_cast<int>(port))) {
+  if (!server.bind_to_port("127.0.0.1", port)) {
     joinStopper();
-    return Fail("cannot listen on 127.0.0.1:" + std::to_string(port));
+    return Fail(kName, "cannot listen on 127.0.0.1:" + std::to_string(port));
   }
-  std::printf("%s\n", nlohmann::json{{"serving", root}, {"url", "http://127.0.0.1:" + std::to_string(port) + "/"}}.dump().c_str());
-  std::fflush(stdout);
+  PrintJson({{"serving", root}, {"url", "http://127.0.0.1:" + std::to_string(port) + "/"}});
   server.listen_after_bind();
   joinStopper();
   return 0;
 }
 
+CommandRun Define(CLI::App& command) {
+  auto args = std::make_shared<ServeArgs>();
+  command.add_option("--root", args->root, "The folder to serve")->type_name("DIR")->required()->check(cli::NonEmpty());
+  cli::AddWholeNumber(command, "--port", args->port, 1, 65535, "Port on 127.0.0.1 to listen on")->required();
+  command.footer("Serves until interrupted (Ctrl+C or SIGTERM). Request lines go to standard error.");
+  return [args] { return RunServe(*args); };
+}
+
 const ToolCommandRegistration kRegistration{
-    {"serve", "--root DIR --port N: serve a folder over HTTP on 127.0.0.1 (the development file host)", RunServe}};
+    {kName, "Serve a folder over HTTP on 127.0.0.1 (the development file host)", Define}};
 
 }  // namespace
 }  // namespace tilefall::tools

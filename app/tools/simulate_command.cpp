@@ -1,55 +1,59 @@
 // tilefall-tools simulate: plays a chart headless and prints the run as JSON.
-#include <cstdio>
-#include <cstdlib>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
-#include <string_view>
 
+#include "cli/command_line.h"
 #include "gameplay/on_s_song.h"
 #include "gameplay/run_simulation.h"
 #include "platform/debug.h"
+#include "tools/chart_input.h"
 #include "tools/commands.h"
 
 namespace tilefall::tools {
 namespace {
 
-int Fail(const std::string& message) {
-  Debug::LogError("simulate: " + message);
-  std::printf("%s\n", nlohmann::json{{"error", message}}.dump().c_str());
-  return 1;
-}
+constexpr const char* kName = "simulate";
 
-int RunSimulate(int argc, char** argv) {
+struct SimulateArgs {
   std::string chart;
   SimulationOptions options;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--autoplay") {
-      options.autoplay = true;
-    } else if (arg == "--fps") {
-      if (i + 1 >= argc) return Fail("missing value after --fps");
-      char* end = nullptr;
-      const long fps = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || fps < 1 || fps > 1000) return Fail("--fps wants a whole number from 1 to 1000");
-      options.fps = static_cast<int>(fps);
-    } else if (!arg.empty() && arg[0] == '-') {
-      return Fail("unknown argument " + std::string(arg));
-    } else if (chart.empty()) {
-      chart = arg;
-    } else {
-      return Fail("only one chart can be simulated");
-    }
+};
+
+// The chart reader's own reason, without the class name it logs under.
+std::string ChartError(const platform::LogCapture& capture) {
+  for (const auto& line : capture.Lines()) {
+    if (line.level != platform::LogLevel::Error) continue;
+    std::string text = line.text;
+    if (const auto dash = text.find(" - "); dash != std::string::npos) text = text.substr(dash + 3);
+    return text;
   }
-  if (chart.empty()) return Fail("usage: simulate CHART.json [--autoplay] [--fps 60]");
-  auto song = OnSSong::Load(chart);
-  if (!song) return Fail("cannot load the chart " + chart);
-  const SimulationResult result = SimulateRun(song, options);
-  std::printf("%s\n", ToJson(result).c_str());
+  return "not a chart";
+}
+
+int RunSimulate(const SimulateArgs& args) {
+  const auto text = ReadInputFile(args.chart);
+  if (!text) return Fail(kName, "cannot read " + args.chart);
+  if (auto instead = DescribeNonChart(*text)) return Fail(kName, args.chart + " is " + *instead);
+  platform::LogCapture capture;
+  auto song = OnSSong::Parse(*text, args.chart);
+  if (!song) return Fail(kName, ChartError(capture));
+  std::cout << ToJson(SimulateRun(song, args.options)) << std::endl;
   return 0;
 }
 
-const ToolCommandRegistration kRegistration{
-    {"simulate", "CHART.json [--autoplay] [--fps 60]: play a chart headless and print the run", RunSimulate}};
+CommandRun Define(CLI::App& command) {
+  auto args = std::make_shared<SimulateArgs>();
+  command.add_option("CHART", args->chart, "The chart file (JSON: bpm and notes with timeMs and durationMs)")
+      ->type_name("")
+      ->required();
+  command.add_flag("--autoplay", args->options.autoplay,
+                   "Let the player bot play every tile (else only the start tile is tapped)");
+  cli::AddWholeNumber(command, "--fps", args->options.fps, 1, 1000,
+                      "Frames per second of the simulated clock (default: 60)");
+  return [args] { return RunSimulate(*args); };
+}
+
+const ToolCommandRegistration kRegistration{{kName, "Play a chart headless and print the run as JSON", Define}};
 
 }  // namespace
 }  // namespace tilefall::tools

@@ -2,11 +2,11 @@
 // reads them, the whole catalogue through the loader, and the tile caches packed
 // with the application.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "content/midi_parser.h"
 #include "content/song_loader.h"
 #include "content/song_tile_data_archive.h"
@@ -31,16 +32,6 @@
 
 namespace tilefall::tools {
 namespace {
-
-int Usage(const char* usage) {
-  std::fprintf(stderr, "usage: tilefall-tools %s\n", usage);
-  return 2;
-}
-
-int Failure(const char* command, const std::string& message) {
-  std::fprintf(stderr, "tilefall-tools %s: %s\n", command, message.c_str());
-  return 1;
-}
 
 std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path) {
   std::error_code ec;
@@ -83,40 +74,21 @@ std::shared_ptr<StoreDataModel> PackedCatalogue(std::string& error) {
   return std::move(result.storeData);
 }
 
-std::string DefaultAssets() {
-  const char* env = std::getenv("TILEFALL_ASSETS");
-  return env && *env ? env : "assets";
-}
-
 // --- midi ---
 
-constexpr const char* kMidiUsage = "midi FILE [--tracks 0,1]";
-
-int RunMidi(int argc, char** argv) {
+struct MidiArgs {
   std::string file;
   std::optional<std::vector<int32_t>> tracks;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    std::string_view value;
-    if (arg == "--tracks" && i + 1 < argc) {
-      value = argv[++i];
-    } else if (arg.starts_with("--tracks=")) {
-      value = arg.substr(9);
-    } else if (!arg.empty() && arg[0] != '-' && file.empty()) {
-      file = arg;
-      continue;
-    } else {
-      return Usage(kMidiUsage);
-    }
-    tracks = TrackList(value);
-    if (!tracks) return Failure("midi", "--tracks wants track numbers separated by commas, such as 0,1");
-  }
-  if (file.empty()) return Usage(kMidiUsage);
+};
+
+int RunMidi(const MidiArgs& args) {
+  const std::string& file = args.file;
+  const auto& tracks = args.tracks;
   const auto bytes = ReadBytes(file);
-  if (!bytes) return Failure("midi", "cannot read " + file);
+  if (!bytes) return Fail("midi", "cannot read " + file);
   MidiData data;
   std::string error;
-  if (!MidiParser::ParseNotesData(*bytes, data, tracks, error)) return Failure("midi", file + ": " + error);
+  if (!MidiParser::ParseNotesData(*bytes, data, tracks, error)) return Fail("midi", file + ": " + error);
 
   nlohmann::ordered_json out;
   out["ppq"] = static_cast<int32_t>(data.deltaTickPerQuarterNote);
@@ -135,64 +107,42 @@ int RunMidi(int argc, char** argv) {
     trackObject[std::to_string(index)] = std::move(list);
   }
   out["tracks"] = std::move(trackObject);
-  std::printf("%s\n", out.dump().c_str());
+  PrintJson(out);
   return 0;
 }
 
 // --- prepare-songs ---
 
-constexpr const char* kPrepareUsage = "prepare-songs --data-dir DIR [--assets DIR]";
-
 const char* SourceName(TileCacheSource source) {
   switch (source) {
-    case TileCacheSource::Packed: return "packed";
-    case TileCacheSource::Local: return "local";
-    case TileCacheSource::Built: return "built";
+    case TileCacheSource::Packed:
+      return "packed";
+    case TileCacheSource::Local:
+      return "local";
+    case TileCacheSource::Built:
+      return "built";
   }
   return "built";
 }
 
-// Reads "--name VALUE" or "--name=VALUE" at argv[i]; false when it is not that option.
-bool OptionValue(int argc, char** argv, int& i, std::string_view name, std::string& value, bool& missing) {
-  const std::string_view arg = argv[i];
-  if (arg == name) {
-    if (i + 1 >= argc) {
-      missing = true;
-      return true;
-    }
-    value = argv[++i];
-    return true;
-  }
-  if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
-    value = arg.substr(name.size() + 1);
-    return true;
-  }
-  return false;
-}
+struct PrepareSongsArgs {
+  std::string dataDir;
+  std::string assets = "assets";
+};
 
-int RunPrepareSongs(int argc, char** argv) {
-  std::string dataDir, assets = DefaultAssets();
-  for (int i = 0; i < argc; ++i) {
-    bool missing = false;
-    if (OptionValue(argc, argv, i, "--data-dir", dataDir, missing) ||
-        OptionValue(argc, argv, i, "--assets", assets, missing)) {
-      if (missing) return Usage(kPrepareUsage);
-      continue;
-    }
-    return Usage(kPrepareUsage);
-  }
-  if (dataDir.empty()) return Usage(kPrepareUsage);
+int RunPrepareSongs(const PrepareSongsArgs& args) {
+  const std::string& dataDir = args.dataDir;
+  const std::string& assets = args.assets;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  if (!std::filesystem::is_directory(dataDir, ec)) return Failure("prepare-songs", "cannot use the data directory " + dataDir);
+  if (!std::filesystem::is_directory(dataDir, ec))
+    return Fail("prepare-songs", "cannot use the data directory " + dataDir);
 
-  // The loader's log lines would repeat what the JSON lines say.
-  Debug::SetConsoleEnabled(false);
   platform::Application::SetAssetsPath(assets);
   platform::Application::SetPersistentDataPath(dataDir);
   std::string error;
   auto store = PackedCatalogue(error);
-  if (!store) return Failure("prepare-songs", error);
+  if (!store) return Fail("prepare-songs", error);
   GameManager::Instance().storeData = store;
 
   int failed = 0;
@@ -208,8 +158,7 @@ int RunPrepareSongs(int argc, char** argv) {
           line["error"] = r.error;
           ++failed;
         }
-        std::printf("%s\n", line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
-        std::fflush(stdout);
+        PrintJson(line);
       },
       [&done] { done = true; });
 
@@ -223,73 +172,109 @@ int RunPrepareSongs(int argc, char** argv) {
     last = now;
   }
   if (failed > 0) {
-    std::fprintf(stderr, "tilefall-tools prepare-songs: %d of %zu songs failed\n", failed, store->listAllSongs.size());
-    return 1;
+    return Fail("prepare-songs",
+                std::to_string(failed) + " of " + std::to_string(store->listAllSongs.size()) + " songs failed");
   }
   return 0;
 }
 
 // --- pack-song ---
 
-constexpr const char* kPackUsage = "pack-song MIDI --song STOREID [--out FILE] [--assets DIR]";
+struct PackSongArgs {
+  std::string midiFile, storeID, out;
+  std::string assets = "assets";
+};
 
-int RunPackSong(int argc, char** argv) {
-  std::string midiFile, storeID, out, assets = DefaultAssets();
-  for (int i = 0; i < argc; ++i) {
-    bool missing = false;
-    if (OptionValue(argc, argv, i, "--song", storeID, missing) || OptionValue(argc, argv, i, "--out", out, missing) ||
-        OptionValue(argc, argv, i, "--assets", assets, missing)) {
-      if (missing) return Usage(kPackUsage);
-      continue;
-    }
-    const std::string_view arg = argv[i];
-    if (arg.empty() || arg[0] == '-' || !midiFile.empty()) return Usage(kPackUsage);
-    midiFile = arg;
-  }
-  if (midiFile.empty() || storeID.empty()) return Usage(kPackUsage);
-
+int RunPackSong(const PackSongArgs& args) {
+  const std::string& midiFile = args.midiFile;
+  const std::string& storeID = args.storeID;
+  const std::string& assets = args.assets;
+  std::string out = args.out;
   platform::Application::SetAssetsPath(assets);
   std::string error;
   const auto store = PackedCatalogue(error);
-  if (!store) return Failure("pack-song", error);
+  if (!store) return Fail("pack-song", error);
   std::shared_ptr<SongDataModel> song;
   for (const auto& s : store->listAllSongs)
     if (s && s->storeID == storeID) song = s;
-  if (!song) return Failure("pack-song", "the catalogue has no song " + storeID);
-  if (song->isZuzevUveza > 0) return Failure("pack-song", storeID + " is a tiles-chart song: it has no MIDI tiles");
+  if (!song) return Fail("pack-song", "the catalogue has no song " + storeID);
+  if (song->isZuzevUveza > 0) return Fail("pack-song", storeID + " is a tiles-chart song: it has no MIDI tiles");
 
   const auto bytes = ReadBytes(midiFile);
-  if (!bytes) return Failure("pack-song", "cannot read " + midiFile);
+  if (!bytes) return Fail("pack-song", "cannot read " + midiFile);
   const auto level = SongLoader::LevelFromMidi(song, *bytes, error);
-  if (!level) return Failure("pack-song", midiFile + ": " + error);
+  if (!level) return Fail("pack-song", midiFile + ": " + error);
   const auto tiles = SongLoader::BuildTiles(level, error);
-  if (!tiles) return Failure("pack-song", error);
-  if (tiles->empty()) return Failure("pack-song", midiFile + ": no note makes a tile of " + storeID);
+  if (!tiles) return Fail("pack-song", error);
+  if (tiles->empty()) return Fail("pack-song", midiFile + ": no note makes a tile of " + storeID);
 
   std::string data;
-  if (!FileSystem::Serialize(SongLoader::TileCacheOf(*level, *tiles), data, error)) return Failure("pack-song", error);
+  if (!FileSystem::Serialize(SongLoader::TileCacheOf(*level, *tiles), data, error)) return Fail("pack-song", error);
   if (out.empty()) out = (std::filesystem::path(assets) / SongLoader::PackedCacheName(*song)).string();
   std::error_code ec;
   const auto parent = std::filesystem::path(out).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (!AtomicFile::Write(out, data, error)) return Failure("pack-song", "cannot write " + out + ": " + error);
+  if (!AtomicFile::Write(out, data, error)) return Fail("pack-song", "cannot write " + out + ": " + error);
 
   nlohmann::ordered_json result;
   result["storeID"] = storeID;
   result["tiles"] = tiles->size();
   result["out"] = out;
   result["bytes"] = data.size();
-  std::printf("%s\n", result.dump().c_str());
+  PrintJson(result);
   return 0;
 }
 
-const ToolCommandRegistration kMidi{{"midi", "FILE [--tracks 0,1]  the notes of a MIDI file per track, as the song loader reads them", RunMidi}};
-const ToolCommandRegistration kPrepare{
-    {"prepare-songs", "--data-dir DIR [--assets DIR]  load every catalogue song's tiles; one JSON line per song",
-     RunPrepareSongs}};
+CommandRun DefineMidi(CLI::App& command) {
+  auto args = std::make_shared<MidiArgs>();
+  command.add_option("FILE", args->file, "The MIDI file")->type_name("")->required();
+  command
+      .add_option(
+          "--tracks",
+          [args](const CLI::results_t& results) {
+            args->tracks = TrackList(results.front());
+            if (!args->tracks)
+              throw CLI::ValidationError("--tracks", "wants track numbers separated by commas, such as 0,1");
+            return true;
+          },
+          "Only these tracks, by number (default: the tracks the song loader chooses)")
+      ->type_name("0,1,...")
+      ->expected(1);
+  return [args] { return RunMidi(*args); };
+}
+
+CommandRun DefinePrepareSongs(CLI::App& command) {
+  auto args = std::make_shared<PrepareSongsArgs>();
+  command.add_option("--data-dir", args->dataDir, "Data folder the tile caches are written to")
+      ->type_name("DIR")
+      ->required()
+      ->check(cli::NonEmpty());
+  AddAssetsOption(command, args->assets);
+  command.footer("Prints one JSON line per song: its tiles and where they came from, or its error.");
+  return [args] { return RunPrepareSongs(*args); };
+}
+
+CommandRun DefinePackSong(CLI::App& command) {
+  auto args = std::make_shared<PackSongArgs>();
+  command.add_option("MIDI", args->midiFile, "The song's MIDI file")->type_name("")->required();
+  command.add_option("--song", args->storeID, "The catalogue song the tiles are for")
+      ->type_name("STOREID")
+      ->required()
+      ->check(cli::NonEmpty());
+  command.add_option("--out", args->out, "Where to write the tile cache (default: the packed place under --assets)")
+      ->type_name("FILE")
+      ->check(cli::NonEmpty());
+  AddAssetsOption(command, args->assets);
+  return [args] { return RunPackSong(*args); };
+}
+
+const ToolCommandRegistration kMidi{
+    {"midi", "Print the notes of a MIDI file per track, as the song loader reads them", DefineMidi}};
+const ToolCommandRegistration kPrepare{{"prepare-songs",
+                                        "Load every catalogue song's tiles into a data folder; one JSON line per song",
+                                        DefinePrepareSongs}};
 const ToolCommandRegistration kPack{
-    {"pack-song", "MIDI --song STOREID [--out FILE] [--assets DIR]  write the packed tile cache songs/<STOREID>",
-     RunPackSong}};
+    {"pack-song", "Write the packed tile cache of one MIDI song (songs/<STOREID>)", DefinePackSong}};
 
 }  // namespace
 }  // namespace tilefall::tools

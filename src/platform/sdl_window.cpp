@@ -38,25 +38,22 @@ bool PresentWaitsForTheDisplay(SDL_Renderer* renderer) {
 
 SdlWindow::SdlWindow() = default;
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, int width, int height) {
-  SdlInput::ConfigureHints();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Debug::LogError(std::string("Cannot start the video system: ") + SDL_GetError());
+std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, int width, int height, std::string* error) {
+  const auto fail = [error](const char* what) -> std::unique_ptr<SdlWindow> {
+    const std::string reason = std::string(what) + ": " + SDL_GetError();
+    if (error) *error = reason;
+    else Debug::LogError(reason);
     return nullptr;
-  }
+  };
+  SdlInput::ConfigureHints();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("Cannot start the video system");
   std::unique_ptr<SdlWindow> window(new SdlWindow());
   window->window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window->window_) {
-    Debug::LogError(std::string("Cannot open the window: ") + SDL_GetError());
-    return nullptr;
-  }
+  if (!window->window_) return fail("Cannot open the window");
   window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!window->renderer_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!window->renderer_) {
-    Debug::LogError(std::string("Cannot create a renderer: ") + SDL_GetError());
-    return nullptr;
-  }
+  if (!window->renderer_) return fail("Cannot create a renderer");
   SDL_RendererInfo info{};
   const bool haveInfo = SDL_GetRendererInfo(window->renderer_, &info) == 0;
   window->vsync_ = haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC) && PresentWaitsForTheDisplay(window->renderer_);

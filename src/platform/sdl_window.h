@@ -5,6 +5,7 @@
 // through the scene renderer. The design screen is fitted into the window with
 // bars, and touches are mapped back through the same fit.
 #include <memory>
+#include <string>
 
 #include "platform/math.h"
 #include "platform/render/design_viewport.h"
@@ -19,8 +20,9 @@ class SceneRenderer;
 
 class SdlWindow final : public Renderer {
  public:
-  // Opens a window of the given size; nullptr (with a logged error) when SDL cannot.
-  static std::unique_ptr<SdlWindow> Open(const char* title, int width, int height);
+  // Opens a window of the given size; nullptr when SDL cannot, with the reason in
+  // `error` when one is given, else logged.
+  static std::unique_ptr<SdlWindow> Open(const char* title, int width, int height, std::string* error = nullptr);
   ~SdlWindow() override;
 
   // Reads pending window events; a close request quits the application.

@@ -86,8 +86,11 @@ TEST_F(BattleCommandTest, BadInputExitsWithTheParsersMessage) {
   EXPECT_NE(wire.err.find("truncated or malformed"), std::string::npos) << wire.err;
 
   EXPECT_EQ(Run("encode NoSuchMessage", "").exitCode, 1);
-  EXPECT_EQ(Run("squash GeneralRequest", "").exitCode, 1);
-  EXPECT_NE(Run("encode", "").err.find("usage: tilefall-tools battle"), std::string::npos);
+  // A wrong command line is a usage error: exit 2 with the usage line.
+  EXPECT_EQ(Run("squash GeneralRequest", "").exitCode, 2);
+  const RunResult noMessage = Run("encode", "");
+  EXPECT_EQ(noMessage.exitCode, 2);
+  EXPECT_NE(noMessage.err.find("Usage: tilefall-tools battle"), std::string::npos) << noMessage.err;
 }
 
 }  // namespace

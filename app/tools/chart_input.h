@@ -1,0 +1,15 @@
+#pragma once
+// Tells a chart from the other content files an author may hand a chart command
+// by mistake: a note list, a tiles chart, a table.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tilefall::tools {
+
+// What the text is when it is plainly not a chart ("a note list", "a tiles chart",
+// "a table (comma-separated rows)", ...), with what to do about it; nothing when
+// it may be one, for the chart reader to judge.
+std::optional<std::string> DescribeNonChart(std::string_view text);
+
+}  // namespace tilefall::tools

@@ -1,0 +1,62 @@
+// The game's options reach AppOptions, in both spellings of a long option.
+#include "app_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <variant>
+
+namespace tilefall {
+namespace {
+
+std::variant<app::AppOptions, int> Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "tilefall");
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return app::ParseOptions(static_cast<int>(args.size()), argv.data());
+}
+
+TEST(AppOptionsTest, EveryOptionIsCarried) {
+  const auto parsed =
+      Parse({"--data-dir", "/d", "--assets=/a", "--headless", "--frames", "600", "--autoplay", "--screenshot=/s.png",
+             "--play", "song_1", "--no-focus-pause", "--state-file", "/st.json"});
+  ASSERT_TRUE(std::holds_alternative<app::AppOptions>(parsed));
+  const auto& options = std::get<app::AppOptions>(parsed);
+  EXPECT_EQ(options.dataDir, "/d");
+  EXPECT_EQ(options.assetsDir, "/a");
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.frames, 600);
+  EXPECT_TRUE(options.autoplay);
+  EXPECT_EQ(options.screenshot, "/s.png");
+  EXPECT_EQ(options.playStoreId, "song_1");
+  EXPECT_FALSE(options.pauseOnFocusLoss);
+  EXPECT_EQ(options.stateFile, "/st.json");
+}
+
+TEST(AppOptionsTest, DefaultsWhenNothingIsGiven) {
+  const char* saved = std::getenv("TILEFALL_ASSETS");
+  const std::string savedValue = saved ? saved : "";
+  ::unsetenv("TILEFALL_ASSETS");
+  const auto plain = Parse({});
+  ::setenv("TILEFALL_ASSETS", "/from/env", 1);
+  const auto fromEnvironment = Parse({});
+  const auto overridden = Parse({"--assets", "/given"});
+  if (saved)
+    ::setenv("TILEFALL_ASSETS", savedValue.c_str(), 1);
+  else
+    ::unsetenv("TILEFALL_ASSETS");
+
+  ASSERT_TRUE(std::holds_alternative<app::AppOptions>(plain));
+  const auto& options = std::get<app::AppOptions>(plain);
+  EXPECT_EQ(options.assetsDir, "assets");
+  EXPECT_EQ(options.dataDir, "");
+  EXPECT_EQ(options.frames, -1);
+  EXPECT_TRUE(options.pauseOnFocusLoss);
+  EXPECT_FALSE(options.headless);
+  EXPECT_EQ(std::get<app::AppOptions>(fromEnvironment).assetsDir, "/from/env");
+  EXPECT_EQ(std::get<app::AppOptions>(overridden).assetsDir, "/given");
+}
+
+}  // namespace
+}  // namespace tilefall

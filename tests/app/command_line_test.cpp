@@ -1,0 +1,259 @@
+// Both executables run as a user runs them: each argument list ends with the
+// exit code it should and its message on the stream it belongs to. 0: done (help
+// and version on standard output); 1: the work failed, one line on standard error;
+// 2: a wrong command line, the reason and the usage line on standard error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/program_runner.h"
+#include "support/case_names.h"
+#include "support/world_fixture.h"
+
+namespace tilefall {
+namespace {
+namespace fs = std::filesystem;
+using testing::EnvironmentChanges;
+
+enum class Program { Game, Tools };
+enum class Stream { Out, Err };
+
+struct CommandCase {
+  const char* name;
+  Program program;
+  std::vector<std::string> args;  // "{dir}" stands for a folder of fixtures, "{assets}" for the packed content
+  int exitCode;
+  Stream stream;  // where `message` appears
+  std::string message;
+  EnvironmentChanges environment = {};
+};
+
+// Small content files of each kind an author may hand the tools.
+void WriteFixtures(const fs::path& dir) {
+  std::ofstream(dir / "chart.json") << R"({"bpm": 120, "notes": [{"timeMs": 0, "durationMs": 250},
+                                           {"timeMs": 500, "durationMs": 250}, {"timeMs": 1000, "durationMs": 600}]})";
+  std::ofstream(dir / "notes.json") << R"({"name": "Tune", "bpm": 100, "notes": [{"name": "D4", "midi": 62,
+                                           "time": 0, "duration": 0.6, "velocity": 0.8}]})";
+  std::ofstream(dir / "tiles.json") << R"({"baseBpm": 90, "musics": [{"id": 1, "baseBeats": 0.5,
+                                           "scores": ["c1[L],d1[L]"]}]})";
+  std::ofstream(dir / "table.csv") << "ID,storeID,name\n1,song_a,Song A\n";
+  std::ofstream(dir / "empty-chart.json") << R"({"bpm": 120, "notes": []})";
+  fs::create_directory(dir / "empty");
+}
+
+std::string Expand(std::string arg, const std::string& dir) {
+  const char* assets = std::getenv("TILEFALL_ASSETS");
+  for (const auto& [key, value] :
+       {std::pair<std::string, std::string>{"{dir}", dir}, {"{assets}", assets ? assets : "assets"}})
+    for (size_t at; (at = arg.find(key)) != std::string::npos;) arg.replace(at, key.size(), value);
+  return arg;
+}
+
+class CommandLineTest : public ::testing::TestWithParam<CommandCase> {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = testing::MakeTempDir("tilefall-cli");
+    WriteFixtures(dir_);
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  static inline std::string dir_;
+};
+
+TEST_P(CommandLineTest, ExitsWithItsCodeAndSaysSoOnTheRightStream) {
+  const CommandCase& c = GetParam();
+  std::vector<std::string> args;
+  for (const auto& arg : c.args) args.push_back(Expand(arg, dir_));
+  EnvironmentChanges environment;
+  for (const auto& [name, value] : c.environment)
+    environment[name] = value ? std::optional(Expand(*value, dir_)) : std::nullopt;
+  environment.try_emplace("XDG_DATA_HOME", dir_ + "/data");  // never the real player's folder
+  const auto result =
+      testing::RunProgram(c.program == Program::Game ? TILEFALL_GAME_PATH : TILEFALL_TOOLS_PATH, args, environment);
+
+  EXPECT_EQ(result.exitCode, c.exitCode) << "out: " << result.out << "\nerr: " << result.err;
+  const std::string& stream = c.stream == Stream::Out ? result.out : result.err;
+  const std::string message = Expand(c.message, dir_);
+  EXPECT_NE(stream.find(message), std::string::npos)
+      << "wanted \"" << message << "\" on " << (c.stream == Stream::Out ? "stdout" : "stderr")
+      << "\nout: " << result.out << "\nerr: " << result.err;
+  if (c.exitCode != 0) {
+    EXPECT_EQ(result.out, "") << "standard output is for results only";
+  }
+  if (c.exitCode == 1) {
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << "one message: " << result.err;
+  }
+  if (c.exitCode == 2) {
+    EXPECT_NE(result.err.find("Usage: "), std::string::npos) << result.err;
+  }
+}
+
+const EnvironmentChanges kNoDisplay = {
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, CommandLineTest,
+    ::testing::Values(
+        CommandCase{"help", Program::Game, {"--help"}, 0, Stream::Out, "--state-file FILE"},
+        CommandCase{"help names the assets variable", Program::Game, {"-h"}, 0, Stream::Out, "TILEFALL_ASSETS"},
+        CommandCase{"help lists play", Program::Game, {"--help"}, 0, Stream::Out, "--play STOREID"},
+        CommandCase{"help lists no focus pause", Program::Game, {"--help"}, 0, Stream::Out, "--no-focus-pause"},
+        CommandCase{"version", Program::Game, {"--version"}, 0, Stream::Out, "tilefall 0.1.0 (commit "},
+        CommandCase{"unknown option", Program::Game, {"--bogus"}, 2, Stream::Err, "--bogus"},
+        CommandCase{"stray argument", Program::Game, {"play"}, 2, Stream::Err, "play"},
+        CommandCase{"missing value", Program::Game, {"--frames"}, 2, Stream::Err, "--frames"},
+        CommandCase{"not a number", Program::Game, {"--frames", "ten"}, 2, Stream::Err, "'ten' is not a whole number"},
+        CommandCase{"negative frames", Program::Game, {"--frames=-3"}, 2, Stream::Err, "--frames"},
+        CommandCase{"empty data dir", Program::Game, {"--data-dir", ""}, 2, Stream::Err, "--data-dir"},
+        CommandCase{"assets that do not exist",
+                    Program::Game,
+                    {"--headless", "--assets", "{dir}/nowhere"},
+                    1,
+                    Stream::Err,
+                    "{dir}/nowhere does not exist"},
+        CommandCase{"assets without packed data",
+                    Program::Game,
+                    {"--headless", "--assets={dir}/empty"},
+                    1,
+                    Stream::Err,
+                    "holds no packed data: the song catalogue"},
+        CommandCase{"assets from the environment",
+                    Program::Game,
+                    {"--headless"},
+                    1,
+                    Stream::Err,
+                    "{dir}/empty holds no packed data",
+                    {{"TILEFALL_ASSETS", "{dir}/empty"}}},
+        CommandCase{"no display", Program::Game, {"--frames", "1"}, 1, Stream::Err, "run with --headless", kNoDisplay},
+        CommandCase{"unknown song to play",
+                    Program::Game,
+                    {"--headless", "--play", "no_such_song"},
+                    1,
+                    Stream::Err,
+                    "Cannot play no_such_song: no song with the store id \"no_such_song\""},
+        CommandCase{"a headless session",
+                    Program::Game,
+                    {"--headless", "--frames=3", "--autoplay", "--no-focus-pause", "--state-file", "{dir}/state.json"},
+                    0,
+                    Stream::Err,
+                    "Tilefall stopped after 3 frames"}),
+    testing::CaseNameFrom(&CommandCase::name));
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, CommandLineTest,
+    ::testing::Values(
+        CommandCase{"help lists every command", Program::Tools, {"--help"}, 0, Stream::Out, "create-chart"},
+        CommandCase{"command help", Program::Tools, {"simulate", "--help"}, 0, Stream::Out, "--fps N"},
+        CommandCase{"password help warns",
+                    Program::Tools,
+                    {"decrypt", "--help"},
+                    0,
+                    Stream::Out,
+                    "Visible to other users of this machine"},
+        CommandCase{"version", Program::Tools, {"--version"}, 0, Stream::Out, "tilefall-tools 0.1.0 (commit "},
+        CommandCase{"no command", Program::Tools, {}, 2, Stream::Err, "a command is required"},
+        CommandCase{"unknown command", Program::Tools, {"bogus"}, 2, Stream::Err, "bogus"},
+        CommandCase{
+            "unknown option", Program::Tools, {"simulate", "--bogus", "{dir}/chart.json"}, 2, Stream::Err, "--bogus"},
+        CommandCase{"missing argument", Program::Tools, {"simulate"}, 2, Stream::Err, "CHART is required"},
+        CommandCase{
+            "missing value", Program::Tools, {"simulate", "{dir}/chart.json", "--fps"}, 2, Stream::Err, "--fps"},
+        CommandCase{"value out of range",
+                    Program::Tools,
+                    {"simulate", "--fps", "0", "{dir}/chart.json"},
+                    2,
+                    Stream::Err,
+                    "from 1 to 1000"},
+        CommandCase{"two charts",
+                    Program::Tools,
+                    {"simulate", "{dir}/chart.json", "{dir}/chart.json"},
+                    2,
+                    Stream::Err,
+                    "not expected"},
+        CommandCase{"simulate a chart",
+                    Program::Tools,
+                    {"simulate", "--autoplay", "{dir}/chart.json"},
+                    0,
+                    Stream::Out,
+                    R"("finished":true)"},
+        CommandCase{"simulate a missing file",
+                    Program::Tools,
+                    {"simulate", "{dir}/missing.json"},
+                    1,
+                    Stream::Err,
+                    "tilefall-tools simulate: cannot read {dir}/missing.json"},
+        CommandCase{"simulate a note list",
+                    Program::Tools,
+                    {"simulate", "{dir}/notes.json"},
+                    1,
+                    Stream::Err,
+                    "notes.json is a note list (times in seconds), not a chart: make a chart of it with"},
+        CommandCase{"simulate a tiles chart",
+                    Program::Tools,
+                    {"simulate", "{dir}/tiles.json"},
+                    1,
+                    Stream::Err,
+                    "tiles.json is a tiles chart"},
+        CommandCase{"simulate a table",
+                    Program::Tools,
+                    {"simulate", "{dir}/table.csv"},
+                    1,
+                    Stream::Err,
+                    "table.csv is a table (comma-separated rows), not a chart"},
+        CommandCase{"simulate a chart without notes",
+                    Program::Tools,
+                    {"simulate", "{dir}/empty-chart.json"},
+                    1,
+                    Stream::Err,
+                    "chart has no notes"},
+        CommandCase{"catalogue of a missing file",
+                    Program::Tools,
+                    {"catalogue", "{dir}/missing.csv"},
+                    1,
+                    Stream::Err,
+                    "tilefall-tools catalogue: cannot read"},
+        CommandCase{"create chart from a missing list",
+                    Program::Tools,
+                    {"create-chart", "--source", "{dir}/missing.json", "--bpm", "120", "--out", "{dir}/out.json"},
+                    1,
+                    Stream::Err,
+                    "tilefall-tools create-chart: "},
+        CommandCase{"create chart without a tempo",
+                    Program::Tools,
+                    {"create-chart", "--source", "{dir}/notes.json", "--out", "{dir}/out.json"},
+                    2,
+                    Stream::Err,
+                    "--bpm is required"},
+        CommandCase{"create chart",
+                    Program::Tools,
+                    {"create-chart", "--source={dir}/notes.json", "--bpm=100", "--out={dir}/out.json"},
+                    0,
+                    Stream::Out,
+                    R"("notes":1)"},
+        CommandCase{"serve a missing folder",
+                    Program::Tools,
+                    {"serve", "--root", "{dir}/nowhere", "--port", "8"},
+                    1,
+                    Stream::Err,
+                    "not a folder"},
+        CommandCase{"serve on a port out of range",
+                    Program::Tools,
+                    {"serve", "--root", "{dir}", "--port", "70000"},
+                    2,
+                    Stream::Err,
+                    "from 1 to 65535"},
+        CommandCase{"two passwords",
+                    Program::Tools,
+                    {"encrypt", "--password", "a", "--password-file", "{dir}/table.csv", "{dir}/chart.json"},
+                    2,
+                    Stream::Err,
+                    "excludes"}),
+    testing::CaseNameFrom(&CommandCase::name));
+
+}  // namespace
+}  // namespace tilefall

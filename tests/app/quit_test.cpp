@@ -1,0 +1,80 @@
+// SIGINT and SIGTERM end the game through the same saves as closing the window.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "app/program_runner.h"
+#include "game_app.h"
+#include "platform/player_prefs.h"
+#include "profile/profile_test_support.h"
+#include "quit_signals.h"
+#include "session_end.h"
+#include "support/case_names.h"
+
+namespace tilefall {
+namespace {
+
+using platform::PlayerPrefs;
+
+class QuitSignalProcessTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(QuitSignalProcessTest, TheRunningGameSavesAndExitsCleanly) {
+  const std::string dataDir = testing::MakeTempDir("tilefall-quit");
+  testing::RunningProgram game(TILEFALL_GAME_PATH, {"--headless", "--data-dir", dataDir});
+  ASSERT_TRUE(game.WaitForError("Tilefall started")) << "the game did not start";
+  game.Signal(GetParam());
+  const auto result = game.Wait();
+  std::filesystem::remove_all(dataDir);
+
+  EXPECT_EQ(result.signal, 0) << "killed by the signal instead of quitting";
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string name = GetParam() == SIGINT ? "SIGINT" : "SIGTERM";
+  EXPECT_NE(result.err.find("Tilefall quitting (" + name + "): saving"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Tilefall stopped after"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalProcessTest, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
+
+// A frame that raises the signal, as a user's kill would land mid-session.
+class RaiseOnUpdate : public platform::Component {
+ public:
+  int signal = SIGTERM;
+  int framesLeft = 3;
+  void Update() override {
+    if (--framesLeft == 0) std::raise(signal);
+  }
+};
+
+class QuitSignalSavesTest : public testing::ProfileWorldTest {
+ protected:
+  void TearDown() override {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    ProfileWorldTest::TearDown();
+  }
+};
+
+TEST_F(QuitSignalSavesTest, SigtermStopsTheFrameLoopAndTheProfileAndPreferencesAreSaved) {
+  ProfileHelper& profile = StartProfile();
+  profile.RawUserData()->diamond = 77;  // changed in memory only, as during a session
+  PlayerPrefs::SetInt("volume", 4);
+  engine().CreateObject("[Raiser]")->AddComponent<RaiseOnUpdate>();
+
+  app::InstallQuitSignals();
+  const app::FrameLoopEnd end = app::RunFrameLoop(app::AppOptions{});
+  EXPECT_EQ(end.reason, "SIGTERM");
+  EXPECT_EQ(end.frames, 3);
+  ASSERT_NE(StoredProfile() ? StoredProfile()->diamond : 0, 77) << "saved before the quit";
+
+  app::EndSession(end.reason, end.frames);
+  const auto stored = StoredProfile();
+  ASSERT_NE(stored, nullptr) << "no profile was saved";
+  EXPECT_EQ(stored->diamond, 77);
+  EXPECT_EQ(PlayerPrefs::GetInt("volume", 0), 4);  // read back from the file after the world reset
+}
+
+}  // namespace
+}  // namespace tilefall
