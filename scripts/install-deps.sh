@@ -31,5 +31,11 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install may be running: wait for it rather than fail on its lock. apt's
+# own lock timeout covers the moment between the wait and apt taking the lock.
+wait_for_lock="$(dirname "$0")/wait-for-package-lock.sh"
+apt_lock_wait=(-o "DPkg::Lock::Timeout=${TILEFALL_PACKAGE_LOCK_TIMEOUT:-300}")
+"$wait_for_lock"
+$SUDO apt-get "${apt_lock_wait[@]}" update -qq
+"$wait_for_lock"
+$SUDO apt-get "${apt_lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
