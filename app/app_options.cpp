@@ -15,7 +15,7 @@ std::variant<AppOptions, int> ParseOptions(int argc, char** argv) {
                  "$XDG_DATA_HOME/tilefall, else ~/.local/share/tilefall)")
       ->type_name("DIR")
       ->check(cli::NonEmpty());
-  app.add_option("--assets", options.assetsDir, "Folder of the packed content (default: ./assets)")
+  app.add_option("--assets", options.assetsDir, "Folder of the packed content (default: $TILEFALL_ASSETS, else ./assets)")
       ->type_name("DIR")
       ->check(cli::NonEmpty())
       ->envname("TILEFALL_ASSETS");
@@ -36,7 +36,11 @@ std::variant<AppOptions, int> ParseOptions(int argc, char** argv) {
                  "Keep FILE up to date with the game's state (screens, controls, profile, run)")
       ->type_name("FILE")
       ->check(cli::NonEmpty());
-  app.footer("Quit with the window's close button, Ctrl+C or SIGTERM: all three save the same way.");
+  app.footer(
+      "Environment: TILEFALL_ASSETS is the packed content folder when --assets is not given.\n"
+      "Quit with the window's close button, Ctrl+C or SIGTERM: all three save the same way.\n"
+      "Exit status: 0 done, 1 the game could not start or its work failed (one line on standard error), "
+      "2 a wrong command line.");
 
   if (auto exitCode = commandLine.Parse(argc, argv)) return *exitCode;
   return options;
