@@ -14,6 +14,7 @@
 #include "platform/frame_time.h"
 #include "platform/player_prefs.h"
 #include "play_fixture.h"
+#include "support/case_names.h"
 
 namespace tilefall {
 namespace {
@@ -53,7 +54,10 @@ TEST_P(ViewDriftTest, AfterThreeMinutesOfSteadyFramesTheViewIsWhereTheSongIs) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, ViewDriftTest,
                          ::testing::Values(RateCase{60, 120}, RateCase{120, 120}, RateCase{144, 120},
-                                           RateCase{60, 200}, RateCase{144, 200}));
+                                           RateCase{60, 200}, RateCase{144, 200}),
+                         [](const ::testing::TestParamInfo<RateCase>& info) {
+                           return testing::CaseNameOf(info.param.hz, "Hz", info.param.bpm, "bpm");
+                         });
 
 // --- Audio and view in step ---
 
@@ -165,7 +169,10 @@ TEST_P(AudioOffsetTest, TheOffsetShiftsTheAudioAgainstTheView) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AudioOffsetTest,
                          ::testing::Values(OffsetCase{50, 50}, OffsetCase{-100, -100}, OffsetCase{-300, -300},
-                                           OffsetCase{300, 300}, OffsetCase{1000, 300}, OffsetCase{-5000, -300}));
+                                           OffsetCase{300, 300}, OffsetCase{1000, 300}, OffsetCase{-5000, -300}),
+                         [](const ::testing::TestParamInfo<OffsetCase>& info) {
+                           return testing::CaseNameOf("stored", info.param.stored, "ms");
+                         });
 
 TEST_F(AudioSyncTest, AfterAnApplicationPauseTheNextHitBringsAudioAndViewBackInStep) {
   BeginPlayed(80);
@@ -209,7 +216,10 @@ TEST_P(ReviveSyncTest, TheHitThatRevivesStartsTheAudioWhereTheViewIs) {
   EXPECT_NEAR(m->songTimeMs() - song_.TrueMs(), offset, 0.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, ReviveSyncTest, ::testing::Values(0, 50, -100));
+INSTANTIATE_TEST_SUITE_P(Offsets, ReviveSyncTest, ::testing::Values(0, 50, -100),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return testing::CaseNameOf("offset", info.param, "ms");
+                         });
 
 }  // namespace
 }  // namespace tilefall
