@@ -15,7 +15,8 @@ std::variant<AppOptions, int> ParseOptions(int argc, char** argv) {
                  "$XDG_DATA_HOME/tilefall, else ~/.local/share/tilefall)")
       ->type_name("DIR")
       ->check(cli::NonEmpty());
-  app.add_option("--assets", options.assetsDir, "Folder of the packed content (default: $TILEFALL_ASSETS, else ./assets)")
+  app.add_option("--assets", options.assetsDir,
+                 "Folder of the packed content (default: $TILEFALL_ASSETS, else ./assets)")
       ->type_name("DIR")
       ->check(cli::NonEmpty())
       ->envname("TILEFALL_ASSETS");
@@ -26,9 +27,8 @@ std::variant<AppOptions, int> ParseOptions(int argc, char** argv) {
   app.add_option("--screenshot", options.screenshot, "Write the last frame to FILE as PNG before quitting")
       ->type_name("FILE")
       ->check(cli::NonEmpty());
-  app.add_flag_callback(
-      "--no-focus-pause", [&options] { options.pauseOnFocusLoss = false; },
-      "Keep running when the window loses the focus");
+  app.add_flag("--no-focus-pause", options.noFocusPause,
+               "Keep running when the window loses the focus (else the game pauses until it has it back)");
   app.add_option("--play", options.playStoreId, "Go straight into a run of the packed song STOREID")
       ->type_name("STOREID")
       ->check(cli::NonEmpty());

@@ -13,10 +13,10 @@ struct AppOptions {
   bool headless = false;
   int64_t frames = -1;  // stop after this many frames; -1 runs until quit
   bool autoplay = false;
-  std::string screenshot;        // PNG written after the last frame
-  bool pauseOnFocusLoss = true;  // --no-focus-pause clears it: the window keeps running unfocused
-  std::string playStoreId;       // --play: a packed song to go straight into
-  std::string stateFile;         // --state-file: where the game reports its state
+  std::string screenshot;     // PNG written after the last frame
+  bool noFocusPause = false;  // the window keeps running when it loses the focus
+  std::string playStoreId;    // --play: a packed song to go straight into
+  std::string stateFile;      // --state-file: where the game reports its state
 };
 
 // The options, or the exit code to end with at once: 0 after --help or --version,

@@ -109,6 +109,7 @@ int RunGame(const AppOptions& options) {
   Application::SetAssetsPath(options.assetsDir);
   if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
   Application::SetHeadless(options.headless);
+  Application::SetNoFocusPause(options.noFocusPause);
   if (auto problem = StartupProblem(options)) return cli::ReportFailure(kProgram, *problem);
   Debug::SetLogFile(Application::persistentDataPath() + "/tilefall.log");
   InstallQuitSignals();

@@ -30,7 +30,7 @@ TEST(AppOptionsTest, EveryOptionIsCarried) {
   EXPECT_TRUE(options.autoplay);
   EXPECT_EQ(options.screenshot, "/s.png");
   EXPECT_EQ(options.playStoreId, "song_1");
-  EXPECT_FALSE(options.pauseOnFocusLoss);
+  EXPECT_TRUE(options.noFocusPause);
   EXPECT_EQ(options.stateFile, "/st.json");
 }
 
@@ -52,7 +52,7 @@ TEST(AppOptionsTest, DefaultsWhenNothingIsGiven) {
   EXPECT_EQ(options.assetsDir, "assets");
   EXPECT_EQ(options.dataDir, "");
   EXPECT_EQ(options.frames, -1);
-  EXPECT_TRUE(options.pauseOnFocusLoss);
+  EXPECT_FALSE(options.noFocusPause);
   EXPECT_FALSE(options.headless);
   EXPECT_EQ(std::get<app::AppOptions>(fromEnvironment).assetsDir, "/from/env");
   EXPECT_EQ(std::get<app::AppOptions>(overridden).assetsDir, "/given");
