@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "support/case_names.h"
+
 namespace tilefall::platform {
 namespace {
 
@@ -103,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, MidiFileReaderFixtureTest,
                          ::testing::Values(std::pair{"duet.mid", "duet.tonejs.json"},
                                            std::pair{"duet-compact.mid", "duet.tonejs.json"},
                                            std::pair{"scale.mid", "scale.tonejs.json"},
-                                           std::pair{"scale-compact.mid", "scale.tonejs.json"}));
+                                           std::pair{"scale-compact.mid", "scale.tonejs.json"}),
+                         [](const auto& info) { return tilefall::testing::CaseName(info.param.first); });
 
 TEST(MidiFileReaderTest, TheDuetHasSeveralTracksAndOverlappingNotesOfOneNumber) {
   std::string error;
