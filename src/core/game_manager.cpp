@@ -7,6 +7,7 @@
 #include "core/config/check_screen_api.h"
 #include "core/config/deployment_settings.h"
 #include "core/files/file_utilities.h"
+#include "core/unwired_seam.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/device.h"
@@ -72,7 +73,12 @@ void GameManager::OnEnable() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-  if (!paused && GetSeams().onGameResume) GetSeams().onGameResume();
+  if (paused) return;
+  if (GetSeams().onGameResume) {
+    GetSeams().onGameResume();
+  } else {
+    ReportUnwiredSeam("GameManager::Seams::onGameResume");
+  }
 }
 
 void GameManager::DebugLog(const std::string& text) const {

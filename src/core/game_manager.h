@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/config/packed_data_folder.h"
 #include "core/catalogue/store_data_model.h"
@@ -43,8 +44,16 @@ class GameManager : public platform::SingletonMono<GameManager> {
   static constexpr const char* kOnboardingKey = "ONBOARDING";
   static constexpr const char* kDeviceIdFile = "device-id";
 
+  static constexpr const char* kBuiltinStoreDataName = "MusData";
+  static constexpr const char* kBuiltinLocalizationName = "MultiLangu";
+  static constexpr const char* kBuiltinLevelConfigName = "boot";
+  // Seconds without progress before a refresh's download gives up.
+  static constexpr double kDownloadTimeout = 15;
+
   using Completed = std::function<void()>;
   using Failed = std::function<void(const std::string& error)>;
+  // The bytes of a table (kept in a string).
+  using BytesReceived = std::function<void(const std::string& bytes)>;
 
   GameManager();
 
@@ -65,6 +74,19 @@ class GameManager : public platform::SingletonMono<GameManager> {
   void RefreshGameVersionsData(const Completed& onComplete, const Failed& onError);
   void LoadGameConfigDataFromLocal();
   void RefreshGameConfigData(const Completed& onComplete, const Failed& onError);
+  void RefreshLevelConfig(const Completed& onComplete, const Failed& onError);
+  void RefreshStoreData(const std::string& builtinStoreDataName, const Completed& onComplete, const Failed& onError);
+  void RefreshLocalizationData(const BytesReceived& onComplete, const Failed& onError);
+
+  // Steps of the refreshes.
+  bool LoadBuiltinStoreData(const std::string& builtinStoreDataName);
+  // The packed localisation table, when it is there and reads as a table.
+  std::optional<std::string> LoadLocalizationResource();
+  // Hands the packed localisation table to `onComplete`; false when there is none.
+  bool LoadBuiltinLocalization(const BytesReceived& onComplete);
+  // Whether `text` has the localisation table's shape: a header naming at least
+  // one language and at least one keyed row, and no NUL byte.
+  static bool IsLocalizationTable(std::string_view text);
 
   void SaveStoreData();
   void SaveGameConfigData();
@@ -81,8 +103,17 @@ class GameManager : public platform::SingletonMono<GameManager> {
     // identifier made once and kept in the data directory.
     std::function<std::string()> deviceId;
     // Runs when the application returns from the background (the daily reward
-    // is re-evaluated). Unset: nothing.
+    // is re-evaluated). Unset: an error is logged.
     std::function<void()> onGameResume;
+    // The content downloader (core cannot call it itself). `downloadAndCacheAsset`
+    // keeps the copy under `version` and serves it again without the network;
+    // `downloadAsset` keeps nothing. Exactly one of the two callbacks runs, on a
+    // later frame; `onFinished` gets the body. Unset: the refresh fails, logged.
+    std::function<void(const std::string& url, int32_t version, double timeout, Failed onFail,
+                       BytesReceived onFinished)>
+        downloadAndCacheAsset;
+    std::function<void(const std::string& url, double timeout, Failed onFail, BytesReceived onFinished)>
+        downloadAsset;
   };
   static Seams& GetSeams();
 

@@ -153,6 +153,23 @@ TEST_F(GameManagerTest, TheDeviceIdentifierIsAskedForOnceAndKeptAcrossRestarts) 
   EXPECT_EQ(manager().DeviceID(), first);
 }
 
+TEST_F(GameManagerTest, TheReturnFromTheBackgroundRunsTheResumeHandlerAndAnUnwiredOneIsLogged) {
+  manager();
+  StepFrames(1);
+  {
+    LogCapture log;
+    engine().SetApplicationPaused(true);
+    engine().SetApplicationPaused(false);
+    EXPECT_TRUE(log.ContainsSubstring("Unwired seam GameManager::Seams::onGameResume"));
+  }
+  int resumes = 0;
+  GameManager::GetSeams().onGameResume = [&] { ++resumes; };
+  engine().SetApplicationPaused(true);
+  EXPECT_EQ(resumes, 0);  // going to the background does nothing here
+  engine().SetApplicationPaused(false);
+  EXPECT_EQ(resumes, 1);
+}
+
 TEST_F(GameManagerTest, TheGraphicsSettingIsChosenOnceFromTheDeviceAndApplied) {
   struct Case {
     int maxTexture, cores, mhz;
