@@ -62,7 +62,7 @@ TEST_F(GameConfigTest, RemoteAddressesComeFromTheShippedDeploymentSettings) {
   EXPECT_EQ(config.localizationURL, "http://127.0.0.1:8765/tilefall2/tf201/ConfigGeneral/Localization_Dec2.csv");
   EXPECT_EQ(config.achievementURL, "http://127.0.0.1:8765/tilefall2/tf201/Apr2017/AchievementData.csv");
   EXPECT_EQ(config.achievementPropertiesURL, "http://127.0.0.1:8765/tilefall2/tf201/Apr2017/PropertyData.csv");
-  EXPECT_EQ(config.CHECK_GEO_IP_URL, "http://geo.tilefall.example:8081/geoip?pass=Torbelin7KQ");
+  EXPECT_EQ(config.CHECK_GEO_IP_URL, "http://127.0.0.1:8765/geoip?pass=Torbelin7KQ");
 
   DeploymentSettings other;
   other.staticFileHost = "https://cdn.example.org";
