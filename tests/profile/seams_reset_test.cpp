@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/abtest/ab_test_manager.h"
 #include "core/game_manager.h"
+#include "core/startup/game_initializer.h"
 #include "core/messaging/event_manager.h"
 #include "core/navigation/scene_manager.h"
 #include "profile/level_up_progress.h"
@@ -37,6 +39,14 @@ std::vector<SeamCase> Cases() {
        [] { return bool(LevelUpProgress::GetSeams().runStarProgress); }},
       {"GameManager", [] { GameManager::GetSeams().deviceId = [] { return std::string("d"); }; },
        [] { return bool(GameManager::GetSeams().deviceId); }},
+      {"GameManager downloads",
+       [] { GameManager::GetSeams().downloadAsset = [](const std::string&, double, GameManager::Failed,
+                                                       GameManager::BytesReceived) {}; },
+       [] { return bool(GameManager::GetSeams().downloadAsset); }},
+      {"GameInitializer", [] { GameInitializer::GetSeams().initializeUserData = [](std::function<void(bool)>) {}; },
+       [] { return bool(GameInitializer::GetSeams().initializeUserData); }},
+      {"ABTestManager", [] { ABTestManager::GetSeams().reportAssignment = [](const std::string&, const std::string&) {}; },
+       [] { return bool(ABTestManager::GetSeams().reportAssignment); }},
       {"SceneManager", [] { SceneManager::GetSeams().requestInterstitial = [] {}; },
        [] { return bool(SceneManager::GetSeams().requestInterstitial); }},
       {"EventManager", [] { EventManager::GetSeams().socialEventVersion = [] { return int32_t{3}; }; },

@@ -1,0 +1,140 @@
+#pragma once
+// Runs the start-up steps from the splash screen and records which are done.
+// `StartInitData` brings the managers up; the step routine then loads, each
+// waited for: content versions, configuration, player profile; then starts
+// together the song catalogue (after waiting up to 2 s of real time for the
+// geolocation answer), the localisation table and the game state. The level table
+// is requested once the profile is loaded and is not waited for. The entry
+// routine opens the game once all seven step flags are set.
+//
+// A failing step logs its error, shows its localised message and the retry
+// button; the retry resumes at the first unfinished step and runs only the steps
+// not yet done. A step is never run twice at once.
+//
+// The profile, the services and the daily reward sit above this layer: start-up
+// reaches them through `Seams`, which the composition root fills.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/startup/initialize_state.h"
+#include "platform/component.h"
+#include "platform/routine.h"
+
+namespace tilefall {
+
+class SplashScreenView;
+
+namespace platform {
+class RoutineScheduler;
+}
+
+class GameInitializer : public platform::Component {
+ public:
+  static constexpr int32_t NUM_INITIALIZE_STEP = 7;
+  static constexpr double kFlagPollSeconds = 0.03;      // the step routine's wait for a flag
+  static constexpr double kEntryPollSeconds = 0.05;     // the entry routine's check of the flags
+  static constexpr double kGeolocationWaitSeconds = 2;  // real time the catalogue waits for the answer
+  static constexpr double kGeolocationPollSeconds = 0.1;
+
+  // The localised message of each failing step.
+  static constexpr const char* kVersionFailedKey = "er_download_version_failed";
+  static constexpr const char* kConfigFailedKey = "er_download_config_failed";
+  static constexpr const char* kLocalizationFailedKey = "er_download_localization_failed";
+  static constexpr const char* kUserDataFailedKey = "er_download_userdata_failed";
+  static constexpr const char* kStoreDataFailedKey = "er_download_storedata_failed";
+  static constexpr const char* kLevelConfigFailedText = "Error downloading config level";
+
+  // What start-up asks of the layers above it. Filled by the composition root and
+  // tests; a world reset empties them. An unset one is logged as an error when
+  // it is needed; an unset `initializeUserData` fails the profile step.
+  struct Seams {
+    std::function<void()> initializeSocial;   // the social manager's Init
+    std::function<void()> initializeProfile;  // the profile's Initialize
+    // Loads the profile; calls back whether it succeeded.
+    std::function<void(std::function<void(bool success)> onDone)> initializeUserData;
+    std::function<void()> onUserDataReady;   // lives and high scores Initialize
+    std::function<void()> onStoreDataReady;  // the daily reward's Init
+    std::function<void()> initializeAds;     // the ad manager's Initialize
+    std::function<void(int32_t numStart)> reportGameLaunch;  // analytics' game launch
+  };
+  static Seams& GetSeams();
+
+  // The splash screen that shows progress, messages and the retry button.
+  SplashScreenView* splashScreen = nullptr;
+  // One flag per step below END; empty until InitializeGame.
+  std::vector<bool> gamestepInitialized;
+
+  void StartInitData();
+  void ShowLoadingScreen();
+  void InitializeGame();
+  void RetryLastInitialization();
+  // Ads, the analytics launch report and the A/B variants: once per start.
+  void LoadGameInit();
+  void LoadLanguageConfig();
+
+  bool IsStepDone(InitializeState step) const;
+  bool AllStepsDone() const;
+  // Share of the step flags set, 0..1 (the splash screen's progress).
+  float Progress() const;
+
+  // Step results.
+  void OnGameVersionsInitialized();
+  void OnGameVersionRefreshFailed(const std::string& error);
+  void OnGameConfigInitialized();
+  void OnGameConfigRefreshFailed(const std::string& error);
+  void OnUserDataInitialized(bool success);
+  void OnStoreDataInitialized();
+  void OnStoreDataRefreshFailed(const std::string& error);
+  void OnGameLocalizationDataInitialized(const std::string& bytes);
+  void OnGameLocalizationDataRefreshFailed(const std::string& error);
+  void PrepareGameState();
+  void Step5_1_DownloadConfigUserLevel();
+  // Shows `message` as it is, with the retry button.
+  void ShowErrorDownload(const std::string& message);
+
+  // The localised text of `key`; the English text of the start-up messages when
+  // the table has none (the localisation step itself may be what failed).
+  static std::string LocalizedText(const std::string& key);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  enum class LevelTable { NotRequested, Requested, Failed, Loaded };
+
+  platform::Routine StepRoutine();
+  platform::Routine VersionsRoutine();
+  platform::Routine ConfigRoutine();
+  platform::Routine UserDataRoutine();
+  platform::Routine StoreDataRoutine();
+  platform::Routine LocalizationRoutine();
+  platform::Routine EntryRoutine();
+
+  // Starts a step's routine unless the step is done or already under way.
+  void StartStep(InitializeState step, platform::Routine (GameInitializer::*routine)());
+  bool IsRunning(InitializeState step) const { return running_[Index(step)]; }
+  void SetDone(InitializeState step);
+  void Fail(InitializeState step, const std::string& logged, const char* messageKey);
+  void ApplyABTestOverrides();
+  void AddSongConfigSuffix();
+  // Wraps a result callback so that it does nothing once this component is gone.
+  template <typename F>
+  auto WhileAlive(F call);
+  static size_t Index(InitializeState step) { return static_cast<size_t>(step); }
+
+  platform::RoutineScheduler* scheduler_ = nullptr;
+  platform::RoutineHandle stepRoutine_ = platform::kNoRoutine;
+  std::array<bool, NUM_INITIALIZE_STEP> running_{};
+  LevelTable levelTable_ = LevelTable::NotRequested;
+  bool gameInitLoaded_ = false;
+  bool storeDataSuffixAdded_ = false;
+  bool entered_ = false;
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+};
+
+}  // namespace tilefall
