@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace tilefall::platform {
+#include "platform/web/internet_reachability.h"  // NetworkReachability
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+namespace tilefall::platform {
 
 class Device {
  public:

@@ -1,0 +1,159 @@
+#include "screens/splash/splash_screen_controller.h"
+
+#include "core/navigation/scene_manager.h"
+#include "core/navigation/scenes.h"
+#include "core/startup/game_initializer.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/tween/tween_runner.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_progress_bar.h"
+#include "platform/ui/ui_root.h"
+#include "platform/ui/widget.h"
+#include "profile/song_manager.h"
+
+namespace tilefall {
+namespace {
+
+using platform::GameObject;
+
+void SetAlpha(GameObject* object, float alpha) {
+  if (!object) return;
+  if (auto* widget = object->GetComponent<platform::Widget>()) widget->SetAlpha(alpha);
+}
+
+}  // namespace
+
+void SplashScreenController::BuildScene(platform::Scene& scene) {
+  GameObject* root = scene.CreateObject(GetSceneName(Scenes::FirstLoad));
+  root->AddComponent<platform::UIRoot>();
+  auto* controller = root->AddComponent<SplashScreenController>();
+  if (platform::Layout* layout = platform::Layout::Load(kLayoutName, *root, controller->Handlers())) {
+    controller->Bind(*layout);
+  }
+  controller->Initialize();
+}
+
+platform::HandlerTable SplashScreenController::Handlers() {
+  platform::HandlerTable handlers;
+  handlers.OnClick("RetryLastInitialization", [this] {
+    // One retry per failure: a press while the button fades out does nothing.
+    if (!retryOffered_ || !gameInit) return;
+    gameInit->RetryLastInitialization();
+  });
+  return handlers;
+}
+
+bool SplashScreenController::Bind(const platform::Layout& layout) {
+  lbMessage = layout.Find<platform::UILabel>("Message");
+  retryButton = layout.Find("Retry");
+  loadingContainer = layout.Find("Loading");
+  progress = layout.Find<platform::UIProgressBar>("Progress");
+  return lbMessage && retryButton && loadingContainer && progress;
+}
+
+void SplashScreenController::Awake() {
+  gameInit = gameObject().GetComponent<GameInitializer>();
+  if (!gameInit) gameInit = gameObject().AddComponent<GameInitializer>();
+  gameInit->splashScreen = this;
+}
+
+void SplashScreenController::OnShown() {
+  if (retryButton) retryButton->SetActive(false);
+  retryOffered_ = false;
+  if (started_) return;  // shown again after a popup: the steps already run
+  started_ = true;
+  StartRoutine(StartAfterShown());
+}
+
+platform::Routine SplashScreenController::StartAfterShown() {
+  co_await platform::WaitForSeconds(kStartDelay);
+  gameInit->StartInitData();
+}
+
+void SplashScreenController::Update() {
+  if (progress && gameInit) progress->SetValue(gameInit->Progress());
+}
+
+// --- What the steps show ---
+
+platform::Tween SplashScreenController::Fade(GameObject* object, float from, float to, float seconds, bool hideAtEnd) {
+  SetAlpha(object, from);
+  auto weak = object->Weak();
+  platform::Tween tween = platform::TweenRunner::Instance().NewValue<float>(
+      from, to, seconds, [weak](float alpha) {
+        if (auto o = weak.lock()) SetAlpha(o.get(), alpha);
+      });
+  tween.SetIgnoreTimeScale(true).BindTo(object);
+  if (hideAtEnd) {
+    tween.OnComplete([weak] {
+      if (auto o = weak.lock()) o->SetActive(false);
+    });
+  }
+  return tween;
+}
+
+void SplashScreenController::Initialize() {
+  messageFade_.Kill();
+  retryFade_.Kill();
+  if (lbMessage) lbMessage->gameObject().SetActive(false);
+  if (retryButton) retryButton->SetActive(false);
+  retryOffered_ = false;
+}
+
+void SplashScreenController::ShowLoading() {
+  if (loadingContainer) loadingContainer->SetActive(true);
+}
+
+void SplashScreenController::ShowMessage(const std::string& message) {
+  if (!lbMessage) {
+    Debug::LogWarning("The splash screen has no message line for: " + message);
+    return;
+  }
+  lbMessage->SetText(message);
+  lbMessage->gameObject().SetActive(true);
+  messageFade_.Kill();
+  messageFade_ = Fade(&lbMessage->gameObject(), 0, 1, durationFadeIn, false);
+}
+
+void SplashScreenController::HideMessage() {
+  if (!lbMessage) return;
+  messageFade_.Kill();
+  messageFade_ = Fade(&lbMessage->gameObject(), 1, 0, durationFadeOut, true);
+}
+
+void SplashScreenController::ShowRetryButton() {
+  if (!retryButton) return;
+  // The table may not be loaded yet (the failing step may be what loads it).
+  if (GameObject* text = retryButton->FindChild("Text")) {
+    if (auto* label = text->GetComponent<platform::UILabel>(); label && platform::Localization::Exists(kRetryTextKey))
+      label->SetText(platform::Localization::Get(kRetryTextKey));
+  }
+  retryButton->SetActive(true);
+  retryOffered_ = true;
+  retryFade_.Kill();
+  retryFade_ = Fade(retryButton, 0, 1, durationFadeIn, false);
+}
+
+void SplashScreenController::HideRetryButton() {
+  retryOffered_ = false;
+  if (!retryButton || !retryButton->activeSelf()) return;
+  retryFade_.Kill();
+  retryFade_ = Fade(retryButton, 1, 0, durationFadeOut, true);
+}
+
+// --- Into the game ---
+
+void SplashScreenController::StartGame() {
+  if (entered_) return;
+  entered_ = true;
+  SceneManager& scenes = SceneManager::Instance();
+  scenes.LoadMenu();
+  SongManager::Instance().LoadFirstSong();
+  scenes.OpenScene(Scenes::Music_, GroupHomeSceneType::SongList, false);
+}
+
+}  // namespace tilefall
