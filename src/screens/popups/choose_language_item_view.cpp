@@ -1,0 +1,91 @@
+#include "screens/popups/choose_language_item_view.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "content/asset_downloader.h"
+#include "core/messaging/message_bus.h"
+#include "platform/game_object.h"
+#include "platform/resources.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_sprite.h"
+#include "platform/web/web_request.h"
+
+namespace tilefall {
+namespace {
+
+template <typename T>
+T* ChildComponent(const platform::GameObject& row, const char* name) {
+  platform::GameObject* child = row.FindChild(name);
+  return child ? child->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+bool ChooseLanguageItemView::SameLanguage(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+    return std::tolower(x) == std::tolower(y);
+  });
+}
+
+void ChooseLanguageItemView::BindWidgets() {
+  platform::GameObject& row = gameObject();
+  lbLanguage = ChildComponent<platform::UILabel>(row, "Name");
+  flagIcon = ChildComponent<platform::UISprite>(row, "Flag");
+  selected = row.FindChild("Selected");
+  chooseLanuage = row.FindChild("Choose");
+  btnChoose = row.GetComponent<platform::UIButton>();
+}
+
+void ChooseLanguageItemView::InitUI(const std::string& currLanguage, const std::string& myLanguage,
+                                    const std::string& url) {
+  language = myLanguage;
+  if (lbLanguage) lbLanguage->SetText(myLanguage);
+  LanguageSelected(SameLanguage(currLanguage, myLanguage));
+  flagUrl_.clear();
+  if (url.find("http") != std::string::npos) {
+    DownloadIcon(url);
+    return;
+  }
+  if (const auto packed = platform::Resources::PicturePath(kPackedFlagFolder + url)) UpdateFlagIcon(packed->string());
+}
+
+void ChooseLanguageItemView::Refesh(const std::string& currLanguage) {
+  LanguageSelected(SameLanguage(currLanguage, language));
+}
+
+void ChooseLanguageItemView::LanguageSelected(bool isSelected) {
+  if (selected) selected->SetActive(isSelected);
+  if (chooseLanuage) chooseLanuage->SetActive(!isSelected);
+}
+
+void ChooseLanguageItemView::ChooseLanguageClick() {
+  platform::Localization::SetLanguage(language);
+  MessageBus::Annouce(MessageBusType::LanguageChanged, platform::Localization::language());
+}
+
+void ChooseLanguageItemView::DownloadIcon(const std::string& url) {
+  flagUrl_ = url;
+  // A failed download leaves the row without a flag.
+  AssetDownloader::Instance().DownloadAndCacheAsset(
+      url, 0, nullptr, nullptr,
+      [row = gameObject().Weak(), this, url](const platform::WebRequest&) {
+        const auto object = row.lock();
+        if (!object || object->IsDestroyed() || flagUrl_ != url) return;
+        const auto& assets = AssetDownloader::db().assets;
+        const auto cached = assets.find(url);
+        if (cached != assets.end()) UpdateFlagIcon(cached->second.localPath);
+      },
+      kFlagDownloadTimeout, false);
+}
+
+void ChooseLanguageItemView::UpdateFlagIcon(const std::optional<std::string>& texture) {
+  if (!texture || !flagIcon) return;
+  flagIcon->SetSpriteName(*texture);
+  flagIcon->SetDrawType(platform::UISprite::DrawType::Simple);
+  flagIcon->SetFillAmount(1);
+}
+
+}  // namespace tilefall

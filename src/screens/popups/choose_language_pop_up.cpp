@@ -1,0 +1,120 @@
+#include "screens/popups/choose_language_pop_up.h"
+
+#include "core/config/game_consts.h"
+#include "core/game_manager.h"
+#include "core/messaging/message_bus.h"
+#include "core/navigation/scene_manager.h"
+#include "core/navigation/scenes.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/player_prefs.h"
+#include "platform/scene.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/ui_root.h"
+#include "platform/ui/ui_scroll_list.h"
+#include "screens/popups/choose_language_item_view.h"
+#include "services/analytics/analytics_helper.h"
+
+namespace tilefall {
+
+void ChooseLanguagePopUp::BuildScene(platform::Scene& scene) {
+  platform::GameObject* root = scene.CreateObject(GetSceneName(Scenes::Language));
+  root->AddComponent<platform::UIRoot>();
+  auto* popup = root->AddComponent<ChooseLanguagePopUp>();
+  if (platform::Layout* layout = platform::Layout::Load(kLayoutName, *root, popup->Handlers())) popup->Bind(*layout);
+}
+
+platform::HandlerTable ChooseLanguagePopUp::Handlers() {
+  platform::HandlerTable handlers;
+  handlers.OnClick("ClosePopUp", [this] { ClosePopUp(); });
+  handlers.OnItemClick("ChooseLanguageClick", [this](int32_t index) {
+    if (ChooseLanguageItemView* row = RowOf(index)) row->ChooseLanguageClick();
+  });
+  return handlers;
+}
+
+bool ChooseLanguagePopUp::Bind(const platform::Layout& layout) {
+  contan = layout.Find<platform::UIScrollList>("Panel/Languages");
+  if (!contan) return false;
+  contan->onBind = [this](int32_t index, platform::GameObject& row) { BindRow(index, row); };
+  return true;
+}
+
+void ChooseLanguagePopUp::OnShown() {
+  Subscribe(true);
+  Init();
+}
+
+void ChooseLanguagePopUp::OnHidden() { Subscribe(false); }
+
+void ChooseLanguagePopUp::OnDestroy() { Subscribe(false); }
+
+void ChooseLanguagePopUp::Subscribe(bool subscribe) {
+  if (subscribe == subscribed_) return;
+  if (!subscribe && !MessageBus::IsInstanceValid()) {
+    subscribed_ = false;
+    return;
+  }
+  const MessageHandler handler(this, &ChooseLanguagePopUp::OnLanguageChanged);
+  if (subscribe) {
+    MessageBus::Instance().Subscribe(MessageBusType::LanguageChanged, handler);
+  } else {
+    MessageBus::Instance().Unsubscribe(MessageBusType::LanguageChanged, handler);
+  }
+  subscribed_ = subscribe;
+}
+
+void ChooseLanguagePopUp::Init() {
+  current_ = platform::Localization::language();
+  offered_.clear();
+  for (const std::string& entry : GameManager::Instance().GameConfigs().localizeConfig) {
+    const auto hash = entry.find('#');
+    if (hash == std::string::npos) continue;  // fewer than two parts
+    const auto end = entry.find('#', hash + 1);
+    offered_.emplace_back(entry.substr(0, hash), entry.substr(hash + 1, end == std::string::npos ? end : end - hash - 1));
+  }
+  if (!contan) {
+    Debug::LogError("The language popup has no list of languages");
+    return;
+  }
+  contan->SetItemCount(static_cast<int32_t>(offered_.size()));  // binds every live row anew
+}
+
+void ChooseLanguagePopUp::BindRow(int32_t index, platform::GameObject& row) {
+  if (index < 0 || static_cast<size_t>(index) >= offered_.size()) return;
+  auto* view = row.GetComponent<ChooseLanguageItemView>();
+  if (!view) {
+    view = row.AddComponent<ChooseLanguageItemView>();
+    view->BindWidgets();
+    listLanguage.push_back(view);
+  }
+  const auto& [language, flag] = offered_[static_cast<size_t>(index)];
+  view->InitUI(current_, language, flag);
+}
+
+ChooseLanguageItemView* ChooseLanguagePopUp::RowOf(int32_t index) const {
+  platform::GameObject* row = contan ? contan->ItemObject(index) : nullptr;
+  return row ? row->GetComponent<ChooseLanguageItemView>() : nullptr;
+}
+
+void ChooseLanguagePopUp::SelectLanguageController(const std::string& currLanguage) {
+  current_ = currLanguage;
+  for (ChooseLanguageItemView* row : listLanguage) row->Refesh(currLanguage);
+}
+
+void ChooseLanguagePopUp::OnLanguageChanged(const Message& msg) {
+  const auto* name = msg.DataAs<std::string>();
+  if (!name) {
+    Debug::LogWarning("LanguageChanged without a language name; the popup stays as it is");
+    return;
+  }
+  SelectLanguageController(*name);
+  platform::PlayerPrefs::SetString(GameConsts::CACHE_LANGUAGE, *name);
+  platform::PlayerPrefs::Save();
+  AnalyticsHelper::Instance().LogClickItem("Change language " + *name);
+}
+
+void ChooseLanguagePopUp::ClosePopUp() { SceneManager::Instance().CloseScene(); }
+
+}  // namespace tilefall
