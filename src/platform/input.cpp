@@ -1,6 +1,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class TouchState : public Singleton<TouchState> {
   int count() const { return count_; }
   const Touch& at(int i) const { return touches_[static_cast<size_t>(i)]; }
   bool backKey() const { return backKey_; }
+  bool navigationKey(NavigationKey key) const { return (navigationKeys_ & Bit(key)) != 0; }
+  void QueueNavigationKey(NavigationKey key) { navigationPending_ |= Bit(key); }
   Vector2 scrollDelta() const { return scrollDelta_; }
   Vector2 scrollPosition() const { return scrollPosition_; }
 
@@ -88,6 +91,8 @@ class TouchState : public Singleton<TouchState> {
 
     backKey_ = backKeyPending_;
     backKeyPending_ = false;
+    navigationKeys_ = navigationPending_;
+    navigationPending_ = 0;
     scrollDelta_ = scrollPending_;
     scrollPosition_ = scrollPendingPosition_;
     scrollPending_ = {};
@@ -131,8 +136,12 @@ class TouchState : public Singleton<TouchState> {
   int count_ = 0;
   std::vector<TouchEvent> pending_;
   std::vector<int> changed_;  // fingers whose phase changed this frame
+  static uint32_t Bit(NavigationKey key) { return 1u << static_cast<uint32_t>(key); }
+
   bool backKey_ = false;
   bool backKeyPending_ = false;
+  uint32_t navigationKeys_ = 0;  // one bit per NavigationKey
+  uint32_t navigationPending_ = 0;
   Vector2 scrollDelta_{};
   Vector2 scrollPosition_{};
   Vector2 scrollPending_{};
@@ -169,6 +178,9 @@ void Input::Tap(int fingerId, Vector2 position) {
 }
 
 void Input::InjectBackKey() { TouchState::Instance().QueueBackKey(); }
+
+bool Input::navigationKeyPressedThisFrame(NavigationKey key) { return TouchState::Instance().navigationKey(key); }
+void Input::InjectNavigationKey(NavigationKey key) { TouchState::Instance().QueueNavigationKey(key); }
 
 Vector2 Input::mouseScrollDelta() { return TouchState::Instance().scrollDelta(); }
 Vector2 Input::mouseScrollPosition() { return TouchState::Instance().scrollPosition(); }

@@ -15,6 +15,10 @@ namespace tilefall::platform {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// Keys that move through menus on a desktop: arrows, Enter (Confirm), Tab (Next)
+// and Shift+Tab (Previous), Page Up and Page Down.
+enum class NavigationKey { Up, Down, Left, Right, Confirm, Next, Previous, PageUp, PageDown };
+
 struct Touch {
   int fingerId = -1;
   Vector2 position{};       // screen pixels, origin at the bottom-left
@@ -32,6 +36,9 @@ class Input {
   static Touch GetTouch(int index);
   // Escape on a keyboard, the back button on Android.
   static bool backKeyPressedThisFrame();
+  // A menu key went down since the last refresh (a held key's repeats count too,
+  // so holding an arrow keeps moving).
+  static bool navigationKeyPressedThisFrame(NavigationKey key);
   // Mouse wheel turns this frame (notches; y > 0 away from the user, x > 0 to the
   // right) and the screen point the pointer was at; zero when the wheel rested.
   static Vector2 mouseScrollDelta();
@@ -46,6 +53,7 @@ class Input {
   // Press and release on the spot: Began next frame, Ended the frame after.
   static void Tap(int fingerId, Vector2 position);
   static void InjectBackKey();
+  static void InjectNavigationKey(NavigationKey key);
   // Wheel turns add up until the next refresh.
   static void InjectScroll(Vector2 position, Vector2 delta);
   // Every finger that is down, or queued to go down, is cancelled (the window lost

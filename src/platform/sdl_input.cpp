@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -65,6 +67,21 @@ int LaneOfKey(SDL_Keycode key) {
   }
 }
 
+// The menu key a key press means, if any.
+std::optional<NavigationKey> NavigationKeyOf(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_UP: return NavigationKey::Up;
+    case SDLK_DOWN: return NavigationKey::Down;
+    case SDLK_LEFT: return NavigationKey::Left;
+    case SDLK_RIGHT: return NavigationKey::Right;
+    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: return NavigationKey::Confirm;
+    case SDLK_TAB: return (key.mod & KMOD_SHIFT) ? NavigationKey::Previous : NavigationKey::Next;
+    case SDLK_PAGEUP: return NavigationKey::PageUp;
+    case SDLK_PAGEDOWN: return NavigationKey::PageDown;
+    default: return std::nullopt;
+  }
+}
+
 bool IsBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
 
 }  // namespace
@@ -104,6 +121,11 @@ bool SdlInput::HandleEvent(const SDL_Event& event, const DesignViewport* viewpor
       return true;
     }
     case SDL_KEYDOWN: {
+      // Menu keys repeat while held, so a held arrow keeps scrolling.
+      if (const auto navigation = NavigationKeyOf(event.key.keysym)) {
+        Input::InjectNavigationKey(*navigation);
+        return true;
+      }
       // A held key repeats: not another press.
       if (event.key.repeat != 0) return false;
       const SDL_Keycode key = event.key.keysym.sym;

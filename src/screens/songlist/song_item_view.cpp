@@ -1,0 +1,363 @@
+// A song item. Sections: Making, Content, Lock status, Records, Actions.
+#include "screens/songlist/song_item_view.h"
+
+#include "core/game_manager.h"
+#include "platform/debug.h"
+#include "platform/frame_time.h"
+#include "platform/game_object.h"
+#include "platform/ui/handler_table.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_sprite.h"
+#include "profile/daily_reward_manager.h"
+#include "profile/high_score_manager.h"
+#include "profile/profile_helper.h"
+#include "profile/song_manager.h"
+#include "screens/songlist/banner_left_manager.h"
+#include "services/ads/ad_helper.h"
+#include "services/analytics/analytics_helper.h"
+
+namespace tilefall {
+namespace {
+
+using platform::GameObject;
+using platform::Layout;
+
+void Show(GameObject* object, bool shown) {
+  if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+void Show(platform::Component* widget, bool shown) {
+  if (widget) Show(&widget->gameObject(), shown);
+}
+
+bool Shown(const GameObject* object) { return object && object->activeSelf(); }
+
+void SetEndless(bool value) { GameManager::Instance().SessionData().endless = value; }
+
+std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+// Marks k = 0, 1, 2: child 2k (filled) when k < n, child 2k + 1 (empty) otherwise.
+void ShowMarks(GameObject* group, int32_t n) {
+  if (!group) return;
+  Show(group, true);
+  const auto& marks = group->children();
+  for (size_t k = 0; k < 3; ++k) {
+    const bool filled = static_cast<int32_t>(k) < n;
+    if (2 * k < marks.size()) Show(marks[2 * k].get(), filled);
+    if (2 * k + 1 < marks.size()) Show(marks[2 * k + 1].get(), !filled);
+  }
+}
+
+}  // namespace
+
+// --- Making ---
+
+SongItemView* SongItemView::Create(GameObject& object, const std::string& layoutName) {
+  auto* view = object.AddComponent<SongItemView>();
+  platform::HandlerTable handlers;
+  handlers.OnClick("OnSongItemClicked", [view] { view->OnSongItemClicked(); })
+      .OnClick("PlayEndless", [view] { view->PlayEndless(); })
+      .OnClick("OnSongBuyItemClicked", [view] { view->OnSongBuyItemClicked(); })
+      .OnClick("WatchAdsToPlay", [view] { view->WatchAdsToPlay(); })
+      .OnClick("OnSongFavoriteItemClicked", [view] { view->OnSongFavoriteItemClicked(); })
+      .OnClick("ShowRanking", [view] { view->ShowRanking(); })
+      .OnClick("PlaySong", [view] { view->PlaySong(); })
+      .OnClick("BuySong", [view] { view->BuySong(); })
+      .OnClick("PlayAds", [view] { view->PlayAds(); })
+      .OnClick("FavoriteSongClick", [view] { view->FavoriteSongClick(); });
+  Layout* layout = Layout::Load(layoutName, object, handlers);
+  if (!layout) {
+    object.DestroyComponent(view);
+    return nullptr;
+  }
+  view->Bind(*layout);
+  return view;
+}
+
+void SongItemView::Bind(Layout& layout) {
+  layout_ = &layout;
+  GameObject& root = layout.gameObject();
+  // Optional parts: a layout may leave any of them out.
+  auto find = [&root](const char* path) -> GameObject* {
+    GameObject* object = &root;
+    std::string_view rest = path;
+    while (object && !rest.empty()) {
+      const size_t slash = rest.find('/');
+      object = object->FindChild(std::string(rest.substr(0, slash)));
+      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    return object;
+  };
+  auto label = [&](const char* path) { GameObject* o = find(path); return o ? o->GetComponent<platform::UILabel>() : nullptr; };
+  lbSongTitle = label("Title");
+  lbAuthor = label("Author");
+  lbIndex = label("Index");
+  starImages = find("Records/Stars");
+  crownImages = find("Records/Crowns");
+  records = find("Records");
+  bannerHot = find("BannerHot");
+  bannerNew = find("BannerNew");
+  lockBG = find("LockBG");
+  lblDeficientStar = label("LevelLabel");
+  btnPlaySong = find("Play");
+  priceRuby = label("PriceTag/Price");
+  discountText = find("Discount");
+  favoritebtn = find("Favorite");
+  favoritebtnActive = find("Favorite/On");
+  normalSongIcon = find("Icon/Normal");
+  lockedSongIcon = find("Icon/Locked");
+  if (GameObject* premium = find("Icon/Premium")) premiumSongIcon = premium->GetComponent<platform::UISprite>();
+  watchAdButton = find("WatchAd");
+  endlessGroup = find("Endless");
+  leaderboardButton = find("Leaderboard");
+  focusFrame = find("Focus");
+  Show(focusFrame, focused_);
+  BannerLeftManager& banners = BannerLeftManager::Instance();
+  if (banners.defaultBannerLeft.empty() && premiumSongIcon) banners.defaultBannerLeft = premiumSongIcon->spriteName();
+}
+
+// --- Content ---
+
+void SongItemView::Set(int32_t position, SongPtr value) {
+  index = position;
+  SetSong(std::move(value));
+}
+
+void SongItemView::SetSong(SongPtr value) {
+  song = std::move(value);
+  Refresh();
+}
+
+void SongItemView::Refresh() {
+  if (!song) return;
+  SongInfo();
+  LockStatus();
+  Records();
+}
+
+void SongItemView::SongInfo() {
+  if (lbSongTitle) lbSongTitle->SetText(song->name);
+  if (lbAuthor) lbAuthor->SetText(song->author);
+  if (lbIndex) lbIndex->SetText(std::to_string(index));
+  Show(bannerHot, song->type == SongItemType::Hot);
+  Show(bannerNew, song->type == SongItemType::New);
+}
+
+// --- Lock status ---
+
+void SongItemView::LockStatus() {
+  SongManager& songs = SongManager::Instance();
+  const int32_t price = song->pricePrimary;
+  const bool levelLocked = song->LvToUnlock > ProfileHelper::Instance().Level();
+  const bool isFree = price == 0;
+  const bool video = price < 0;
+  _promo = video;
+
+  bool owned = false, plays = false, freePeriod = false;
+  if (!levelLocked && !isFree) {
+    owned = songs.IsBought(song);
+    if (!owned) {
+      plays = songs.PlayTimesRemaining(song) > 0;
+      DailyRewardManager& daily = DailyRewardManager::Instance();
+      const auto freeSong = daily.FreeSongLimitedTime();
+      if (freeSong && freeSong->storeID == song->storeID) {
+        const int32_t remaining = daily.FreeSongSecondsRemaining();
+        if (remaining > 0 && remaining < daily.FreeSongMaxSeconds()) {
+          freePeriod = true;
+          freeSecondsRemaining = static_cast<float>(remaining);
+        }
+      }
+    }
+  }
+  inFreePeriod = freePeriod;
+  const bool locked = levelLocked || (!isFree && !owned);
+  const bool unlocked = !locked;
+
+  lockState_ = levelLocked ? SongLockState::LevelLocked
+               : isFree    ? SongLockState::Free
+               : owned     ? SongLockState::Owned
+               : freePeriod ? SongLockState::FreePeriod
+               : plays     ? SongLockState::VideoPlays
+               : video     ? SongLockState::Video
+                           : SongLockState::Priced;
+
+  Show(normalSongIcon, isFree && !levelLocked);
+  Show(lockedSongIcon, isFree && levelLocked);
+  Show(premiumSongIcon, !isFree);
+  Show(lockBG, locked && !freePeriod && !plays && !video);
+  Show(btnPlaySong, unlocked || plays || freePeriod);
+  Show(watchAdButton, video && locked && !plays);
+  if (priceRuby) Show(priceRuby->gameObject().parent(), !isFree && !freePeriod);
+  Show(lblDeficientStar, levelLocked);
+  Show(favoritebtn, unlocked || video);
+  Show(records, unlocked || video);
+  Show(leaderboardButton, false);
+  Show(discountText, false);
+  Show(endlessGroup, false);
+
+  if (unlocked) ShowFavorite(songs.IsFavorite(song));
+  if (locked && !freePeriod && !plays) {
+    if (isFree) {
+      if (lblDeficientStar)
+        lblDeficientStar->SetText(ReplaceAll(platform::Localization::Get(kLevelKey), "-", std::to_string(song->LvToUnlock)));
+    } else if (price > 0) {
+      if (priceRuby) priceRuby->SetText("x " + std::to_string(price));
+    } else {
+      AnalyticsHelper::Instance().LogRewardVideoButtonShown("SongItem", song->storeID);
+    }
+  }
+  if (video) ShowFavorite(songs.IsFavorite(song));
+  if (!isFree && premiumSongIcon) {
+    const BannerLeftManager& banners = BannerLeftManager::Instance();
+    for (const auto& [id, picture] : banners.listBanner) {
+      if (id == song->ID) {
+        premiumSongIcon->SetSpriteName(picture);
+        break;
+      }
+      premiumSongIcon->SetSpriteName(banners.defaultBannerLeft);
+    }
+  }
+}
+
+// --- Records ---
+
+void SongItemView::Records() {
+  HighScoreManager& scores = HighScoreManager::Instance();
+  const int32_t stars = scores.GetHighScore(song->storeID, ScoreType::Star);
+  const int32_t crowns = scores.GetHighScore(song->storeID, ScoreType::Crown);
+  if (!Shown(lockBG) || _promo) {
+    if (crowns <= 0) {
+      ShowMarks(starImages, stars);
+      Show(crownImages, false);
+    } else {
+      ShowMarks(crownImages, crowns);
+      Show(starImages, false);
+    }
+  } else {
+    Show(starImages, false);
+    Show(crownImages, false);
+  }
+}
+
+void SongItemView::Update() {
+  if (!inFreePeriod) return;
+  freeSecondsRemaining -= platform::Time::deltaTime();
+  if (freeSecondsRemaining < 0) Refresh();
+}
+
+// --- Actions ---
+
+bool SongItemView::BeginAction() {
+  const double now = platform::Time::realtimeSinceStartup();
+  if (!song || now < heldUntil_) return false;
+  heldUntil_ = now + kActionHoldSeconds;
+  return true;
+}
+
+void SongItemView::ShowFavorite(bool value) { Show(favoritebtnActive, value); }
+
+void SongItemView::OnSongItemClicked() {
+  if (!BeginAction()) return;
+  SetEndless(false);
+  if (OnSongSelected) OnSongSelected(*this);
+}
+
+void SongItemView::PlayEndless() {
+  if (!OnSongSelected || !BeginAction()) return;
+  SetEndless(true);
+  OnSongSelected(*this);
+}
+
+void SongItemView::OnSongBuyItemClicked() {
+  if (!BeginAction()) return;
+  if (OnTryToBuySong) OnTryToBuySong(*this);
+}
+
+void SongItemView::WatchAdsToPlay() {
+  if (!BeginAction()) return;
+  AdHelper* ads = AdHelper::Instance();
+  if (!ads) return;
+  ads->ShowRewardVideo(RewardType::Custom, [self = gameObject().Weak()] {
+    auto object = self.lock();
+    SongItemView* view = object && !object->IsDestroyed() ? object->GetComponent<SongItemView>() : nullptr;
+    if (!view) return;
+    SetEndless(false);
+    if (view->OnSongSelected) view->OnSongSelected(*view);
+  });
+}
+
+void SongItemView::OnSongFavoriteItemClicked() {
+  if (!song) return;
+  const bool value = !SongManager::Instance().IsFavorite(song);
+  if (OnFavoriteSong) {
+    OnFavoriteSong(*this, value);
+    AnalyticsHelper::Instance().LogFavorite(song->name, value);
+  }
+  ShowFavorite(value);
+}
+
+void SongItemView::ShowRanking() {
+  if (OnShowRanking) OnShowRanking(song);
+}
+
+void SongItemView::PlaySong() {
+  if (!BeginAction()) return;
+  SongManager::Instance().TryToPlay(song, "HOME");
+}
+
+void SongItemView::BuySong() {
+  if (!BeginAction()) return;
+  BuyAndRefresh("SongList Premium");
+}
+
+void SongItemView::BuyAndRefresh(const std::string& place) {
+  SongPtr bought = song;
+  SongManager::Instance().TryToBuy(bought, place, [self = gameObject().Weak(), bought, place] {
+    auto object = self.lock();
+    if (SongItemView* view = object && !object->IsDestroyed() ? object->GetComponent<SongItemView>() : nullptr)
+      if (view->song == bought) view->Refresh();
+    if (bought->pricePrimary < 0) {
+      SetEndless(false);
+      SongManager::Instance().TryToPlay(bought, place);
+    }
+  });
+}
+
+void SongItemView::PrimaryAction() {
+  if (Shown(btnPlaySong)) {
+    // Inside a list the list plays it; on its own the item does.
+    if (OnSongSelected) OnSongItemClicked(); else PlaySong();
+  } else if (Shown(watchAdButton) || (priceRuby && Shown(priceRuby->gameObject().parent()))) {
+    if (OnTryToBuySong) OnSongBuyItemClicked(); else BuySong();
+  }
+}
+
+void SongItemView::SetFocused(bool focused) {
+  focused_ = focused;
+  Show(focusFrame, focused);
+}
+
+void SongItemView::PlayAds() {
+  if (!BeginAction()) return;
+  AdHelper* ads = AdHelper::Instance();
+  if (!ads) return;
+  ads->ShowRewardVideo(RewardType::Custom, [bought = song] {
+    SetEndless(false);
+    SongManager::Instance().TryToPlay(bought, "HOME");
+  });
+}
+
+void SongItemView::FavoriteSongClick() {
+  if (!song) return;
+  const bool value = !SongManager::Instance().IsFavorite(song);
+  SongManager::Instance().SetFavorite(song, value);
+  ShowFavorite(value);
+}
+
+}  // namespace tilefall
