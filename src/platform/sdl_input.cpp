@@ -74,7 +74,7 @@ std::optional<NavigationKey> NavigationKeyOf(const SDL_Keysym& key) {
     case SDLK_DOWN: return NavigationKey::Down;
     case SDLK_LEFT: return NavigationKey::Left;
     case SDLK_RIGHT: return NavigationKey::Right;
-    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: return NavigationKey::Confirm;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return NavigationKey::Confirm;
     case SDLK_TAB: return (key.mod & KMOD_SHIFT) ? NavigationKey::Previous : NavigationKey::Next;
     case SDLK_PAGEUP: return NavigationKey::PageUp;
     case SDLK_PAGEDOWN: return NavigationKey::PageDown;

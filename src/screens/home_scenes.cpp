@@ -40,8 +40,9 @@ GameObject* AddPanel(GameObject& root, GroupHomeSceneType type, platform::Vector
   GameObject* panel = root.AddChild(GroupHomeSceneTypeName(type));
   panel->SetLayer(root.layer());
   panel->AddComponent<platform::Widget>()->SetSize(view);
-  panel->SetActive(false);
+  // Added while active, so that the marker hears its destruction and leaves the list.
   GroupHomeSceneManager::Instance().AddPanel(panel->AddComponent<HomePanel>(type));
+  panel->SetActive(false);
   return panel;
 }
 

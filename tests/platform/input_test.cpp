@@ -277,6 +277,34 @@ TEST_F(InputTest, EscapeBackspaceAndAndroidBackAreTheBackKey) {
   EXPECT_FALSE(platform::SdlInput::HandleEvent(other, nullptr));
 }
 
+TEST_F(InputTest, MenuKeysLastOneFrameAndRepeatWhileHeld) {
+  using platform::NavigationKey;
+  struct Case {
+    SDL_Keycode key;
+    uint16_t mod;
+    NavigationKey expected;
+  };
+  const Case cases[] = {{SDLK_UP, 0, NavigationKey::Up},           {SDLK_DOWN, 0, NavigationKey::Down},
+                        {SDLK_LEFT, 0, NavigationKey::Left},       {SDLK_RIGHT, 0, NavigationKey::Right},
+                        {SDLK_RETURN, 0, NavigationKey::Confirm},  {SDLK_KP_ENTER, 0, NavigationKey::Confirm},
+                        {SDLK_TAB, 0, NavigationKey::Next},        {SDLK_TAB, KMOD_LSHIFT, NavigationKey::Previous},
+                        {SDLK_PAGEUP, 0, NavigationKey::PageUp},   {SDLK_PAGEDOWN, 0, NavigationKey::PageDown}};
+  for (const Case& c : cases) {
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = c.key;
+    press.key.keysym.mod = c.mod;
+    press.key.repeat = 1;  // held: each repeat moves once more
+    EXPECT_TRUE(platform::SdlInput::HandleEvent(press, nullptr));
+    StepFrames(1);
+    EXPECT_TRUE(Input::navigationKeyPressedThisFrame(c.expected)) << c.key;
+    EXPECT_FALSE(Input::navigationKeyPressedThisFrame(c.expected == NavigationKey::Up ? NavigationKey::Down
+                                                                                       : NavigationKey::Up));
+    StepFrames(1);
+    EXPECT_FALSE(Input::navigationKeyPressedThisFrame(c.expected)) << c.key;
+  }
+}
+
 TEST_F(InputTest, SdlPositionsFollowTheLetterboxedDesignScreen) {
   // A window taller than the design aspect: the 1080 x 1920 picture is drawn at
   // half size with 60-pixel bars above and below.

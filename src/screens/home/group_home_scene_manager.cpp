@@ -6,6 +6,10 @@
 #include "platform/game_object.h"
 
 namespace tilefall {
+HomePanel::~HomePanel() {
+  if (GroupHomeSceneManager::IsInstanceValid()) GroupHomeSceneManager::Instance().RemovePanel(this);
+}
+
 void HomePanel::OnDestroy() {
   if (GroupHomeSceneManager::IsInstanceValid()) GroupHomeSceneManager::Instance().RemovePanel(this);
 }
@@ -21,7 +25,7 @@ GroupHomeSceneManager::Seams& GroupHomeSceneManager::GetSeams() {
 
 void GroupHomeSceneManager::OpenPanel(GroupHomeSceneType type) {
   for (HomePanel* panel : panels) {
-    if (!panel) continue;
+    if (!panel || panel->IsDestroyed()) continue;
     platform::GameObject& object = panel->gameObject();
     if (panel->type == type) {
       lastPanel = currentPanel;

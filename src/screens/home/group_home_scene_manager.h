@@ -16,6 +16,9 @@ namespace tilefall {
 class HomePanel : public platform::Component {
  public:
   explicit HomePanel(GroupHomeSceneType type) : type(type) {}
+  // A panel built hidden never wakes, so it never hears OnDestroy: it leaves the
+  // list when it is freed as well.
+  ~HomePanel() override;
   GroupHomeSceneType type;
 
  protected:
