@@ -12,6 +12,7 @@
 #include "screens/home/group_home_scene_manager.h"
 #include "screens/home/main_menu_controller.h"
 #include "screens/home/swich_menu_controller.h"
+#include "screens/screen_fitter.h"
 #include "screens/songlist/song_list_scene_controller.h"
 
 namespace tilefall {
@@ -54,9 +55,13 @@ void BuildHome(platform::Scene& scene) {
   AddCamera(*root, "HomeCamera", kHomeCameraDepth, Masks::UI2D, platform::CameraClearFlags::Depth, view.y);
   root->AddComponent<SwichMenuController>();
 
-  AddPanel(*root, GroupHomeSceneType::BattleHome, view)->AddComponent<BattleHomeController>()->Build();
-  AddPanel(*root, GroupHomeSceneType::SongList, view)->AddComponent<SongListSceneController>()->Build();
-  AddPanel(*root, GroupHomeSceneType::SettingUI, view);  // its contents come with the settings panel
+  auto* fitter = root->AddComponent<ScreenFitter>();
+  GameObject* battle = AddPanel(*root, GroupHomeSceneType::BattleHome, view);
+  battle->AddComponent<BattleHomeController>()->Build();
+  GameObject* songs = AddPanel(*root, GroupHomeSceneType::SongList, view);
+  songs->AddComponent<SongListSceneController>()->Build();
+  GameObject* settings = AddPanel(*root, GroupHomeSceneType::SettingUI, view);  // its contents come with the settings panel
+  fitter->viewSized = {battle, songs, settings};
 }
 
 void BuildMenu(platform::Scene& scene) {
@@ -72,6 +77,8 @@ void BuildMenu(platform::Scene& scene) {
   if (!menu->Build(menuCamera)) return;
   if (menu->mainBackground) SetLayerRecursively(*menu->mainBackground->parent(), Layers::Background);
   if (menu->liveBG) SetLayerRecursively(*menu->liveBG, Layers::MovingBackground);
+  // The layer outlives screens: it follows the window's size itself.
+  root->AddComponent<ScreenFitter>()->onFitted.push_back([menu] { menu->FitBars(); });
 }
 
 }  // namespace

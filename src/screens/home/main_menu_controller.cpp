@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/messaging/event_manager.h"
 #include "core/messaging/message_bus.h"
@@ -104,6 +105,17 @@ bool MainMenuController::Build(platform::Camera* camera) {
     lifeAnims[1]->AddClip("PulsingAnimation", kPulseSeconds, Scale(lives, 0.15f), true);
   }
   return true;
+}
+
+void MainMenuController::FitBars() {
+  // Refit put each bar at its resting (in view) place.
+  for (auto [tween, offset] : {std::pair{tweenTopBar, menubarFloatDistance}, std::pair{tweenBottomBar, -menubarFloatDistance}}) {
+    if (!tween) continue;
+    const auto in = tween->gameObject().localPosition();
+    tween->to = in;
+    tween->from = {in.x, in.y + offset, in.z};
+    tween->Sample(tween->tweenFactor());
+  }
 }
 
 // --- Showing ---

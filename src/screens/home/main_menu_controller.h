@@ -90,6 +90,10 @@ class MainMenuController : public platform::ScreenController, public MainMenuLay
   void OpenBattleHome();
   void ShowRewardVideo();
 
+  // Takes the bars' resting places again (after the layout was fitted to a new
+  // screen size), keeping each bar in or out as it is.
+  void FitBars();
+
   // The countdown text for `seconds` (minutes clamped to "59"), as the label shows it.
   std::string CountdownText(int32_t seconds);
   bool IsPulsing() const;
