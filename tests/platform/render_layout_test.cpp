@@ -8,7 +8,10 @@
 
 #include "platform/render/offscreen_renderer.h"
 #include "platform/ui/layout.h"
+#include "platform/game_object.h"
 #include "platform/ui/localization.h"
+#include "platform/ui/ui_scroll_list.h"
+#include "platform/ui/ui_sprite.h"
 #include "support/ui_fixture.h"
 
 namespace tilefall {
@@ -50,6 +53,39 @@ TEST_F(RenderLayoutTest, TheExampleMenuDrawsItsPicturesWhereItsAnchorsPlaceThem)
       magenta += c.r > 240 && c.g < 20 && c.b > 240;
     }
   EXPECT_EQ(magenta, 0);
+}
+
+}  // namespace
+}  // namespace tilefall
+
+namespace tilefall {
+namespace {
+
+using namespace platform;
+
+TEST_F(RenderLayoutTest, RowsOfAScrollListShowOnlyWithinTheList) {
+  GameObject* list = engine().CreateObject("List");
+  list->SetParent(ui_);
+  list->AddComponent<Widget>()->SetSize({400, 200});
+  list->AddComponent<UIScrollList>();
+  GameObject* row = engine().CreateObject("Row");
+  row->SetParent(list);
+  auto* sprite = row->AddComponent<UISprite>();
+  sprite->SetSpriteName("buttons/btn_green");
+  sprite->SetSize({400, 600});  // three times as tall as the list
+  auto output = OffscreenRenderer::Create(540, 960);
+  ASSERT_NE(output, nullptr);
+  StepFrames(1);
+  output->RenderFrame();
+
+  // The list spans design y -100..100, that is pixels 430..530 at half scale.
+  const auto green = [&](int x, int y) {
+    const SDL_Color c = output->PixelAt(x, y);
+    return c.g > c.r + 40;
+  };
+  EXPECT_TRUE(green(270, 480));
+  EXPECT_FALSE(green(270, 420)) << "drawn above the list";
+  EXPECT_FALSE(green(270, 540)) << "drawn below the list";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "platform/ui/particle_emitter.h"
 #include "platform/ui/ui_label.h"
+#include "platform/ui/ui_scroll_list.h"
 #include "platform/ui/ui_sprite.h"
 
 namespace tilefall::platform {
@@ -48,17 +49,21 @@ void SceneRenderer::Collect() {
   nextOrder_ = 0;
   Engine& engine = Engine::Instance();
   for (const auto& scene : engine.loadedSceneList())
-    for (const auto& root : scene->roots()) CollectObject(*root, scene.get(), 1);
+    for (const auto& root : scene->roots()) CollectObject(*root, scene.get(), 1, nullptr);
   if (Scene* persistent = engine.PersistentScene())
-    for (const auto& root : persistent->roots()) CollectObject(*root, persistent, 1);
+    for (const auto& root : persistent->roots()) CollectObject(*root, persistent, 1, nullptr);
 }
 
-void SceneRenderer::CollectObject(const GameObject& object, Scene* scene, float groupAlpha) {
+void SceneRenderer::CollectObject(const GameObject& object, Scene* scene, float groupAlpha,
+                                  const UIScrollList* clipList) {
   if (!object.activeSelf() || object.IsDestroyed()) return;
+  const UIScrollList* childClip = clipList;
   bool groupSeen = false;
   float ownGroup = groupAlpha;
   for (const auto& c : object.components()) {
     if (c->IsDestroyed()) continue;
+    // Rows of a scroll list show only within the list's rectangle.
+    if (auto* list = dynamic_cast<const UIScrollList*>(c.get()); list && list->enabled()) childClip = list;
     if (auto* widget = dynamic_cast<Widget*>(c.get())) {
       // The first widget of an object fades everything below it.
       if (!groupSeen) {
@@ -72,14 +77,14 @@ void SceneRenderer::CollectObject(const GameObject& object, Scene* scene, float 
       if (dynamic_cast<UISprite*>(widget)) kind = Kind::Sprite;
       else if (dynamic_cast<UILabel*>(widget)) kind = Kind::Label;
       else continue;
-      items_.push_back({widget, scene, widget->depth(), nextOrder_++, alpha, object.layer(), kind});
+      items_.push_back({widget, scene, widget->depth(), nextOrder_++, alpha, object.layer(), kind, clipList});
     } else if (auto* emitter = dynamic_cast<ParticleEmitter*>(c.get())) {
       if (emitter->enabled() && emitter->particleCount() > 0 && groupAlpha > 0)
-        items_.push_back({emitter, scene, emitter->depth, nextOrder_++, groupAlpha, object.layer(), Kind::Particles});
+        items_.push_back({emitter, scene, emitter->depth, nextOrder_++, groupAlpha, object.layer(), Kind::Particles, clipList});
     }
   }
   if (!(ownGroup > 0)) return;  // nothing below a fully faded group shows
-  for (const auto& child : object.children()) CollectObject(*child, scene, ownGroup);
+  for (const auto& child : object.children()) CollectObject(*child, scene, ownGroup, childClip);
 }
 
 // --- Views ---
@@ -168,7 +173,33 @@ void SceneRenderer::DrawView(const View& view, const Scene* scene, const Camera*
     const Item& y = items_[b];
     return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
   });
-  for (uint32_t i : visible_) DrawItem(view, items_[i]);
+  // Items inside a scroll list draw clipped to it (and are culled against it).
+  const UIScrollList* clipping = nullptr;
+  View current = view;
+  for (uint32_t i : visible_) {
+    const Item& item = items_[i];
+    if (item.clipList != clipping) {
+      clipping = item.clipList;
+      current.clip = clipping ? ClipOf(view, *clipping) : view.clip;
+      SDL_RenderSetClipRect(renderer_, &current.clip);
+    }
+    if (current.clip.w > 0 && current.clip.h > 0) DrawItem(current, item);
+  }
+  if (clipping) SDL_RenderSetClipRect(renderer_, &view.clip);
+}
+
+SDL_Rect SceneRenderer::ClipOf(const View& view, const UIScrollList& list) const {
+  const Bounds2D b = list.hitBounds();
+  const float left = view.centreX + (b.min.x - view.eyeX) * view.pixelsPerUnit;
+  const float right = view.centreX + (b.max.x - view.eyeX) * view.pixelsPerUnit;
+  const float top = view.centreY - (b.max.y - view.eyeY) * view.pixelsPerUnit;
+  const float bottom = view.centreY - (b.min.y - view.eyeY) * view.pixelsPerUnit;
+  SDL_Rect r{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)), 0, 0};
+  r.w = static_cast<int>(std::ceil(right)) - r.x;
+  r.h = static_cast<int>(std::ceil(bottom)) - r.y;
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&r, &view.clip, &out)) out = {view.clip.x, view.clip.y, 0, 0};
+  return out;
 }
 
 void SceneRenderer::DrawItem(const View& view, const Item& item) {

@@ -22,6 +22,8 @@
 
 namespace tilefall::platform {
 
+class UIScrollList;
+
 class Camera;
 class Component;
 class FontCache;
@@ -55,6 +57,7 @@ class SceneRenderer {
     float alpha;     // final alpha
     int layer;
     Kind kind;
+    const UIScrollList* clipList;  // the scroll list whose rectangle the item is drawn within, if any
   };
   // A camera's (or the plain view's) mapping from world units to output pixels.
   struct View {
@@ -65,7 +68,8 @@ class SceneRenderer {
   };
 
   void Collect();
-  void CollectObject(const GameObject& object, Scene* scene, float groupAlpha);
+  SDL_Rect ClipOf(const View& view, const UIScrollList& list) const;
+  void CollectObject(const GameObject& object, Scene* scene, float groupAlpha, const UIScrollList* clipList);
   View CameraView(const Camera& camera) const;
   View PlainView() const;
   void DrawView(const View& view, const Scene* scene, const Camera* camera);
