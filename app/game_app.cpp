@@ -136,6 +136,7 @@ int RunGame(const AppOptions& options) {
     Debug::LogError("Cannot write the screenshot " + options.screenshot);
     code = cli::kExitFailure;
   }
+  if (directPlay && directPlay->failed()) code = cli::kExitFailure;
   EndSession(end.reason, end.frames, [&directPlay] { directPlay.reset(); });
   return code;
 }

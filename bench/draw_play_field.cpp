@@ -226,6 +226,7 @@ void BM_DrawPlayField(benchmark::State& state) {
   struct NoScreens : RunNavigator {
     void OpenContinuePopup(OnManager&) override {}
     void OpenResult(OnManager&) override {}
+    void OpenHome() override {}
   } navigator;
   OnManager* m = BuildPlayField(engine.CreateObject("OnManager"), &audio, &navigator);
   m->song = DenseChart(static_cast<int>(state.range(0)), 4000);

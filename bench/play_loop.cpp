@@ -87,6 +87,7 @@ void BM_PlayLoopFrame(benchmark::State& state) {
   struct NoScreens : RunNavigator {
     void OpenContinuePopup(OnManager&) override {}
     void OpenResult(OnManager&) override {}
+    void OpenHome() override {}
   } navigator;
   OnManager* m = BuildPlayField(engine.CreateObject("OnManager"), &audio, &navigator);
   // Notes for well over three times the warm-up and the measured frames: the

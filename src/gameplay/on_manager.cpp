@@ -1,7 +1,7 @@
-// The play controller's lifecycle, run start, frame step, touches and pools.
+// The play controller's view, Init, frame step, touches and pools.
 //
-// Sections: Lifecycle · Run start · Frame step · Laying and retiring tiles ·
-// Touches · Before the start · Pools
+// Sections: The view · Init · Frame step · Laying and retiring tiles · Touches ·
+// Before the start · Pools
 #include "gameplay/on_manager.h"
 
 #include <algorithm>
@@ -36,14 +36,7 @@ constexpr size_t kSpareNodes = 64;
 constexpr size_t kHoldSlots = 16;
 }  // namespace
 
-// --- Lifecycle ---
-
-void OnManager::Start() { instance_ = this; }
-
-void OnManager::OnDestroy() {
-  if (instance_ == this) instance_ = nullptr;
-  if (audio) audio->PauseAll();
-}
+// --- The view ---
 
 float OnManager::cameraY() const {
   return field_.noteCamera ? field_.noteCamera->gameObject().localPosition().y : 0;
@@ -75,7 +68,7 @@ OnSNote* OnManager::HeldBy(int fingerId) const {
   return nullptr;
 }
 
-// --- Run start ---
+// --- Init ---
 
 bool OnManager::Init() {
   // Whatever ran before is over: a refused chart leaves no run going, and a
@@ -147,19 +140,6 @@ bool OnManager::Init() {
   ShowInfo();
   StartRoutine(HiddenLoading());
   return true;
-}
-
-void OnManager::ShowInfo() {
-  if (field_.songNameLabel) field_.songNameLabel->SetText(currentSongInfo.title);
-}
-
-platform::Routine OnManager::HiddenLoading() {
-  co_await platform::WaitForSeconds(0.7);
-  if (field_.loadingTween) field_.loadingTween->PlayForward();
-  if (field_.progressBarTween) field_.progressBarTween->SetEnabled(true);
-  co_await platform::WaitForSeconds(0.5);
-  SetShown(field_.loadingOverlay, false);
-  run.loadedData = true;
 }
 
 // --- Frame step ---

@@ -4,12 +4,15 @@
 // left the screen, reads touches, counts hits and stars, adds score on release,
 // and runs the death / revive / finish sequence. One instance per gameplay scene.
 //
-// Its code lives in four files: on_manager.cpp (lifecycle, run start, frame step,
-// touches, pools), on_manager_audio.cpp (the song audio in step with the view),
+// Its code lives in five files: on_manager.cpp (lifecycle, Init, frame step,
+// touches, pools), on_manager_start.cpp (run start: the chart, the song audio and
+// its download, the loading overlay), on_manager_audio.cpp (the song audio in step
+// with the view and with the scene's and application's lifecycle),
 // on_manager_effects.cpp (rating, star and background effects) and
 // on_manager_dead.cpp (death, revive, finish).
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,6 +43,14 @@ class OnManager : public platform::Component {
   static constexpr int32_t kStartTileLayerMask = 1 << kStartTileLayer;
   static constexpr platform::Vector2 DIAGON_VECTOR{-2000, 0};
   static constexpr const char* kScoreClip = "ScorePop";
+  // Run start.
+  static constexpr double kHomeOnlyButtonDelay = 1.2;   // s until the home-only button of a run that cannot start
+  static constexpr double kErrorButtonsDelay = 1.1;     // s until retry and home after a failed download
+  static constexpr double kDownloadTimeout = 15;        // s without progress before a download gives up
+  static constexpr double kHiddenLoadingWait = 0.7;     // s before the loading overlay fades
+  static constexpr double kHiddenLoadingFade = 0.5;     // s of its fade
+  static constexpr const char* kOpeningClick = "open_click";  // sound of the scene's opening
+  static constexpr int kMenuMusicFadeMs = 500;
 
   using NoteList = RunTiles::NoteList;
 
@@ -60,6 +71,7 @@ class OnManager : public platform::Component {
   RunTiles tiles;    // pools, the field, the next tile, the lane choice
   RunDeath death;    // the death sequence
   RunView view;      // the view's height, touch line and position
+  RunLoading loading;  // chart, audio and download before the run
 
   // --- Outside services (the scene's builder sets them) ---
   RunAudio* audio = nullptr;          // the song audio; none: a silent run
@@ -69,8 +81,24 @@ class OnManager : public platform::Component {
   const PlayFieldView& field() const { return field_; }
   void SetField(const PlayFieldView& field) { field_ = field; }
 
-  // Run start: the loop's state for a fresh run of `song`. False, with a logged
-  // error, when there is no chart, no notes or no usable tempo.
+  // --- Run start (on_manager_start.cpp) ---
+  // The song's chart and audio, downloading the audio first when the song has an
+  // address and no copy is kept; then Init. Without a song, or with a chart that
+  // cannot be read, the loading overlay says so and offers only the way home.
+  void StartSong(std::shared_ptr<SongDataModel> songData);
+  void DownloadMp3();
+  void ProgressMp3Download(float progress);
+  void DownloadFinish(const std::string& file);  // the downloaded bytes
+  void DownloadFail(const std::string& fail);
+  void RetryDownload();  // the retry button
+  void BackHome();       // the home buttons
+  void ShowbtnWhenError();
+  void ShowbtnHomeOny();
+  void ShowInfo();
+  platform::Routine HiddenLoading();
+
+  // The loop's state for a fresh run of `song`. False, with a logged error, when
+  // there is no chart, no notes or no usable tempo.
   bool Init();
 
   // --- Steps of the frame ---
@@ -114,6 +142,8 @@ class OnManager : public platform::Component {
  protected:
   void Start() override;
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void OnApplicationPause(bool pausing) override;
 
@@ -139,8 +169,15 @@ class OnManager : public platform::Component {
   void RetireNote(NoteList::iterator it);
   void AppendNote(OnSNote* note);
   void FitHitArea(OnSNote* note);
-  platform::Routine HiddenLoading();
-  void ShowInfo();
+
+  // Run start (on_manager_start.cpp).
+  void ResetLoadingOverlay();
+  void ShowDownloading();
+  void CannotStart(const std::string& error);
+  bool LoadAudio(const std::string& fileName, bool inWritableDirectory, std::string& error);
+  void BeginRun();
+  void StopDownload();
+  void ReleaseAudio();
 
   // The song audio (on_manager_audio.cpp).
   void ResetAudioStart();
@@ -162,6 +199,8 @@ class OnManager : public platform::Component {
   bool audioPending_ = false;                        // the audio waits for audioStartInMs_ to run out
   bool finishedRun_ = false;
   bool poolsCreated_ = false;
+  platform::RoutineHandle download_ = platform::kNoRoutine;  // on the downloader's object
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed: late callbacks do nothing
 };
 
 }  // namespace tilefall

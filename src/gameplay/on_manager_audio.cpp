@@ -4,12 +4,15 @@
 // ran past the start so that it starts where the view is. It is positioned again
 // only when a hit resumes it after a death or an application pause: then it
 // starts where the view stands.
+//
+// Sections: In step with the view · The scene's and the application's lifecycle
 #include <algorithm>
 #include <cmath>
 
 #include "gameplay/audio_offset.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/run_audio.h"
+#include "platform/audio/effect_player.h"
 
 namespace tilefall {
 
@@ -17,6 +20,8 @@ namespace {
 // The audio is positioned in whole milliseconds: closer than this is "now".
 constexpr double kHalfMs = 0.5;
 }  // namespace
+
+// --- In step with the view ---
 
 void OnManager::ResetAudioStart() {
   run.audioOffsetMs = AudioOffsetMs();
@@ -59,8 +64,31 @@ void OnManager::PlayAudioFrom(double positionMs) {
   audio->Play(run.musicID);
 }
 
+// --- The scene's and the application's lifecycle ---
+
+void OnManager::Start() {
+  instance_ = this;
+  platform::EffectPlayer::Instance().PlayOneShot(kOpeningClick);
+}
+
+// The gameplay scene is seen: the menu's music gives way to the song.
+void OnManager::OnEnable() { platform::EffectPlayer::Instance().musicSource().FadeOut(kMenuMusicFadeMs); }
+
+// Covered by another screen: no song audio goes on under it.
+void OnManager::OnDisable() {
+  if (audio) audio->PauseAll();
+}
+
+void OnManager::OnDestroy() {
+  if (instance_ == this) instance_ = nullptr;
+  *alive_ = false;
+  StopDownload();
+  if (audio) audio->PauseAll();
+  ReleaseAudio();
+}
+
 // Sent to the background: the song stops and resumes at the next hit; the view
-// keeps scrolling meanwhile.
+// keeps scrolling meanwhile. Nothing happens on the way back.
 void OnManager::OnApplicationPause(bool pausing) {
   if (!pausing || !audio || !audio->IsPlaying(run.musicID)) return;
   audio->Pause(run.musicID);

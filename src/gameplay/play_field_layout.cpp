@@ -1,5 +1,6 @@
 #include "gameplay/play_field_layout.h"
 
+#include <functional>
 #include <string>
 
 #include "gameplay/on_manager.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/particle_emitter.h"
 #include "platform/ui/tween_alpha.h"
 #include "platform/ui/ui_animator.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_progress_bar.h"
 #include "platform/ui/ui_root.h"
@@ -90,6 +92,48 @@ platform::UILabel* Text(GameObject* parent, const std::string& name, platform::V
   label->SetSize({1000, static_cast<float>(size) * 1.4f});
   label->SetColor(kWhite);
   return label;
+}
+
+// A picture button with an icon on it; the click calls `onClick`.
+platform::UIButton* Button(GameObject* parent, const std::string& name, platform::Vector3 at, const char* picture,
+                           const char* icon, std::function<void()> onClick) {
+  auto* sprite = Picture(parent, name, picture, {360, 150});
+  sprite->gameObject().SetLocalPosition(at);
+  sprite->SetDepth(102);
+  Picture(&sprite->gameObject(), "Icon", icon, {90, 90})->SetDepth(103);
+  auto* button = sprite->gameObject().AddComponent<platform::UIButton>();
+  button->onClick.push_back(std::move(onClick));
+  return button;
+}
+
+// The loading overlay: a dim backdrop with the loading icon, the message and the
+// download's progress, and the buttons of a run that cannot go on. All but the
+// backdrop start hidden or empty; run start shows what its state needs.
+void BuildLoadingOverlay(GameObject* ui, OnManager* m, PlayFieldView& v) {
+  v.loadingOverlay = Plain(ui, "Loading");
+  v.loadingOverlay->AddComponent<platform::Widget>();
+  auto* dim = Picture(v.loadingOverlay, "Dim", "backgrounds/dim", {1080, 1920});
+  dim->SetColor({0.03f, 0.03f, 0.08f, 1});
+  dim->SetDepth(100);
+  auto* spinner = Picture(v.loadingOverlay, "Icon", "icons/icon_loading", {160, 160}, false);
+  spinner->gameObject().SetLocalPosition({0, 120, 0});
+  spinner->SetDepth(101);
+  v.loadingIcon = &spinner->gameObject();
+  v.messageLabel = Text(v.loadingOverlay, "Message", {0, -60, 0}, 44);
+  v.messageLabel->SetSize({900, 180});
+  v.messageLabel->SetWrap(true);
+  v.messageLabel->SetDepth(101);
+  v.progressLabel = Text(v.loadingOverlay, "Progress", {0, -190, 0}, 56);
+  v.progressLabel->SetDepth(101);
+  v.loadingTween = Fade(v.loadingOverlay, 1, 0, 0.5f);
+  v.errorButtons = Plain(v.loadingOverlay, "ErrorButtons", false);
+  v.retryButton = Button(v.errorButtons, "RetryButton", {-220, -400, 0}, "buttons/btn_green", "icons/icon_replay",
+                         [m] { m->RetryDownload(); });
+  v.homeButton = Button(v.errorButtons, "HomeButton", {220, -400, 0}, "buttons/btn_blue", "icons/icon_home",
+                        [m] { m->BackHome(); });
+  v.homeOnlyButton = Button(v.loadingOverlay, "HomeOnlyButton", {0, -400, 0}, "buttons/btn_blue", "icons/icon_home",
+                            [m] { m->BackHome(); });
+  v.homeOnlyButton->gameObject().SetActive(false);
 }
 
 }  // namespace
@@ -176,6 +220,18 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
   banner->SetOutlineColor({0.1f, 0.3f, 0.7f, 1});
   banner->SetDepth(5);
   v.startBanner = &banner->gameObject();
+  // The song's best result above the start tile, gone with the banner at the start tap.
+  v.bestScoreLabel = Text(v.startBanner, "BestScore", {405 - OnSNote::kLaneWidth, 400, 0}, 40);
+  v.bestScoreLabel->SetColor({0.2f, 0.25f, 0.4f, 1});
+  v.bestScoreLabel->SetDepth(5);
+  for (size_t i = 0; i < v.bestStars.size(); ++i) {
+    // An empty star with the full one as its first child, shown for a best star.
+    auto* slot = Picture(v.startBanner, "BestStar" + std::to_string(i + 1), "stars/star_empty", {70, 70});
+    slot->gameObject().SetLocalPosition({405 - OnSNote::kLaneWidth + 80 * (static_cast<float>(i) - 1), 320, 0});
+    slot->SetDepth(5);
+    Picture(&slot->gameObject(), "Full", "stars/star_full", {70, 70}, false)->SetDepth(6);
+    v.bestStars[i] = &slot->gameObject();
+  }
 
   v.scoreLabel = Text(ui, "ScoreLabel", {0, kTop - 220, 0}, 140);
   v.scoreLabel->SetColor({0.9f, 0.2f, 0.3f, 1});
@@ -185,6 +241,8 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
   v.scoreAnimation->AddClip(OnManager::kScoreClip, kScorePopSeconds);
   v.songNameLabel = Text(ui, "SongName", {0, kTop - 70, 0}, 40);
   v.songNameLabel->SetColor({0.2f, 0.25f, 0.4f, 1});
+  v.authorLabel = Text(ui, "Author", {0, kTop - 115, 0}, 30);
+  v.authorLabel->SetColor({0.35f, 0.4f, 0.55f, 1});
   // Hit effects rise from the touch line.
   const platform::Vector3 hit{0, -kTop + OnSNote::kTileSize, 0};
   v.vfxPerfect = Sparks(ui, "vfxPerfect", hit, {1, 0.85f, 0.3f, 1});
@@ -209,16 +267,7 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
   fill->SetFillAmount(0);
   v.progressBar->foregroundWidget = fill;
   v.progressBarTween = Fade(&v.progressBar->gameObject(), 0, 1, 0.5f);
-  v.loadingOverlay = Plain(ui, "Loading");
-  v.loadingOverlay->AddComponent<platform::Widget>();
-  auto* dim = Picture(v.loadingOverlay, "Dim", "backgrounds/dim", {1080, 1920});
-  dim->SetColor({0.03f, 0.03f, 0.08f, 1});
-  dim->SetDepth(100);
-  auto* spinner = Picture(v.loadingOverlay, "Icon", "icons/icon_loading", {160, 160});
-  spinner->SetDepth(101);
-  Text(v.loadingOverlay, "Message", {0, -160, 0}, 44)->SetDepth(101);
-  v.loadingOverlay->FindChild("Message")->GetComponent<platform::UILabel>()->SetText("Loading");
-  v.loadingTween = Fade(v.loadingOverlay, 1, 0, 0.5f);
+  BuildLoadingOverlay(ui, m, v);
   SetLayerRecursively(ui, kUILayer);
 
   // The red marker of a wrong tap: a tile-sized picture in the tiles' world.

@@ -17,6 +17,7 @@ class GameObject;
 class ParticleEmitter;
 class TweenAlpha;
 class UIAnimator;
+class UIButton;
 class UILabel;
 class UIProgressBar;
 class UIRoot;
@@ -41,7 +42,6 @@ struct PlayFieldView {
   // --- Score and rating ---
   platform::UILabel* scoreLabel = nullptr;
   platform::UIAnimator* scoreAnimation = nullptr;  // clip OnManager::kScoreClip pops the label
-  platform::UILabel* songNameLabel = nullptr;
   platform::ParticleEmitter* vfxPerfect = nullptr;      // burst of a perfect hit
   platform::ParticleEmitter* vfxTextPerfect = nullptr;  // text of a perfect hit
   platform::ParticleEmitter* vfxGreat = nullptr;        // burst of a great hit
@@ -60,8 +60,21 @@ struct PlayFieldView {
   std::array<platform::TweenAlpha*, 3> star{};           // star indicators, each with its alpha tween
   std::array<platform::GameObject*, 3> listStarActive{};  // markers of the stars reached
 
+  // --- The song ---
+  platform::UILabel* songNameLabel = nullptr;
+  platform::UILabel* authorLabel = nullptr;
+  platform::UILabel* bestScoreLabel = nullptr;               // "<high_score>: <best score>"
+  std::array<platform::GameObject*, 3> bestStars{};           // the i-th shows its first child for a best star
+
   // --- Loading ---
   platform::GameObject* loadingOverlay = nullptr;
+  platform::GameObject* loadingIcon = nullptr;
+  platform::UILabel* messageLabel = nullptr;     // what goes on, or what went wrong
+  platform::UILabel* progressLabel = nullptr;    // the download's progress, "N%"
+  platform::GameObject* errorButtons = nullptr;  // retry and home, after a failed download
+  platform::UIButton* retryButton = nullptr;     // RetryDownload
+  platform::UIButton* homeButton = nullptr;      // BackHome
+  platform::UIButton* homeOnlyButton = nullptr;  // BackHome, when the run cannot start
   platform::TweenAlpha* loadingTween = nullptr;      // fades the overlay out
   platform::TweenAlpha* progressBarTween = nullptr;  // fades the progress bar in
   platform::UIProgressBar* progressBar = nullptr;    // tiles hit of the chart's notes

@@ -4,6 +4,10 @@
 
 namespace tilefall {
 
+platform::AudioLoad PlayerRunAudio::Load(const std::string& fileName, bool inWritableDirectory) {
+  return player_.Load(fileName, inWritableDirectory);
+}
+void PlayerRunAudio::Release(int musicID) { player_.Release(musicID); }
 void PlayerRunAudio::Play(int musicID) { player_.Play(musicID); }
 void PlayerRunAudio::Pause(int musicID) { player_.Pause(musicID); }
 void PlayerRunAudio::Seek(int musicID, int milliseconds) { player_.Seek(musicID, milliseconds); }

@@ -12,6 +12,8 @@ class PlayerRunAudio final : public RunAudio {
  public:
   explicit PlayerRunAudio(platform::AudioPlayer& player) : player_(player) {}
 
+  platform::AudioLoad Load(const std::string& fileName, bool inWritableDirectory) override;
+  void Release(int musicID) override;
   void Play(int musicID) override;
   void Pause(int musicID) override;
   void Seek(int musicID, int milliseconds) override;

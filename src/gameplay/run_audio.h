@@ -1,12 +1,20 @@
 #pragma once
-// The song audio of one run, as the play loop sees it: play, pause, seek and ask
-// whether it plays. The native audio player fills it in; SilentRunAudio stands in
-// for runs without song audio and for tests.
+// The song audio of one run, as the run sees it: load the song's file, play,
+// pause, seek, ask whether it plays, release. The native audio player fills it
+// in; SilentRunAudio stands in for runs without song audio and for tests.
+#include <string>
+
+#include "platform/audio/audio_player.h"
+
 namespace tilefall {
 
 class RunAudio {
  public:
   virtual ~RunAudio() = default;
+  // `fileName` from the packed audio folder, or from the writable data directory
+  // when `inWritableDirectory`: the handle is the run's `musicID`.
+  virtual platform::AudioLoad Load(const std::string& fileName, bool inWritableDirectory) = 0;
+  virtual void Release(int musicID) = 0;
   virtual void Play(int musicID) = 0;
   virtual void Pause(int musicID) = 0;
   virtual void Seek(int musicID, int milliseconds) = 0;
@@ -19,6 +27,12 @@ class RunAudio {
 // Audio that only keeps the player's state: runs without song audio and tests.
 class SilentRunAudio : public RunAudio {
  public:
+  platform::AudioLoad Load(const std::string& fileName, bool inWritableDirectory) override {
+    lastLoadedFile = fileName;
+    lastLoadInWritableDirectory = inWritableDirectory;
+    return {++loads, {}};
+  }
+  void Release(int) override { ++releases; }
   void Play(int) override {
     playing = true;
     ++plays;
@@ -36,6 +50,10 @@ class SilentRunAudio : public RunAudio {
   double PositionMs(int) const override { return -1; }
 
   bool playing = false;
+  int loads = 0;  // also the last handle given
+  int releases = 0;
+  std::string lastLoadedFile;
+  bool lastLoadInWritableDirectory = false;
   int plays = 0;
   int seeks = 0;
   int pauseAlls = 0;

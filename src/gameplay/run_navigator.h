@@ -1,6 +1,6 @@
 #pragma once
-// The screens one run opens outside the gameplay scene: the continue offer and the
-// result. The default (scene_manager_navigator.h) opens them through scene
+// The screens one run opens outside the gameplay scene: the continue offer, the
+// result, and home when the run cannot start. The default (scene_manager_navigator.h) opens them through scene
 // navigation; tests and the headless simulation put their own in.
 namespace tilefall {
 
@@ -13,6 +13,8 @@ class RunNavigator {
   virtual void OpenContinuePopup(OnManager& controller) = 0;
   // The result scene with the controller as data, without transition.
   virtual void OpenResult(OnManager& controller) = 0;
+  // The home screen on its song list (the loading overlay's home buttons).
+  virtual void OpenHome() = 0;
 };
 
 }  // namespace tilefall

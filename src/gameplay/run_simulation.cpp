@@ -24,6 +24,7 @@ class SimulationNavigator : public RunNavigator {
  public:
   void OpenContinuePopup(OnManager&) override { waitingForOffer = true; }
   void OpenResult(OnManager&) override { resultOpened = true; }
+  void OpenHome() override {}
   bool waitingForOffer = false;
   bool resultOpened = false;
 };

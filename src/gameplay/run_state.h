@@ -1,10 +1,12 @@
 #pragma once
 // The state of one run, in the parts the play controller keeps it: the run's
 // progress (`RunState`), the tiles on and off the field (`RunTiles`), the death
-// sequence (`RunDeath`) and the view (`RunView`). Run start resets what a fresh
-// run needs; the frame step, the death sequence and the player bot read them.
+// sequence (`RunDeath`), the view (`RunView`) and the loading before the run
+// (`RunLoading`). Run start resets what a fresh run needs; the frame step, the
+// death sequence and the player bot read them.
 #include <array>
 #include <list>
+#include <string>
 #include <vector>
 
 namespace tilefall {
@@ -72,6 +74,15 @@ struct RunView {
   // scroll at a time drifts from the song by milliseconds over a few minutes.
   // The camera object holds it rounded to float.
   double cameraY = 0;
+};
+
+// Loading the song before the run: where its audio comes from, the download, and
+// why the run cannot start or go on loading.
+struct RunLoading {
+  bool audioInWritableDirectory = false;  // the song has an address: its audio is (to be) downloaded
+  bool downloading = false;               // a download of the audio runs
+  bool downloaded = false;                // the audio came from the network in this run start
+  std::string failure;                    // what went wrong, as logged; "" while nothing did
 };
 
 }  // namespace tilefall

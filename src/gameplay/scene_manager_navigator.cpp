@@ -15,6 +15,10 @@ void SceneManagerNavigator::OpenResult(OnManager& controller) {
   SceneManager::Instance().OpenScene(Scenes::Finish, std::any(&controller), false);
 }
 
+void SceneManagerNavigator::OpenHome() {
+  SceneManager::Instance().OpenScene(Scenes::Music_, std::any(GroupHomeSceneType::SongList));
+}
+
 SceneManagerNavigator& SceneManagerNavigator::Shared() {
   static SceneManagerNavigator navigator;
   return navigator;

@@ -23,9 +23,12 @@
 #include "gameplay/on_manager.h"
 #include "gameplay/player_bot.h"
 #include "gameplay/run_audio.h"
+#include "platform/application.h"
 #include "platform/audio/audio_player.h"
+#include "platform/audio/effect_player.h"
 #include "platform/audio/mixer_device.h"
 #include "platform/clock.h"
+#include "platform/web/internet_reachability.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -71,6 +74,10 @@ class StartRecordingAudio final : public RunAudio {
     }
     inner_.Play(musicID);
   }
+  platform::AudioLoad Load(const std::string& fileName, bool inWritableDirectory) override {
+    return inner_.Load(fileName, inWritableDirectory);
+  }
+  void Release(int musicID) override { inner_.Release(musicID); }
   void Pause(int musicID) override { inner_.Pause(musicID); }
   void Seek(int musicID, int milliseconds) override {
     lastSeekMs_ = milliseconds;
@@ -93,10 +100,22 @@ constexpr int kOnsetLevel = 1000;  // of 32767: well above the codec's noise flo
 
 class AudioOnsetTest : public testing::WorldTest {};
 
+// Sound effects muted for the whole process while it lives (the scene's opening
+// click would be the first sound in the mix).
+class ScopedEffectsMute {
+ public:
+  ScopedEffectsMute() : old_(platform::EffectPlayer::mute()) { platform::EffectPlayer::SetMute(true); }
+  ~ScopedEffectsMute() { platform::EffectPlayer::SetMute(old_); }
+
+ private:
+  bool old_;
+};
+
 TEST_F(AudioOnsetTest, TheFirstNoteIsHeardWhereTheChartPutsIt) {
   const std::string rawFile = dataDir() + "/mix.raw";
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv file("SDL_DISKAUDIOFILE", rawFile);
+  ScopedEffectsMute mute;  // only the song is listened for
   engine().UseRealClock();
 
   std::string error;
@@ -161,16 +180,21 @@ TEST_F(AudioOnsetTest, DirectPlayRefusesSongsItCannotPlayWithAReason) {
     std::string storeId;
     std::string reasonPart;
   };
+  // Headless and offline, a song whose audio must be downloaded cannot start:
+  // nobody could press retry.
+  platform::Application::SetHeadless(true);
+  platform::SetInternetReachability(platform::NetworkReachability::NotReachable);
   const Case cases[] = {
       {"nosuch", "no song with the store id \"nosuch\" in the catalogue (known: twinkle, "},
       {"../twinkle", "no song with the store id"},
-      {"swanlake", "(the song's audio is downloaded on first play, not packed)"},
+      {"swanlake", "No network to download the audio of \"swanlake\""},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_EQ(app::DirectPlay::Start(c.storeId, error), nullptr) << c.storeId;
     EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.storeId << ": " << error;
   }
+  platform::Application::SetHeadless(false);
   std::string error;
   auto play = app::DirectPlay::Start("minuet", error);
   ASSERT_NE(play, nullptr) << error;

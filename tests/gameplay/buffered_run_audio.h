@@ -15,6 +15,8 @@ class BufferedRunAudio : public RunAudio {
  public:
   static constexpr double kBufferMs = 21;
 
+  platform::AudioLoad Load(const std::string&, bool) override { return {1, {}}; }
+  void Release(int) override {}
   void Play(int) override {
     ++plays;
     if (playing_) return;

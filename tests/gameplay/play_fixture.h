@@ -23,8 +23,10 @@ class RecordingNavigator : public RunNavigator {
  public:
   void OpenContinuePopup(OnManager& controller) override { ++continues; }
   void OpenResult(OnManager& controller) override { ++results; }
+  void OpenHome() override { ++homes; }
   int continues = 0;
   int results = 0;
+  int homes = 0;
 };
 
 // A chart from (timeMs, durationMs) pairs.

@@ -41,6 +41,10 @@ void AudioSource::Stop() {
   if (player_->hasDevice_) Mix_HaltChannel(channel_);
 }
 
+void AudioSource::FadeOut(int milliseconds) {
+  if (player_->hasDevice_) Mix_FadeOutChannel(channel_, milliseconds);
+}
+
 bool AudioSource::isPlaying() const { return player_->hasDevice_ && Mix_Playing(channel_) != 0; }
 
 void AudioSource::SetVolume(float volume) {

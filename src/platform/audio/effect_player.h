@@ -25,6 +25,8 @@ class AudioSource {
   // Starts `clip` from its beginning; a missing clip is logged once by name.
   void Play(std::string_view clip);
   void Stop();
+  // Lowers the volume to nothing over `milliseconds`, then stops.
+  void FadeOut(int milliseconds);
   bool isPlaying() const;
   // Looping applies from the next play.
   void SetLoop(bool loop) { loop_ = loop; }

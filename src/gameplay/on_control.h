@@ -1,0 +1,22 @@
+#pragma once
+// The screen controller of the gameplay scene: the stack manager hands it the
+// scene's data, and a song record starts a run of that song on the scene's
+// OnManager (`gameplay`). Data of another type starts no song (the run says it
+// cannot start); no data does nothing.
+#include <any>
+
+#include "platform/screen_stack/screen_controller.h"
+
+namespace tilefall {
+
+class OnManager;
+
+class OnControl : public platform::ScreenController {
+ public:
+  OnManager* gameplay = nullptr;
+
+  void OnData(const std::any& data) override { OnSet(data); }
+  void OnSet(const std::any& data);
+};
+
+}  // namespace tilefall
