@@ -173,7 +173,9 @@ void OnManager::RetryDownload() {
   loading.failure.clear();
   SetShown(field_.errorButtons, false);
   ShowDownloading();
-  // Shown again after the delay whatever the download does meanwhile.
+  // Shown again after the delay whatever the download does meanwhile (and not
+  // earlier by a display still due from the last failure).
+  CancelInvoke("ShowbtnWhenError");
   Invoke("ShowbtnWhenError", kErrorButtonsDelay, [this] { ShowbtnWhenError(); });
   DownloadMp3();
 }
@@ -221,9 +223,11 @@ platform::Routine OnManager::HiddenLoading() {
 
 // --- Steps ---
 
-// A fresh start: no run, nothing pending, the overlay up with nothing on it yet.
+// A fresh start: no run, no audio, nothing pending, the overlay up with nothing
+// on it yet.
 void OnManager::ResetLoadingOverlay() {
   StopDownload();
+  ReleaseAudio();
   StopAllRoutines();
   CancelInvoke("ShowbtnWhenError");
   CancelInvoke("ShowbtnHomeOny");

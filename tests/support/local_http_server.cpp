@@ -24,6 +24,11 @@ struct LocalHttpServer::State {
     std::lock_guard lock(mutex);
     ++counts[path];
   }
+  int CountOf(const std::string& path) const {
+    std::lock_guard lock(mutex);
+    const auto it = counts.find(path);
+    return it == counts.end() ? 0 : it->second;
+  }
   // Sleeps in short steps; false when the server is stopping.
   bool Pause(int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -61,6 +66,19 @@ void LocalHttpServer::Serve(const std::string& path, std::string body, int statu
       for (const auto& [name, value] : req.headers) headers[name] = value;
     }
     res.status = status;
+    res.set_content(body, "application/octet-stream");
+  });
+}
+
+void LocalHttpServer::ServeAfterFailures(const std::string& path, std::string body, int failures, int failureStatus) {
+  state_->server.Get(path, [s = state_.get(), path, body, failures, failureStatus](const httplib::Request&,
+                                                                                   httplib::Response& res) {
+    s->Count(path);
+    if (s->CountOf(path) <= failures) {
+      res.status = failureStatus;
+      res.set_content("failure " + std::to_string(s->CountOf(path)), "text/plain");
+      return;
+    }
     res.set_content(body, "application/octet-stream");
   });
 }

@@ -20,6 +20,9 @@ class LocalHttpServer {
   std::string Url(const std::string& path) const;
 
   void Serve(const std::string& path, std::string body, int status = 200);
+  // Answers the first `failures` requests with `failureStatus`, every later one
+  // with `body`.
+  void ServeAfterFailures(const std::string& path, std::string body, int failures, int failureStatus = 503);
   // Sends `body` in pieces of `chunkBytes`, one every `intervalMs`, with its length announced.
   void ServeSlowly(const std::string& path, std::string body, size_t chunkBytes, int intervalMs);
   // Announces `announcedBytes`, sends `sentBytes` of them, then sends nothing more
