@@ -220,18 +220,6 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
   banner->SetOutlineColor({0.1f, 0.3f, 0.7f, 1});
   banner->SetDepth(5);
   v.startBanner = &banner->gameObject();
-  // The song's best result above the start tile, gone with the banner at the start tap.
-  v.bestScoreLabel = Text(v.startBanner, "BestScore", {405 - OnSNote::kLaneWidth, 400, 0}, 40);
-  v.bestScoreLabel->SetColor({0.2f, 0.25f, 0.4f, 1});
-  v.bestScoreLabel->SetDepth(5);
-  for (size_t i = 0; i < v.bestStars.size(); ++i) {
-    // An empty star with the full one as its first child, shown for a best star.
-    auto* slot = Picture(v.startBanner, "BestStar" + std::to_string(i + 1), "stars/star_empty", {70, 70});
-    slot->gameObject().SetLocalPosition({405 - OnSNote::kLaneWidth + 80 * (static_cast<float>(i) - 1), 320, 0});
-    slot->SetDepth(5);
-    Picture(&slot->gameObject(), "Full", "stars/star_full", {70, 70}, false)->SetDepth(6);
-    v.bestStars[i] = &slot->gameObject();
-  }
 
   v.scoreLabel = Text(ui, "ScoreLabel", {0, kTop - 220, 0}, 140);
   v.scoreLabel->SetColor({0.9f, 0.2f, 0.3f, 1});
@@ -243,6 +231,18 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
   v.songNameLabel->SetColor({0.2f, 0.25f, 0.4f, 1});
   v.authorLabel = Text(ui, "Author", {0, kTop - 115, 0}, 30);
   v.authorLabel->SetColor({0.35f, 0.4f, 0.55f, 1});
+  // The song's best result along the bottom edge: score on the left, stars on the right.
+  v.bestScoreLabel = Text(ui, "BestScore", {-270, -kTop + 50, 0}, 34);
+  v.bestScoreLabel->SetSize({480, 48});
+  v.bestScoreLabel->SetAlignment(platform::UILabel::Alignment::Left);
+  v.bestScoreLabel->SetColor({0.2f, 0.25f, 0.4f, 0.9f});
+  for (size_t i = 0; i < v.bestStars.size(); ++i) {
+    // An empty star with the full one as its first child, shown for a best star.
+    auto* slot = Picture(ui, "BestStar" + std::to_string(i + 1), "stars/star_empty", {56, 56});
+    slot->gameObject().SetLocalPosition({380 + 64 * (static_cast<float>(i) - 1), -kTop + 50, 0});
+    Picture(&slot->gameObject(), "Full", "stars/star_full", {56, 56}, false);
+    v.bestStars[i] = &slot->gameObject();
+  }
   // Hit effects rise from the touch line.
   const platform::Vector3 hit{0, -kTop + OnSNote::kTileSize, 0};
   v.vfxPerfect = Sparks(ui, "vfxPerfect", hit, {1, 0.85f, 0.3f, 1});

@@ -104,5 +104,19 @@ TEST_F(PlayFieldRenderTest, AnAutoplayedRunShowsItsScoreAndSparksWithoutRedrawin
   EXPECT_GT(red, 100);
 }
 
+TEST_F(PlayFieldRenderTest, AFailedDownloadShowsItsMessageAndTheRetryAndHomeButtons) {
+  m->DownloadFail("Couldn't connect to server");
+  StepSeconds(1.15);
+  output_->RenderFrame();
+  Keep("play_field_download_failed.png");
+  // The output is half the design size: the retry button (green) left of the
+  // home button (blue), both 400 units below the centre.
+  const SDL_Color retry = output_->PixelAt(270 - 110 - 60, 480 + 200);
+  const SDL_Color home = output_->PixelAt(270 + 110 + 60, 480 + 200);
+  EXPECT_GT(retry.g, retry.r + 40) << "retry button";
+  EXPECT_GT(home.b, home.r + 40) << "home button";
+  EXPECT_FALSE(m->field().messageLabel->text().empty());
+}
+
 }  // namespace
 }  // namespace tilefall
