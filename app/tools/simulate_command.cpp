@@ -1,4 +1,6 @@
-// tilefall-tools simulate: plays a chart headless and prints the run as JSON.
+// tilefall-tools simulate: plays a chart headless and prints the run as JSON;
+// with --song, a catalogue song after its whole run start (simulate_song.cpp).
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "platform/debug.h"
 #include "tools/chart_input.h"
 #include "tools/commands.h"
+#include "tools/simulate_song.h"
 
 namespace tilefall::tools {
 namespace {
@@ -16,6 +19,7 @@ constexpr const char* kName = "simulate";
 
 struct SimulateArgs {
   std::string chart;
+  SongSimulationArgs song;
   SimulationOptions options;
 };
 
@@ -31,6 +35,9 @@ std::string ChartError(const platform::LogCapture& capture) {
 }
 
 int RunSimulate(const SimulateArgs& args) {
+  // A simulation is never heard: no sound device is opened for the scene's effects.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!args.song.storeId.empty()) return SimulateSong(args.song, args.options);
   const auto text = ReadInputFile(args.chart);
   if (!text) return Fail(kName, "cannot read " + args.chart);
   if (auto instead = DescribeNonChart(*text)) return Fail(kName, args.chart + " is " + *instead);
@@ -43,9 +50,24 @@ int RunSimulate(const SimulateArgs& args) {
 
 CommandRun Define(CLI::App& command) {
   auto args = std::make_shared<SimulateArgs>();
-  command.add_option("CHART", args->chart, "The chart file (JSON: bpm and notes with timeMs and durationMs)")
-      ->type_name("")
-      ->required();
+  auto* chart =
+      command.add_option("CHART", args->chart, "The chart file (JSON: bpm and notes with timeMs and durationMs)")
+          ->type_name("");
+  auto* song = command
+                   .add_option("--song", args->song.storeId,
+                               "A catalogue song instead, after its whole run start (packed chart, packed or "
+                               "downloaded audio)")
+                   ->type_name("STOREID")
+                   ->check(cli::NonEmpty())
+                   ->excludes(chart);
+  command.add_option("--data-dir", args->song.dataDir, "With --song: where downloaded audio is kept (default: the game's)")
+      ->type_name("DIR")
+      ->check(cli::NonEmpty());
+  AddAssetsOption(command, args->song.assets);
+  command.final_callback([chart, song] {
+    if (chart->count() == 0 && song->count() == 0)
+      throw CLI::RequiredError("CHART is required, or --song STOREID", CLI::ExitCodes::RequiredError);
+  });
   command.add_flag("--autoplay", args->options.autoplay,
                    "Let the player bot play every tile (else only the start tile is tapped)");
   cli::AddWholeNumber(command, "--fps", args->options.fps, 1, 1000,
@@ -53,7 +75,8 @@ CommandRun Define(CLI::App& command) {
   return [args] { return RunSimulate(*args); };
 }
 
-const ToolCommandRegistration kRegistration{{kName, "Play a chart headless and print the run as JSON", Define}};
+const ToolCommandRegistration kRegistration{
+    {kName, "Play a chart, or a catalogue song after its run start, headless and print the run as JSON", Define}};
 
 }  // namespace
 }  // namespace tilefall::tools

@@ -1,21 +1,28 @@
 #include "gameplay/run_simulation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "core/json/json_member_writer.h"
+#include "gameplay/on_control.h"
 #include "gameplay/on_manager.h"
+#include "gameplay/on_manager_scene.h"
 #include "gameplay/on_s_note.h"
 #include "gameplay/on_s_song.h"
 #include "gameplay/play_field_layout.h"
 #include "gameplay/player_bot.h"
+#include "gameplay/player_run_audio.h"
 #include "gameplay/run_audio.h"
 #include "gameplay/run_counters.h"
 #include "gameplay/run_navigator.h"
+#include "platform/audio/headless_audio_player.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "services/analytics/analytics_helper.h"
 
 namespace tilefall {
 namespace {
@@ -28,6 +35,40 @@ class SimulationNavigator : public RunNavigator {
   bool waitingForOffer = false;
   bool resultOpened = false;
 };
+
+// Plays an initialised run to its end, or to a continue offer nobody answers.
+void PlayRun(OnManager* m, SimulationNavigator& navigator, const SimulationOptions& options, SimulationResult& result) {
+  auto& engine = platform::Engine::Instance();
+  if (options.autoplay) engine.CreateObject("PlayerBot")->AddComponent<PlayerBot>(m);
+  const double dt = 1.0 / std::max(1, options.fps);
+  // Far enough for any run to end: the whole chart, its lead-in, the finish
+  // countdown and a death sequence for each offer, with room to spare.
+  float lastMs = 0;
+  for (const auto& n : m->song->notes) lastMs = std::max(lastMs, n.timeMs + n.durationMs);
+  const double limitSeconds = lastMs / 1000.0 + m->run.waitDuration + OnManager::FINISH_TIME + 60;
+  const int64_t maxFrames = static_cast<int64_t>(limitSeconds * std::max(1, options.fps));
+  bool startTapped = false;
+  bool wasDead = false;
+  while (result.frames < maxFrames && !navigator.resultOpened && !navigator.waitingForOffer) {
+    if (!options.autoplay && !startTapped && m->run.loadedData && m->field().startNote) {
+      const auto p = m->field().startNote->position();
+      const auto s = m->field().bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
+      platform::Input::Tap(0, {s.x, s.y});
+      startTapped = true;
+    }
+    engine.Step(dt);
+    ++result.frames;
+    if (m->run.dead && !wasDead) ++result.deaths;
+    wasDead = m->run.dead;
+  }
+}
+
+void Report(const OnManager* m, const SimulationNavigator& navigator, SimulationResult& result) {
+  result.nTiles = m->nTiles;
+  result.score = m->score;
+  result.nStars = m->nStars;
+  result.finished = navigator.resultOpened;
+}
 
 }  // namespace
 
@@ -46,37 +87,47 @@ SimulationResult SimulateRun(std::shared_ptr<OnSSong> song, const SimulationOpti
   auto* root = engine.CreateObject("OnManager");
   OnManager* m = BuildPlayField(root, &audio, &navigator);
   m->song = song;
-  if (m->Init()) {
-    if (options.autoplay) engine.CreateObject("PlayerBot")->AddComponent<PlayerBot>(m);
-    const double dt = 1.0 / std::max(1, options.fps);
-    // Far enough for any run to end: the whole chart, its lead-in, the finish
-    // countdown and a death sequence for each offer, with room to spare.
-    float lastMs = 0;
-    for (const auto& n : song->notes) lastMs = std::max(lastMs, n.timeMs + n.durationMs);
-    const double limitSeconds = lastMs / 1000.0 + m->run.waitDuration + OnManager::FINISH_TIME + 60;
-    const int64_t maxFrames = static_cast<int64_t>(limitSeconds * std::max(1, options.fps));
-    bool startTapped = false;
-    bool wasDead = false;
-    while (result.frames < maxFrames && !navigator.resultOpened && !navigator.waitingForOffer) {
-      if (!options.autoplay && !startTapped && m->run.loadedData && m->field().startNote) {
-        const auto p = m->field().startNote->position();
-        const auto s = m->field().bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
-        platform::Input::Tap(0, {s.x, s.y});
-        startTapped = true;
-      }
-      engine.Step(dt);
-      ++result.frames;
-      if (m->run.dead && !wasDead) ++result.deaths;
-      wasDead = m->run.dead;
-    }
-  }
-  result.nTiles = m->nTiles;
-  result.score = m->score;
-  result.nStars = m->nStars;
-  result.finished = navigator.resultOpened;
+  if (m->Init()) PlayRun(m, navigator, options, result);
+  Report(m, navigator, result);
   platform::Engine::ResetWorld();
   Static::countPSContinuePopup = savedOffers;
   return result;
+}
+
+SongSimulation SimulateSongRun(std::shared_ptr<SongDataModel> song, const SimulationOptions& options) {
+  SongSimulation out;
+  auto& engine = platform::Engine::Instance();
+  platform::Engine::ResetWorld();
+  platform::Random::InitState(options.seed);
+  const int savedOffers = Static::countPSContinuePopup;
+  Static::countPSContinuePopup = 0;
+  AnalyticsHelper::Instance().useEngineAnalytics = false;
+  AnalyticsHelper::Instance().useFacebook = false;
+
+  platform::HeadlessAudioPlayer player;
+  PlayerRunAudio audio(player);
+  SimulationNavigator navigator;
+  OnManager* m = BuildOnManagerScene(engine.CreateObject("OnManager"), &audio, &navigator)->gameplay;
+  m->StartSong(song);
+  // A download runs on real time: frames follow the clock until it ends.
+  auto last = std::chrono::steady_clock::now();
+  while (m->loading.downloading) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto now = std::chrono::steady_clock::now();
+    engine.Step(std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
+  out.audio = m->loading.audioInWritableDirectory ? "downloaded" : "packed";
+  if (m->run.isInit) {
+    out.result.notes = m->noteCount();
+    PlayRun(m, navigator, options, out.result);
+    Report(m, navigator, out.result);
+  } else {
+    out.error = m->loading.failure.empty() ? "the run did not start" : m->loading.failure;
+  }
+  platform::Engine::ResetWorld();
+  Static::countPSContinuePopup = savedOffers;
+  return out;
 }
 
 // Every member of the report, in the order it is printed.

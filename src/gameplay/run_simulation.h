@@ -10,6 +10,7 @@
 namespace tilefall {
 
 class OnSSong;
+class SongDataModel;
 
 struct SimulationResult {
   int notes = 0;
@@ -30,5 +31,16 @@ struct SimulationOptions {
 // Resets the engine's world, plays `song` and leaves the world reset again.
 SimulationResult SimulateRun(std::shared_ptr<OnSSong> song, const SimulationOptions& options);
 std::string ToJson(const SimulationResult& result);
+
+// A catalogue song played through the whole run start first: its packed chart,
+// its audio from the packed audio folder or the data directory, downloaded first
+// (frames then follow the real clock, so the download's time-out is in real
+// seconds). Nothing is reported to analytics.
+struct SongSimulation {
+  SimulationResult result;
+  std::string audio;  // "packed" or "downloaded"
+  std::string error;  // why the run did not start; "" when it did
+};
+SongSimulation SimulateSongRun(std::shared_ptr<SongDataModel> song, const SimulationOptions& options);
 
 }  // namespace tilefall

@@ -1,0 +1,37 @@
+#include "tools/simulate_song.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "core/catalogue/packed_song.h"
+#include "platform/application.h"
+#include "platform/debug.h"
+#include "tools/commands.h"
+
+namespace tilefall::tools {
+
+int SimulateSong(const SongSimulationArgs& args, const SimulationOptions& options) {
+  platform::Application::SetAssetsPath(args.assets);
+  if (!args.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(args.dataDir, ec);
+    if (!std::filesystem::is_directory(args.dataDir, ec))
+      return Fail("simulate", "cannot use the data directory " + args.dataDir);
+    platform::Application::SetPersistentDataPath(args.dataDir);
+  }
+  // The run start's log lines would repeat what the answer says.
+  Debug::SetConsoleEnabled(false);
+  std::string error;
+  const auto song = FindPackedSong(args.storeId, error);
+  if (!song) return Fail("simulate", error);
+  const SongSimulation simulation = SimulateSongRun(song, options);
+  if (!simulation.error.empty()) return Fail("simulate", args.storeId + ": " + simulation.error);
+
+  auto out = nlohmann::ordered_json::parse(ToJson(simulation.result));
+  out["storeID"] = args.storeId;
+  out["audio"] = simulation.audio;
+  PrintJson(out);
+  return 0;
+}
+
+}  // namespace tilefall::tools
