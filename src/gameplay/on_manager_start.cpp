@@ -144,8 +144,6 @@ void OnManager::DownloadFinish(const std::string& file) {
     return;
   }
   SetText(field_.progressLabel, "100%");
-  Debug::Log("OnManager - downloaded the audio of \"" + songData->storeID + "\" (" + std::to_string(file.size()) +
-             " bytes)");
   std::string error;
   if (!LoadAudio(name, true, error)) {
     // Not audio (an error page, a damaged answer): not kept, so a retry fetches it anew.
@@ -153,6 +151,8 @@ void OnManager::DownloadFinish(const std::string& file) {
     DownloadFail(error);
     return;
   }
+  Debug::Log("OnManager - downloaded the audio of \"" + songData->storeID + "\" (" + std::to_string(file.size()) +
+             " bytes)");
   loading.downloaded = true;
   BeginRun();
 }

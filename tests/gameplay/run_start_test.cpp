@@ -5,7 +5,7 @@
 // manual clock (real pauses only let the local server answer).
 //
 // Sections: Fixture · Packed and kept audio · Downloads · Lead-in · Runs that
-// cannot start · Lifecycle and the scene by name
+// cannot start · Lifecycle and the scene by name · The simulation
 #include <gtest/gtest.h>
 
 #include <any>
@@ -25,6 +25,7 @@
 #include "gameplay/on_manager.h"
 #include "gameplay/on_manager_scene.h"
 #include "gameplay/player_run_audio.h"
+#include "gameplay/run_simulation.h"
 #include "gameplay/tile_templates.h"
 #include "platform/application.h"
 #include "platform/audio/headless_audio_player.h"
@@ -468,6 +469,31 @@ TEST_F(RunStartTest, OpeningTheSceneByNameWithASongStartsItsRun) {
   StepSeconds(1.25);
   EXPECT_TRUE(run->run.loadedData);
   platform::SceneRegistry::Instance().Clear();  // the builder refers to this test's audio
+}
+
+// --- The simulation ---
+
+TEST_F(RunStartTest, ASimulatedCatalogueSongTakesTheWholeRunStartFirst) {
+  server.Serve("/alpha.mp3", mp3_);
+  SimulationOptions options;
+  options.autoplay = true;
+  const SongSimulation packed = SimulateSongRun(Song("alpha"), options);
+  EXPECT_EQ(packed.error, "");
+  EXPECT_EQ(packed.audio, "packed");
+  EXPECT_TRUE(packed.result.finished);
+  EXPECT_EQ(packed.result.nTiles, 12);
+
+  const SongSimulation downloaded = SimulateSongRun(Song("alpha", server.Url("/alpha.mp3")), options);
+  EXPECT_EQ(downloaded.error, "");
+  EXPECT_EQ(downloaded.audio, "downloaded");
+  EXPECT_TRUE(downloaded.result.finished);
+  EXPECT_EQ(ReadFile(KeptAudio("alpha")), mp3_);
+
+  PackSong("gamma", ChartJson(120, 0), false);
+  const SongSimulation failed = SimulateSongRun(Song("gamma", server.Url("/gone.mp3")), options);
+  EXPECT_NE(failed.error.find("404"), std::string::npos) << failed.error;
+  EXPECT_EQ(failed.result.frames, 0);
+  BuildScene();  // for the fixture's teardown
 }
 
 }  // namespace
