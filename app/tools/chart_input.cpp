@@ -1,5 +1,8 @@
 #include "tools/chart_input.h"
 
+#include <cmath>
+#include <sstream>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -47,6 +50,22 @@ std::optional<std::string> DescribeNonChart(std::string_view text) {
     if (!note.contains("timeMs") && (note.contains("time") || note.contains("midi")))
       return "a note list (times in seconds), not a chart: make a chart of it with "
              "'tilefall-tools create-chart --source FILE --bpm N --out CHART.json'";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> UnplayableChart(const OnSSong& song) {
+  constexpr double kLongestSongMs = 24.0 * 60 * 60 * 1000;
+  if (!(song.bpm > 0) || !std::isfinite(song.bpm)) {
+    std::ostringstream bpm;
+    bpm << song.bpm;
+    return "has no playable tempo (bpm " + bpm.str() + "): it must be above 0";
+  }
+  for (size_t i = 0; i < song.notes.size(); ++i) {
+    const auto& n = song.notes[i];
+    const double end = static_cast<double>(n.timeMs) + n.durationMs;
+    if (!std::isfinite(end) || n.timeMs < 0 || n.durationMs < 0 || end > kLongestSongMs)
+      return "has a note (number " + std::to_string(i + 1) + ") outside the span of any song (0 to 24 hours)";
   }
   return std::nullopt;
 }

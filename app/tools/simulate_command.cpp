@@ -44,6 +44,7 @@ int RunSimulate(const SimulateArgs& args) {
   platform::LogCapture capture;
   auto song = OnSSong::Parse(*text, args.chart);
   if (!song) return Fail(kName, ChartError(capture));
+  if (auto problem = UnplayableChart(*song)) return Fail(kName, args.chart + " " + *problem);
   std::cout << ToJson(SimulateRun(song, args.options)) << std::endl;
   return 0;
 }

@@ -35,6 +35,8 @@ struct CommandCase {
 void WriteFixtures(const fs::path& dir) {
   std::ofstream(dir / "chart.json") << R"({"bpm": 120, "notes": [{"timeMs": 0, "durationMs": 250},
                                            {"timeMs": 500, "durationMs": 250}, {"timeMs": 1000, "durationMs": 600}]})";
+  std::ofstream(dir / "zero_bpm.json") << R"({"bpm":0,"notes":[{"durationMs":500.0,"timeMs":0.0}]})";
+  std::ofstream(dir / "far_note.json") << R"({"bpm":60,"notes":[{"durationMs":500.0,"timeMs":3e38}]})";
   std::ofstream(dir / "notes.json") << R"({"name": "Tune", "bpm": 100, "notes": [{"name": "D4", "midi": 62,
                                            "time": 0, "duration": 0.6, "velocity": 0.8}]})";
   std::ofstream(dir / "tiles.json") << R"({"baseBpm": 90, "musics": [{"id": 1, "baseBeats": 0.5,
@@ -189,6 +191,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "notes.json is not a tiles chart"},
         CommandCase{"tiles-chart without a type", Program::Tools, {"tiles-chart", "{dir}/notes.json"}, 2, Stream::Err,
                     "--type is required"},
+        CommandCase{"simulate a chart without a tempo",
+                    Program::Tools,
+                    {"simulate", "{dir}/zero_bpm.json"},
+                    1,
+                    Stream::Err,
+                    "zero_bpm.json has no playable tempo (bpm 0): it must be above 0"},
+        CommandCase{"simulate a chart with a note past the end of time",
+                    Program::Tools,
+                    {"simulate", "{dir}/far_note.json"},
+                    1,
+                    Stream::Err,
+                    "far_note.json has a note (number 1) outside the span of any song"},
         CommandCase{"simulate a chart",
                     Program::Tools,
                     {"simulate", "--autoplay", "{dir}/chart.json"},
