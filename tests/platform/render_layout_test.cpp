@@ -90,3 +90,36 @@ TEST_F(RenderLayoutTest, RowsOfAScrollListShowOnlyWithinTheList) {
 
 }  // namespace
 }  // namespace tilefall
+
+namespace tilefall {
+namespace {
+
+using namespace platform;
+
+TEST_F(RenderLayoutTest, ASlicedButtonHasNoSeamsAtAScaleBetweenPixels) {
+  GameObject* button = engine().CreateObject("Button");
+  button->SetParent(ui_);
+  auto* sprite = button->AddComponent<UISprite>();
+  sprite->SetSpriteName("buttons/btn_green");
+  sprite->SetDrawType(UISprite::DrawType::Sliced);
+  sprite->SetSize({481, 167});
+  // 600 x 800 shows the design screen at 800/1920 of its size: edges fall between pixels.
+  auto output = OffscreenRenderer::Create(600, 800);
+  ASSERT_NE(output, nullptr);
+  StepFrames(1);
+  output->RenderFrame();
+  const int cx = 300, cy = 400;
+  const int halfW = static_cast<int>(481 * 800.0 / 1920 / 2), halfH = static_cast<int>(167 * 800.0 / 1920 / 2);
+  const SDL_Color middle = output->PixelAt(cx, cy);
+  for (int x = cx - halfW + 8; x <= cx + halfW - 8; ++x) {
+    const SDL_Color c = output->PixelAt(x, cy);
+    ASSERT_LE(std::abs(c.g - middle.g) + std::abs(c.r - middle.r) + std::abs(c.b - middle.b), 24) << "seam at x " << x;
+  }
+  for (int y = cy - halfH + 8; y <= cy + halfH - 8; ++y) {
+    const SDL_Color c = output->PixelAt(cx, y);
+    ASSERT_GT(c.g, c.r + 40) << "seam at y " << y;
+  }
+}
+
+}  // namespace
+}  // namespace tilefall

@@ -31,8 +31,12 @@ int PaintSliced(SDL_Renderer* renderer, const Picture& picture, SDL_FRect dst, f
   }
   const int sx[4] = {0, static_cast<int>(b.left), picture.width - static_cast<int>(b.right), picture.width};
   const int sy[4] = {0, static_cast<int>(b.top), picture.height - static_cast<int>(b.bottom), picture.height};
-  const float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
-  const float dy[4] = {dst.y, dst.y + t, dst.y + dst.h - bt, dst.y + dst.h};
+  // Piece edges on whole pixels: at scales that put them between pixels, pieces
+  // drawn edge to edge would otherwise leave faint seams where both half-cover a pixel.
+  const float dx[4] = {std::round(dst.x), std::round(dst.x + l), std::round(dst.x + dst.w - r),
+                       std::round(dst.x + dst.w)};
+  const float dy[4] = {std::round(dst.y), std::round(dst.y + t), std::round(dst.y + dst.h - bt),
+                       std::round(dst.y + dst.h)};
   int calls = 0;
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
