@@ -3,6 +3,7 @@
 
 #include "content/pt_json_data.h"
 #include "core/json/json_member_reader.h"
+#include "core/json/json_parse.h"
 
 namespace tilefall {
 
@@ -37,12 +38,11 @@ void from_json(const nlohmann::json& j, PTJsonData& chart) {
 }
 
 bool ReadPTJsonData(std::string_view text, PTJsonData& chart, std::string& error) {
+  nlohmann::json j;
+  if (!ParseJsonText(text, j, error)) return false;
   try {
-    const auto j = nlohmann::json::parse(text.begin(), text.end());
     chart = j.get<PTJsonData>();
     return true;
-  } catch (const nlohmann::json::parse_error& e) {
-    error = "not valid JSON (byte " + std::to_string(e.byte) + ")";
   } catch (const JsonMappingError& e) {
     error = e.what();
   } catch (const std::exception& e) {

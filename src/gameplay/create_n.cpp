@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/files/atomic_file.h"
+#include "core/json/json_parse.h"
 #include "platform/application.h"
 #include "platform/debug.h"
 #include "platform/resources.h"
@@ -38,8 +39,13 @@ std::optional<std::string> CreateN::ChartFromNoteList(std::string_view noteList,
     error = "the tempo must be a positive number of beats per minute";
     return std::nullopt;
   }
-  json root = json::parse(noteList, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  json root;
+  std::string parseError;
+  if (!ParseJsonText(noteList, root, parseError) && parseError == kJsonNumberOutOfRange) {
+    error = "the note list holds a number out of range";
+    return std::nullopt;
+  }
+  if (!root.is_object()) {
     error = "the note list is not a JSON object";
     return std::nullopt;
   }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/json/json_parse.h"
 #include "platform/debug.h"
 #include "platform/resources.h"
 
@@ -34,8 +35,13 @@ bool ReadNumber(const json& object, const char* key, float& out) {
 }  // namespace
 
 std::shared_ptr<OnSSong> OnSSong::Parse(std::string_view text, const std::string& source) {
-  json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  json root;
+  std::string error;
+  if (!ParseJsonText(text, root, error) && error == kJsonNumberOutOfRange) {
+    Debug::LogError("OnSSong - chart holds a number out of range: " + source);
+    return nullptr;
+  }
+  if (!root.is_object()) {
     Debug::LogError("OnSSong - chart is not a JSON object: " + source);
     return nullptr;
   }

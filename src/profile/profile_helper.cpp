@@ -84,7 +84,12 @@ platform::Routine ProfileHelper::CheckUserDataChangedRoutine() {
 void ProfileHelper::InitializeUserData(const InitCallback& onCompleted) {
   LoadLocalUserData();
   isInitialized = true;
-  Helpers::CallbackWithValue(onCompleted, true);
+  Helpers::CallbackWithValue(onCompleted, loadResult_ != UserDataLoadResult::Unreadable);
+}
+
+bool ProfileHelper::RetryLoadLocalUserData() {
+  LoadLocalUserData();
+  return loadResult_ != UserDataLoadResult::Unreadable;
 }
 
 void ProfileHelper::LoadLocalUserData() {
@@ -92,9 +97,20 @@ void ProfileHelper::LoadLocalUserData() {
   ReadStatus status = ReadStatus::Read;
   const auto text = FileUtilities::LoadFileWithPassword(userdataWritePath, GameManager::ENCRYPTION_KEY(), true, &status);
   if (status == ReadStatus::Missing) {
+    loadResult_ = UserDataLoadResult::Fresh;
     SetRawUserData(PrepareNewUserData());
     return;
   }
+  if (status == ReadStatus::Unreadable) {
+    // The player's file may be whole: no fresh profile may take its place, or the
+    // next save would replace it. The file layer also refuses writes over it.
+    Debug::LogError("The profile file is there but cannot be read; no profile is loaded and nothing is saved over it");
+    loadResult_ = UserDataLoadResult::Unreadable;
+    rawUserData = nullptr;
+    isUserDataLoaded = false;
+    return;
+  }
+  loadResult_ = UserDataLoadResult::MovedAside;
   if (status == ReadStatus::NotDecrypted || !text) {
     // Perhaps written with another password: keep it for support, never overwrite it.
     Debug::LogError("The profile file cannot be decrypted; it is kept aside and a new profile is started");
@@ -114,6 +130,8 @@ void ProfileHelper::LoadLocalUserData() {
     // The next save writes what could be read; the original stays aside.
     Debug::LogError("Some members of the profile file did not fit and kept their defaults; the file is kept aside");
     FileUtilities::MoveAside(userdataWritePath, true);
+  } else {
+    loadResult_ = UserDataLoadResult::Loaded;
   }
   SetRawUserData(std::move(record));
 }

@@ -5,9 +5,11 @@
 // outside gameplay and the first-load screen, and on pause and resume), and
 // announces diamond and life changes on the message bus.
 //
-// A profile file that cannot be read back is never overwritten: it is moved
-// aside ("userdata.unreadable-<unix time>") and logged before a fresh profile
-// takes its place.
+// A profile file that cannot be read back is never overwritten: one that does
+// not decrypt or parse is moved aside ("userdata.unreadable-<unix time>") and
+// logged before a fresh profile takes its place; one that is there but cannot be
+// read at all (no permission, I/O error) leaves the profile unloaded, nothing is
+// saved over it, and start-up offers to read it again (RetryLoadLocalUserData).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +38,15 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
 
   using InitCallback = std::function<void(bool)>;
 
+  // How the last read of the profile file went.
+  enum class UserDataLoadResult {
+    NotLoaded,   // not read yet
+    Loaded,      // read in full
+    Fresh,       // no file: a new profile
+    MovedAside,  // did not decrypt or parse (or only in part): kept aside, a new or partial profile
+    Unreadable,  // there but could not be read: no profile, nothing saved over the file
+  };
+
   // The level rules (`LevelUpRule::InstallInProfile` fills both). Filled by the
   // composition root and tests; a world reset empties them.
   struct Seams {
@@ -48,8 +59,13 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
 
   // Start-up.
   void Initialize(const InitCallback& onCompleted = nullptr);
+  // Reads the profile file; the callback gets false when it could not be read
+  // (LoadResult() is Unreadable): the start-up step reports it with a retry.
   void InitializeUserData(const InitCallback& onCompleted = nullptr);
   void LoadLocalUserData();
+  UserDataLoadResult LoadResult() const { return loadResult_; }
+  // Reads the file again after an Unreadable result; true when a profile is loaded now.
+  bool RetryLoadLocalUserData();
 
   bool IsUserDataLoaded() const { return isUserDataLoaded; }
   bool IsInitialized() const { return isInitialized; }
@@ -153,7 +169,8 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
   int32_t oldLife = 0;
   platform::RoutineScheduler* scheduler_ = nullptr;
   bool subscribed_ = false;
-  std::vector<std::string> noFavorites_;  // what ListFavoriteSongs hands out without a record
+  std::vector<std::string> noFavorites_;
+  UserDataLoadResult loadResult_ = UserDataLoadResult::NotLoaded;  // what ListFavoriteSongs hands out without a record
 
   static inline std::string deviceId;
 };

@@ -166,6 +166,9 @@ TEST_F(TilesChartTest, ThePackedChartsConvertAndBadChartsAreRefused) {
     EXPECT_FALSE(TilesChartDecoder::Decode(nullptr, bad, 1, "json/bad", error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
   }
+  std::string error;
+  EXPECT_FALSE(TilesChartDecoder::Decode(nullptr, R"({"baseBpm":1e999})", 1, "json/bad", error));
+  EXPECT_NE(error.find("a number out of range"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -107,6 +107,8 @@ TEST_F(DeploymentSettingsTest, DamagedFileFallsBackWithoutLoggingSecrets) {
   std::string error;
   EXPECT_FALSE(typed.ApplyJson(R"({"dataPassword":42,"storageSecret":"k2"})", error));
   EXPECT_EQ(error, "members of the wrong type: dataPassword");
+  EXPECT_FALSE(typed.ApplyJson(R"({"contentServerPort":1e999})", error));  // the library's out_of_range
+  EXPECT_EQ(error, "a number out of range");
   EXPECT_EQ(typed.dataPassword, "");
   EXPECT_EQ(typed.storageSecret, "k2");
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "core/files/atomic_file.h"
+#include "core/config/deployment_settings.h"
 #include "core/config/game_config_model.h"
 #include "core/config/game_data_model.h"
 #include "core/config/game_data_model.h"
@@ -269,6 +270,73 @@ TEST_F(FileUtilitiesTest, SuccessfulWriteReplacesTheFileAndLeavesNoTemporaryFile
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(FileUtilities::SaveFile("v" + std::to_string(i), "userdata").has_value());
   EXPECT_EQ(Read("userdata"), "v2");
   EXPECT_TRUE(Leftovers({"userdata"}).empty());
+}
+
+// Missing and unreadable are told apart: only "no such file" is missing. A file
+// that could not be read is not written over until a read of it succeeds.
+TEST_F(FileUtilitiesTest, AFileThatCannotBeReadIsNotMissingAndIsNotWrittenOver) {
+  ReadStatus status = ReadStatus::Read;
+  EXPECT_FALSE(FileUtilities::LoadFile("absent", false, &status));
+  EXPECT_EQ(status, ReadStatus::Missing);
+
+  fs::create_directory(Path("record"));  // there, but no file that can be read
+  LogCapture log;
+  EXPECT_FALSE(FileUtilities::LoadFile("record", false, &status));
+  EXPECT_EQ(status, ReadStatus::Unreadable);
+  EXPECT_TRUE(log.ContainsSubstring("Cannot read file " + Path("record")));
+  EXPECT_FALSE(FileUtilities::LoadFileWithPassword("record", kPassword, false, &status));
+  EXPECT_EQ(status, ReadStatus::Unreadable);
+  EXPECT_FALSE(FileUtilities::DeserializeObjectFromFile<GameDataModel>("record", kPassword, false, &status));
+  EXPECT_EQ(status, ReadStatus::Unreadable);
+  EXPECT_FALSE(FileUtilities::SaveFile(std::string_view("new"), "record"));
+  EXPECT_TRUE(fs::is_directory(Path("record")));
+
+  // Readable again (here: replaced from outside): read once, then writable.
+  fs::remove(Path("record"));
+  Write("record", "old");
+  EXPECT_FALSE(FileUtilities::SaveFile(std::string_view("new"), "record"));
+  EXPECT_EQ(Read("record"), "old");
+  ASSERT_TRUE(FileUtilities::LoadFile("record", false, &status));
+  EXPECT_EQ(status, ReadStatus::Read);
+  EXPECT_TRUE(FileUtilities::SaveFile(std::string_view("new"), "record"));
+  EXPECT_EQ(Read("record"), "new");
+
+  // Moving a file aside lifts the guard too: the new file is another one.
+  fs::remove(Path("record"));
+  fs::create_directory(Path("record"));
+  EXPECT_FALSE(FileUtilities::LoadFile("record"));
+  ASSERT_TRUE(FileUtilities::MoveAside("record"));
+  EXPECT_TRUE(FileUtilities::SaveFile(std::string_view("fresh"), "record"));
+}
+
+TEST_F(FileUtilitiesTest, AFileWithoutReadPermissionIsUnreadable) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold back root";
+  Write("locked", "kept");
+  fs::permissions(Path("locked"), fs::perms::none);
+  ReadStatus status = ReadStatus::Read;
+  EXPECT_FALSE(FileUtilities::LoadFile("locked", false, &status));
+  EXPECT_EQ(status, ReadStatus::Unreadable);
+  EXPECT_FALSE(FileUtilities::SaveFile(std::string_view("new"), "locked"));
+  fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Read("locked"), "kept");
+}
+
+// Without the deployment settings the data password is empty: records would be
+// stored as plain text. Nothing is written, and the error names the file.
+TEST_F(FileUtilitiesTest, NothingIsWrittenWithoutLoadedDeploymentSettings) {
+  DeploymentSettings unloaded;
+  unloaded.dataPassword = kPassword;
+  DeploymentSettings::Set(unloaded);
+  LogCapture log;
+  GameDataModel record;
+  EXPECT_FALSE(FileUtilities::SerializeObjectToFile(&record, "counter", ""));
+  EXPECT_FALSE(FileUtilities::SaveFile(std::string_view("bytes"), "raw"));
+  EXPECT_FALSE(FileUtilities::SaveFileWithPassword("text", "text", kPassword));
+  EXPECT_TRUE(Leftovers({}).empty());
+  EXPECT_TRUE(log.ContainsSubstring("Cannot save file " + Path("raw") +
+                                    ": the deployment settings settings/deployment.json are not loaded"));
+  DeploymentSettings::Reload();
+  EXPECT_TRUE(FileUtilities::SaveFile(std::string_view("bytes"), "raw"));
 }
 
 }  // namespace

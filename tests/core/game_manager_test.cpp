@@ -133,6 +133,38 @@ TEST_F(GameManagerTest, AnUnreadableFileIsMovedAsideBeforeDefaultsTakeItsPlace) 
   EXPECT_TRUE(HasFileStartingWith(std::string(GameManager::GAME_STATE_DATA_FILE) + ".unreadable-"));
 }
 
+// A number beyond double range is the JSON library's out_of_range error: each of
+// these files is moved aside with the reason logged, and the defaults are used.
+TEST_F(GameManagerTest, ANumberOutOfRangeInAStoredRecordMovesTheFileAsideInsteadOfEndingTheGame) {
+  for (const char* file : {GameManager::GAME_STATE_DATA_FILE, GameManager::GAME_VERSION_DATA_FILE,
+                           GameManager::GAME_CONFIG_FILE}) {
+    ASSERT_TRUE(FileUtilities::SaveFileWithPassword(R"({"numStart":1e999,"config":1e999,"configVersion":-1e999})",
+                                                    file, GameManager::ENCRYPTION_KEY()));
+  }
+  LogCapture log;
+  manager().LoadLocalGameData();
+  manager().LoadLocalGameVersions();
+  manager().LoadGameConfigDataFromLocal();
+  EXPECT_EQ(manager().GameData().numStart, 1);
+  EXPECT_EQ(manager().GameConfigs().configVersion, GameConfigModel().configVersion);
+  EXPECT_TRUE(log.ContainsSubstring("a number out of range"));
+  for (const char* file : {GameManager::GAME_STATE_DATA_FILE, GameManager::GAME_VERSION_DATA_FILE,
+                           GameManager::GAME_CONFIG_FILE}) {
+    EXPECT_TRUE(HasFileStartingWith(std::string(file) + ".unreadable-")) << file;
+    EXPECT_FALSE(fs::exists(FileUtilities::GetWritablePath(file))) << file;
+  }
+}
+
+// A record file that is there but cannot be read gives the defaults for this run
+// and is never written over.
+TEST_F(GameManagerTest, ALaunchCounterThatCannotBeReadIsNotWrittenOver) {
+  fs::create_directory(FileUtilities::GetWritablePath(GameManager::GAME_STATE_DATA_FILE));
+  LoadLocalData();
+  EXPECT_EQ(manager().GameData().numStart, 1);
+  EXPECT_TRUE(fs::is_directory(FileUtilities::GetWritablePath(GameManager::GAME_STATE_DATA_FILE)));
+  EXPECT_FALSE(HasFileStartingWith(std::string(GameManager::GAME_STATE_DATA_FILE) + ".unreadable-"));
+}
+
 TEST_F(GameManagerTest, TheDeviceIdentifierIsAskedForOnceAndKeptAcrossRestarts) {
   int requests = 0;
   GameManager::GetSeams().deviceId = [&] {

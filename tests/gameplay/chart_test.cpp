@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadChart{"cut short", "{\"bpm\": 120,", "OnSSong - chart is not a JSON object: bad.json"},
                       BadChart{"an array", "[{\"timeMs\": 1}]", "OnSSong - chart is not a JSON object: bad.json"},
                       BadChart{"a string", "\"text\"", "OnSSong - chart is not a JSON object: bad.json"},
+                      BadChart{"a number out of range", "{\"bpm\": 1e999, \"notes\": [{}]}",
+                               "OnSSong - chart holds a number out of range: bad.json"},
                       BadChart{"no notes", "{\"bpm\": 120}", "OnSSong - chart has no notes: bad.json"},
                       BadChart{"empty notes", "{\"bpm\": 120, \"notes\": []}",
                                "OnSSong - chart has no notes: bad.json"},

@@ -68,6 +68,7 @@ TEST_F(CreateNTest, BadNoteListsAreRefused) {
       {kNoteList, 0, "the tempo must be a positive number of beats per minute"},
       {"not json", 120, "the note list is not a JSON object"},
       {"[]", 120, "the note list is not a JSON object"},
+      {"{\"notes\": [{\"time\": 1e999, \"duration\": 1}]}", 120, "the note list holds a number out of range"},
       {"{}", 120, "the note list has no \"notes\" array"},
       {"{\"notes\": []}", 120, "the note list has no notes"},
       {"{\"notes\": [{\"time\": 1}]}", 120, "note 0 has no numeric \"time\" and \"duration\""},

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <unistd.h>
 
 #include "core/files/encryption.h"
 #include "platform/debug.h"
@@ -273,10 +275,56 @@ INSTANTIATE_TEST_SUITE_P(
                     "The profile file cannot be decrypted; it is kept aside and a new profile is started"},
         DamagedCase{"not JSON", true, "{\"diamond\":5", "Could not de-serialize user data..."},
         DamagedCase{"an array", true, "[1,2,3]", "Could not de-serialize user data..."},
+        // Beyond double range: the JSON library's out_of_range error, not only its parse_error.
+        DamagedCase{"number out of range", true, R"({"diamond":1e999})", "Profile: a number out of range"},
         // Encrypted nothing is no content: it reads as a file that does not decrypt.
         DamagedCase{"empty text", true, "",
                     "The profile file cannot be decrypted; it is kept aside and a new profile is started"}),
     testing::CaseNameFrom(&DamagedCase::name));
+
+// A profile file that is there but cannot be read (here a folder in its place;
+// as another user, also a file without read permission) is not a missing one: no
+// fresh profile, nothing written over it, and a retry reads it again.
+TEST_F(ProfileHelperTest, AProfileThatCannotBeReadIsNeitherReplacedNorWrittenOverAndIsReadAgainOnRetry) {
+  std::filesystem::create_directory(ProfilePath());
+  LogCapture log;
+  ProfileHelper& profile = ProfileHelper::Instance();
+  profile.Initialize();
+  std::optional<bool> completed;
+  profile.InitializeUserData([&](bool ok) { completed = ok; });
+  EXPECT_EQ(completed, std::optional<bool>(false));
+  EXPECT_EQ(profile.LoadResult(), ProfileHelper::UserDataLoadResult::Unreadable);
+  EXPECT_FALSE(profile.IsUserDataLoaded());
+  EXPECT_EQ(profile.RawUserData(), nullptr);
+  EXPECT_TRUE(log.ContainsSubstring("Cannot read file " + ProfilePath()));
+  profile.SaveLocalUserData();
+  EXPECT_TRUE(std::filesystem::is_directory(ProfilePath()));
+  EXPECT_TRUE(FilesStartingWith("userdata.unreadable-").empty());
+  // The file layer refuses the write too, whoever asks.
+  EXPECT_FALSE(FileUtilities::SaveFile(std::string_view("{}"), ProfilePath(), true));
+  EXPECT_TRUE(log.ContainsSubstring("it is there but could not be read, so it is not written over"));
+
+  // Once the file can be read, the retry loads it and saving works again.
+  std::filesystem::remove(ProfilePath());
+  std::ofstream(ProfilePath(), std::ios::binary)
+      << Encryption::Encrypt(R"({"diamond":77})", GameManager::ENCRYPTION_KEY());
+  EXPECT_TRUE(profile.RetryLoadLocalUserData());
+  EXPECT_EQ(profile.LoadResult(), ProfileHelper::UserDataLoadResult::Loaded);
+  EXPECT_EQ(profile.CurrentDiamond(), 77);
+  profile.SetCurrentDiamond(78);
+  EXPECT_EQ(StoredProfile()->diamond, 78);
+}
+
+TEST_F(ProfileHelperTest, AProfileWithoutReadPermissionIsUnreadableNotMissing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold back root";
+  WriteProfileText(R"({"diamond":5})");
+  std::filesystem::permissions(ProfilePath(), std::filesystem::perms::none);
+  ProfileHelper& profile = StartProfile();
+  EXPECT_EQ(profile.LoadResult(), ProfileHelper::UserDataLoadResult::Unreadable);
+  profile.SaveLocalUserData();
+  std::filesystem::permissions(ProfilePath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(StoredProfile()->diamond, 5);
+}
 
 TEST_F(ProfileHelperTest, MembersOfTheWrongTypeKeepTheRestAndTheOriginalAside) {
   WriteProfileText(R"({"diamond":"lots","life":9,"listBoughtSongs":["a",5,"b"],"listHighscore":[{"itemName":"x","highestScore":4},7]})");

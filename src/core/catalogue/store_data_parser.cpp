@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -139,9 +140,10 @@ bool ParseFloatList(std::string_view cell, std::vector<float>& out) {
   values.reserve(json.size());
   for (const auto& item : json) {
     if (!item.is_number()) return false;
-    const float value = static_cast<float>(item.get<double>());
-    if (!std::isfinite(value)) return false;
-    values.push_back(value);
+    // Beyond float range is refused before the narrowing, which would be undefined.
+    const double wide = item.get<double>();
+    if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max()) return false;
+    values.push_back(static_cast<float>(wide));
   }
   out = std::move(values);
   return true;

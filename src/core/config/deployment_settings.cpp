@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/json/json_member_reader.h"
+#include "core/json/json_parse.h"
 #include "platform/debug.h"
 #include "platform/resources.h"
 #include "platform/singleton.h"
@@ -60,13 +61,8 @@ void DeploymentSettings::Reload() { Slot().reset(); }
 
 bool DeploymentSettings::ApplyJson(std::string_view text, std::string& error) {
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    // Only the position: the library's message quotes the text, which holds secrets.
-    error = "not valid JSON (byte " + std::to_string(e.byte) + ")";
-    return false;
-  }
+  // Only positions and kinds: the library's messages quote the text, which holds secrets.
+  if (!ParseJsonText(text, j, error)) return false;
   if (!j.is_object()) {
     error = "not a JSON object";
     return false;

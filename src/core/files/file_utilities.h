@@ -5,6 +5,12 @@
 // path is relative to the data directory unless `isAbsolutePath` is true; a
 // relative name that would leave the data directory (absolute, or with a ".."
 // part) is refused like an empty path.
+//
+// Two rules guard the player's files. A file that is there but could not be read
+// is never written over: writes to it are refused (logged) until a read of it
+// succeeds, or it is moved aside or deleted. And nothing is written while the
+// deployment settings are not loaded: without them the data password is empty
+// and records would be stored as plain text.
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +26,7 @@ namespace tilefall {
 enum class ReadStatus {
   Read,          // read in full
   Missing,       // no such file (or no path): not an error
+  Unreadable,    // the file is there but could not be read (no permission, I/O error, not a file)
   NotDecrypted,  // the file does not decrypt with the password
   NotParsed,     // decrypted, but not a JSON object of the record
   PartlyParsed,  // a JSON object, some members of the wrong type kept their defaults
@@ -31,16 +38,19 @@ class FileUtilities {
   static std::string GetWritablePath(std::string_view name);
   static bool IsFileExist(std::string_view path, bool isAbsolutePath = false);
 
-  // The file's bytes; absent for an empty path or a missing or unreadable file.
-  static std::optional<Bytes> LoadFile(std::string_view path, bool isAbsolutePath = false);
+  // The file's bytes; absent for an empty path or a missing or unreadable file
+  // (`status`, when given, tells Missing from Unreadable; an unreadable file is logged).
+  static std::optional<Bytes> LoadFile(std::string_view path, bool isAbsolutePath = false,
+                                       ReadStatus* status = nullptr);
   // Creates the folder when missing and replaces the file atomically. The full path
   // written; absent (writing nothing) for an empty path, and absent with the old
-  // file intact when the write failed (logged).
+  // file intact when the write failed or was refused (logged): over a file that
+  // could not be read, or without loaded deployment settings.
   static std::optional<std::string> SaveFile(std::string_view bytes, std::string_view path, bool isAbsolutePath = false);
   static std::optional<std::string> SaveFile(const Bytes& bytes, std::string_view path, bool isAbsolutePath = false);
   static void DeleteFile(std::string_view path, bool isAbsolutePath = false);
 
-  // Absent when the file is missing; the text as stored for an empty password;
+  // Absent when the file is missing or unreadable; the text as stored for an empty password;
   // otherwise the decrypted text, or absent when it does not decrypt or decrypts to
   // nothing: `status` tells the cases apart.
   static std::optional<std::string> LoadFileWithPassword(std::string_view path, std::string_view password,

@@ -26,17 +26,18 @@ class GenericSaveLoad {
   }
 
   // A missing file gives a new default record (logged "<type> not exist, create
-  // default"). A file holding plain JSON reads too. A file that is no JSON object
+  // default"); so does one that cannot be read (status Unreadable), which is not
+  // written over. A file holding plain JSON reads too. A file that is no JSON object
   // gives absent; one with members of the wrong type the record with the others
   // read; both log "Failed to de-serialize object for file <fileName>".
   template <typename T>
   static std::shared_ptr<T> LoadObjectFromFile(std::string_view fileName, ReadStatus* status = nullptr) {
     ReadStatus local = ReadStatus::Read;
     ReadStatus& outcome = status ? *status : local;
-    const auto bytes = FileUtilities::LoadFile(fileName);
+    const auto bytes = FileUtilities::LoadFile(fileName, false, &outcome);
     if (!bytes) {
-      outcome = ReadStatus::Missing;
-      LogCreateDefault(platform::TypeName<T>());
+      // An unreadable file is logged by the file layer and kept from being written over.
+      if (outcome == ReadStatus::Missing) LogCreateDefault(platform::TypeName<T>());
       return std::make_shared<T>();
     }
     const std::string text = FileUtilities::DecodeData(std::string(bytes->begin(), bytes->end()));

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/json_member_reader.h"
+#include "core/json/json_parse.h"
 #include "core/json/json_record_text.h"
 
 namespace tilefall {
@@ -18,13 +19,7 @@ std::string JsonText<T>::Write(const T& record) {
 template <typename T>
 JsonReadResult JsonText<T>::Read(std::string_view text, T& record, std::string& error) {
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    // The library's message quotes the text it last read: give the position only.
-    error = "not valid JSON (byte " + std::to_string(e.byte) + ")";
-    return JsonReadResult::NotParsed;
-  }
+  if (!ParseJsonText(text, j, error)) return JsonReadResult::NotParsed;
   if (!j.is_object()) {
     error = "not a JSON object";
     return JsonReadResult::NotParsed;
