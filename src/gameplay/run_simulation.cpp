@@ -1,6 +1,7 @@
 #include "gameplay/run_simulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "gameplay/run_navigator.h"
 #include "platform/audio/headless_audio_player.h"
 #include "platform/camera.h"
+#include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -26,6 +28,9 @@
 
 namespace tilefall {
 namespace {
+
+// The longest run simulated: a day of play.
+constexpr double kMaxSimulatedSeconds = 24.0 * 3600.0;
 
 class SimulationNavigator : public RunNavigator {
  public:
@@ -46,7 +51,11 @@ void PlayRun(OnManager* m, SimulationNavigator& navigator, const SimulationOptio
   float lastMs = 0;
   for (const auto& n : m->song->notes) lastMs = std::max(lastMs, n.timeMs + n.durationMs);
   const double limitSeconds = lastMs / 1000.0 + m->run.waitDuration + OnManager::FINISH_TIME + 60;
-  const int64_t maxFrames = static_cast<int64_t>(limitSeconds * std::max(1, options.fps));
+  // Notes far past any song's end (up to float's 3e38 ms) would give a frame
+  // count beyond int64: such a chart is not played at all.
+  const bool playable = std::isfinite(limitSeconds) && limitSeconds <= kMaxSimulatedSeconds;
+  if (!playable) Debug::LogError("Simulation: the chart's notes end later than a run can last");
+  const int64_t maxFrames = playable ? static_cast<int64_t>(limitSeconds * std::max(1, options.fps)) : 0;
   bool startTapped = false;
   bool wasDead = false;
   while (result.frames < maxFrames && !navigator.resultOpened && !navigator.waitingForOffer) {

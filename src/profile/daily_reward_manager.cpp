@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "core/navigation/scene_manager.h"
 #include "core/parse_number.h"
+#include "core/saturating.h"
 #include "platform/debug.h"
 #include "platform/player_prefs.h"
 #include "platform/screen_stack/screen_stack_manager.h"
@@ -125,8 +126,8 @@ void DailyRewardManager::Claim(int32_t diamondFactor) {
   if (!claimable) return;
   claimable = false;
   ProfileHelper& profile = ProfileHelper::Instance();
-  profile.SetCurrentDiamond(profile.CurrentDiamond() + diamondsToday * diamondFactor);
-  profile.SetCurrentLife(profile.CurrentLife() + livesToday);
+  profile.SetCurrentDiamond(SaturatingAdd(profile.CurrentDiamond(), SaturatingMul(diamondsToday, diamondFactor)));
+  profile.SetCurrentLife(SaturatingAdd(profile.CurrentLife(), livesToday));
   const std::string saved = SaveDailyReward();
   AnalyticsHelper::Instance().LogClaimDailyReward(saved);
 }

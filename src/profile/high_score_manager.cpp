@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "core/messaging/message_bus.h"
+#include "core/saturating.h"
 #include "platform/debug.h"
 #include "profile/profile_helper.h"
 
@@ -59,8 +60,8 @@ void HighScoreManager::RefreshMetric() {
   for (const auto& item : *list) {
     if (!item) continue;
     records->emplace(item->itemName, item);
-    totalStar += std::clamp(item->highestStar, 0, kMaxStarsPerSong);
-    totalCrown += item->highestCrown;
+    totalStar = SaturatingAdd(totalStar, std::clamp(item->highestStar, 0, kMaxStarsPerSong));
+    totalCrown = SaturatingAdd(totalCrown, item->highestCrown);
   }
   if (totalStar != oldNumStar || totalCrown != oldNumCrown) MessageBus::Annouce(MSG_USER_PLAY_RECORD_CHANGED);
 }

@@ -1,6 +1,7 @@
 #include "profile/lives_manager.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/game_manager.h"
 #include "core/messaging/message_bus.h"
@@ -45,6 +46,15 @@ void LivesManager::SetupCountdown() {
   ProfileHelper& profile = ProfileHelper::Instance();
   double elapsed = static_cast<double>(SecondsSinceEpoch()) - profile.LastLifeCountdownUnixTimeStamp();
   if (!(elapsed > 0)) elapsed = 0;  // also a stored start that is not a number
+  // A start so far back (or infinitely so, from a damaged file) that more lives
+  // are due than any profile holds refills them all; the count is capped before
+  // it becomes an integer, which would be undefined beyond int64 range.
+  constexpr double kMaxDue = static_cast<double>(std::numeric_limits<int32_t>::max());
+  if (elapsed / static_cast<double>(perLife) >= kMaxDue) {
+    const int32_t max = profile.MaxLife();
+    if (profile.CurrentLife() < max) profile.SetCurrentLife(max);
+    elapsed = 0;
+  }
   if (elapsed > 0) {
     // Counted in 64 bits: a start of 0 (never counted) lies decades back.
     const int64_t due = static_cast<int64_t>(std::floor(elapsed / static_cast<double>(perLife)));

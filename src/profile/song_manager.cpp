@@ -9,6 +9,7 @@
 #include "core/helpers.h"
 #include "core/navigation/scene_manager.h"
 #include "core/parse_number.h"
+#include "core/saturating.h"
 #include "platform/debug.h"
 #include "platform/player_prefs.h"
 #include "profile/profile_helper.h"
@@ -147,10 +148,10 @@ int32_t SongManager::PlayTimesRemaining(const SongPtr& song) const {
 void SongManager::UnlockPremiumSong(const SongPtr& song, int32_t plays) {
   if (!song) return;
   if (auto it = FindPlays(song->storeID); it != unlockedPremiumSongs.end())
-    it->second += plays;
+    it->second = SaturatingAdd(it->second, plays);
   else
     unlockedPremiumSongs.emplace_back(song->storeID, plays);
-  totalPremiumTries += plays;
+  totalPremiumTries = SaturatingAdd(totalPremiumTries, plays);
   if (AdHelper* ads = AdHelper::Instance()) ads->SkipNextInterstitialTrigger();
   Save();
 }
@@ -158,9 +159,9 @@ void SongManager::UnlockPremiumSong(const SongPtr& song, int32_t plays) {
 void SongManager::OnPremiumSongPlayed(const SongPtr& song, int32_t crowns) {
   if (song) {
     if (auto it = FindPlays(song->storeID); it != unlockedPremiumSongs.end()) {
-      --totalPremiumTries;
+      totalPremiumTries = SaturatingAdd(totalPremiumTries, -1);
       if (crowns < GameManager::Instance().GameConfigs().crownsToUnlockPremium) {
-        --it->second;
+        it->second = SaturatingAdd(it->second, -1);
       } else {
         ProfileHelper& profile = ProfileHelper::Instance();
         if (auto* bought = profile.MutableListBoughtSongs()) {
@@ -273,10 +274,10 @@ PremiumPlays SongManager::ParsePremiumPlays(std::string_view text, int32_t& tota
     const std::string key(id);
     auto it = std::find_if(plays.begin(), plays.end(), [&](const auto& entry) { return entry.first == key; });
     if (it != plays.end())
-      it->second += count;
+      it->second = SaturatingAdd(it->second, count);
     else
       plays.emplace_back(key, count);
-    total += count;
+    total = SaturatingAdd(total, count);
   }
   // An odd piece left over is the empty text after the final space, unless damaged.
   if (i < pieces.size() && !pieces[i].empty())

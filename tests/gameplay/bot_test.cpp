@@ -7,6 +7,7 @@
 #include "gameplay/player_bot.h"
 #include "gameplay/run_simulation.h"
 #include "platform/application.h"
+#include "platform/debug.h"
 #include "play_fixture.h"
 #include "support/case_names.h"
 
@@ -102,6 +103,18 @@ TEST(SimulationTest, WithoutTheBotTheFirstTileDiesAndTheOfferStopsTheRun) {
   EXPECT_FALSE(r.finished);
   // Loading (1.2 s), the first tile's fall off the screen (~0.73 s) and the 1.5 s sequence.
   EXPECT_NEAR(r.frames, 60 * (1.2 + 0.73 + 1.5), 6);
+}
+
+// A note at 3e38 ms lies past the end of any run: the frame limit would not fit
+// int64, so the chart is refused instead of played.
+TEST(SimulationTest, AChartWhoseNotesLieFarPastAnyRunIsRefused) {
+  auto song = EvenChart(120, 3, 500);
+  song->notes.back().timeMs = 3e38f;
+  platform::LogCapture log;
+  const auto r = SimulateRun(song, {true, 60, 0});
+  EXPECT_EQ(r.frames, 0);
+  EXPECT_FALSE(r.finished);
+  EXPECT_TRUE(log.Contains("Simulation: the chart's notes end later than a run can last"));
 }
 
 TEST(SimulationTest, TheReportIsOneJsonObjectWithFixedKeys) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "daily_reward_test_support.h"
 #include "platform/debug.h"
 #include "platform/screen_stack/screen_stack_manager.h"
@@ -143,6 +145,15 @@ TEST_F(DailyRewardTest, DoubleClaimDoublesDiamondsOnly) {
   reward.ClaimX2Today();
   EXPECT_EQ(profile.CurrentDiamond(), diamonds + 160);
   EXPECT_EQ(profile.CurrentLife(), lives + 3);
+}
+
+TEST_F(DailyRewardTest, AClaimNearTheInt32MaximumStopsThere) {
+  StoreClaim("2025-06-14T20:00:00_2");
+  DailyRewardManager& reward = Fresh();
+  ProfileHelper& profile = ProfileHelper::Instance();
+  profile.SetCurrentDiamond(std::numeric_limits<int32_t>::max() - 10);
+  reward.ClaimX2Today();
+  EXPECT_EQ(profile.CurrentDiamond(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(DailyRewardTest, AWeekOfDailyClaimsWalksTheStreakAcrossTheNewYear) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/catalogue/song_data_model.h"
 #include "platform/debug.h"
 #include "profile_test_support.h"
@@ -33,6 +35,12 @@ TEST_F(HighScoreManagerTest, TotalsClampStarsToZeroToThreeAndAddCrownsInFull) {
   EXPECT_EQ(ProfileHelper::Instance().TotalStars(), 5);
   EXPECT_EQ(ProfileHelper::Instance().TotalCrowns(), 5);
   EXPECT_EQ(scores.GetHighScore("a", ScoreType::Star), 5);  // the stored value itself is not clamped
+}
+
+TEST_F(HighScoreManagerTest, TheCrownTotalStopsAtTheInt32Maximum) {
+  HighScoreManager& scores = StartWith(
+      R"({"listHighscore":[{"itemName":"a","highestCrown":2147483647},{"itemName":"b","highestCrown":3}]})");
+  EXPECT_EQ(scores.TotalCrowns(), 2147483647);
 }
 
 TEST_F(HighScoreManagerTest, AChangedRecountAnnouncesOnceAndTheEchoRecountStaysQuiet) {

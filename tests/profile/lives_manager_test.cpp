@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 #include "core/time_helpers.h"
@@ -69,6 +71,16 @@ TEST_F(LivesManagerTest, CatchUpStopsAtTheMaximumAndKeepsLivesAboveIt) {
   StepFrames(2);
   ASSERT_FALSE(countdowns.empty());
   EXPECT_EQ(countdowns.back(), 0);
+}
+
+// A damaged start far in the past (beyond int64 seconds, or infinitely far) is
+// still a catch-up: every life is refilled.
+TEST_F(LivesManagerTest, AStartFarInThePastRefillsEveryLife) {
+  for (const double ago : {1e300, std::numeric_limits<double>::infinity()}) {
+    Start(3, ago);
+    EXPECT_EQ(profile().CurrentLife(), profile().MaxLife()) << ago;
+    EXPECT_FALSE(lives().IsCountingDown()) << ago;
+  }
 }
 
 TEST_F(LivesManagerTest, FreshProfileAtTheMaximumAnnouncesZero) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <any>
 
 #include "platform/debug.h"
@@ -120,6 +122,20 @@ TEST_F(SongManagerTest, AWatchedVideoGrantsThePlaysOfTheNegativePrice) {
   EXPECT_EQ(ProfileHelper::Instance().CurrentDiamond(), 20);  // a custom reward pays no diamonds
 }
 
+// The lowest price grants the most plays int32 holds; a second video adds none
+// past it, and the total stays there too.
+TEST_F(SongManagerTest, ThePlaysOfTheLowestPriceSaturate) {
+  StartProfile();
+  StartAds();
+  auto song = MakeSong("dawn", std::numeric_limits<int32_t>::min());
+  Manager().TryToBuy(song, "SongList");
+  StepFrames(5);
+  Manager().TryToBuy(song, "SongList");
+  StepFrames(5);
+  EXPECT_EQ(Manager().PlayTimesRemaining(song), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(Manager().TotalPremiumTries(), std::numeric_limits<int32_t>::max());
+}
+
 TEST_F(SongManagerTest, AVideoClosedEarlyGrantsNothing) {
   StartProfile();
   auto network = StartAds();
@@ -210,7 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PremiumTextCase{"a 2  3 ", {{"a", 2}}, 2, true},
                       PremiumTextCase{"a 99999999999 b 1 ", {{"b", 1}}, 1, true},
                       PremiumTextCase{"a 2 a 3 ", {{"a", 5}}, 5, false},
-                      PremiumTextCase{"a -1 ", {{"a", -1}}, -1, false}),
+                      PremiumTextCase{"a -1 ", {{"a", -1}}, -1, false},
+                      // Sums stop at the ends of int32 rather than overflow.
+                      PremiumTextCase{"a 2147483647 a 1 ", {{"a", 2147483647}}, 2147483647, false},
+                      PremiumTextCase{"a 2147483647 b 5 ", {{"a", 2147483647}, {"b", 5}}, 2147483647, false},
+                      PremiumTextCase{"a -2147483648 b -1 ", {{"a", -2147483648}, {"b", -1}}, -2147483648, false}),
     [](const ::testing::TestParamInfo<PremiumTextCase>& info) {
       const std::string_view text = info.param.text;
       return testing::CaseNameOf("text", text, !text.empty() && text.back() == ' ' ? "and a space" : "");

@@ -24,6 +24,7 @@ class CheckedBinaryInputArchive
     if (count > size_ - position_)
       throw cereal::Exception("Failed to read " + std::to_string(count) + " bytes from input: only " +
                               std::to_string(size_ - position_) + " left");
+    if (count == 0) return;  // an empty list may have no storage: memcpy wants real pointers
     std::memcpy(out, data_ + position_, count);
     position_ += count;
   }
