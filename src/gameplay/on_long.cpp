@@ -88,9 +88,22 @@ void OnLong::OnTouchUpdate() {
 void OnLong::OnTouchUp() { SetShown(blinkAnimation, false); }
 
 int OnLong::score() {
-  const float points = std::ceil(height * (timeMs / duration + kTileSize / height) / kTileSize);
-  // Out of int range (or not a number) reads as the smallest int.
-  if (!(points >= -2147483648.0f && points < 2147483648.0f)) return std::numeric_limits<int32_t>::min();
+  // ceil(height × (timeMs / duration + 486 / height) / 486) is 1 for the head plus
+  // ceil(held / 486), with held = height × timeMs / duration. Taken in that form,
+  // in double, the exact cases stay exact: a tap released at once holds nothing
+  // and scores 1 (in float, height × (486 / height) / 486 often lands just above
+  // 1), and a hold of exactly k tiles, rounded in float on its way here, still
+  // counts k.
+  constexpr double kTolerance = 1e-4;  // of a tile: about a twentieth of a unit
+  const double ratio = static_cast<double>(timeMs) / static_cast<double>(duration);
+  const double head = kTileSize / static_cast<double>(height);
+  double points = std::numeric_limits<double>::quiet_NaN();
+  if (std::isfinite(ratio) && std::isfinite(head)) {
+    const double heldTiles = static_cast<double>(height) * ratio / kTileSize;
+    points = 1.0 + std::ceil(heldTiles - kTolerance);
+  }
+  // Out of int range (or not a number, as for a tile without height) reads as the smallest int.
+  if (!(points >= -2147483648.0 && points < 2147483648.0)) return std::numeric_limits<int32_t>::min();
   return static_cast<int>(points);
 }
 

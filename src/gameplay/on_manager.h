@@ -187,7 +187,7 @@ class OnManager : public platform::Component {
 
   // Effects (on_manager_effects.cpp).
   void ShowRating(float viewportY);
-  void StopRatingEffects();
+  void StopRatingEffects(bool all = false);
   void ShowMissText();
 
   static inline OnManager* instance_ = nullptr;

@@ -35,10 +35,12 @@ void ShowAndPlay(ParticleEmitter* effect) {
 
 // --- Rating ---
 
-void OnManager::StopRatingEffects() {
+// Before a new rating only the effects still playing are stopped and hidden; a
+// wrong tap (`all`) stops and hides every one, whether it still plays or not.
+void OnManager::StopRatingEffects(bool all) {
   for (ParticleEmitter* effect : {field_.vfxTextPerfect, field_.vfxPerfect, field_.vfxTextGreat, field_.vfxGreat,
                                   field_.vfxTextCool}) {
-    if (effect && effect->isPlaying()) {
+    if (effect && (all || effect->isPlaying())) {
       effect->Stop();
       SetShown(effect, false);
     }
@@ -63,7 +65,7 @@ void OnManager::ShowRating(float v) {
 }
 
 void OnManager::ShowMissText() {
-  StopRatingEffects();
+  StopRatingEffects(/*all=*/true);
   ParticleEmitter* miss = field_.vfxTextMiss;
   if (!miss) return;
   miss->Stop();

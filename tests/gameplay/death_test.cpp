@@ -80,6 +80,28 @@ TEST_F(DeathTest, AnUntouchedTileLeavingTheScreenScrollsBackBlinksAndOffersToCon
   EXPECT_EQ(m->scoreToNextStar, 4);  // (0 + 1) * (12 / 3) - 0
 }
 
+// A rating effect that has finished playing is still on screen: a wrong tap hides
+// it too, not only the ones still playing.
+TEST_F(DeathTest, AWrongTapStopsAndHidesEveryRatingEffect) {
+  Begin(EvenChart(120, 12, 500));
+  StartRun();
+  StepFrames(3);
+  InjectHitNext();
+  auto& f = m->field();
+  for (auto* effect : {f.vfxTextPerfect, f.vfxPerfect, f.vfxTextGreat, f.vfxGreat, f.vfxTextCool}) {
+    effect->gameObject().SetActive(true);
+    effect->Stop();  // shown, no longer playing
+  }
+  f.vfxTextGreat->Play();  // one still playing
+  InjectWrongTap();
+  ASSERT_TRUE(m->death.missedTap);
+  for (auto* effect : {f.vfxTextPerfect, f.vfxPerfect, f.vfxTextGreat, f.vfxGreat, f.vfxTextCool}) {
+    EXPECT_FALSE(effect->gameObject().activeSelf()) << effect->gameObject().name();
+    EXPECT_FALSE(effect->isPlaying()) << effect->gameObject().name();
+  }
+  EXPECT_TRUE(f.vfxTextMiss->isPlaying());
+}
+
 TEST_F(DeathTest, AWrongTapMarksTheTappedLaneAndTheMarkerGoesAfterBlinking) {
   Begin(EvenChart(120, 12, 500));
   StartRun();

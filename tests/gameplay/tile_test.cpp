@@ -155,6 +155,34 @@ TEST_F(TileTest, OnlyTheHoldingFingerCounts) {
   EXPECT_EQ(tile->touchId, 6);
 }
 
+// Heights that are not exact in binary, over many tempos: a tap released at once
+// scores 1, and a hold of exactly k tiles scores k + 1, one more unit k + 2.
+TEST_F(TileTest, LongScoresAreExactForLengthsAndTemposNotExactInBinary) {
+  int tried = 0;
+  auto* tile = LongTile(1000, 1);
+  for (const int bpm : {60, 72, 75, 87, 90, 99, 100, 110, 117, 120, 128, 133, 140, 150, 175}) {
+    const float unitsPerMs = bpm / 60.0f;
+    for (float durationMs = 300; durationMs < 4000; durationMs += 7.3f) {
+      tile->Setup(1000, durationMs, unitsPerMs);
+      tile->TouchDown(0, {135, 0});
+      ASSERT_EQ(tile->score(), 1) << bpm << " bpm, " << durationMs << " ms";
+      for (int k = 1; k * OnSNote::kTileSize <= tile->height; ++k) {
+        tile->timeMs = durationMs * (k * OnSNote::kTileSize / tile->height);
+        ASSERT_EQ(tile->score(), k + 1) << bpm << " bpm, " << durationMs << " ms, " << k << " tiles";
+        tile->timeMs = durationMs * ((k * OnSNote::kTileSize + 1) / tile->height);
+        if (k * OnSNote::kTileSize + 1 <= tile->height) {
+          ASSERT_EQ(tile->score(), k + 2);
+        }
+      }
+      ++tried;
+    }
+  }
+  EXPECT_GT(tried, 7000);
+  tile->Setup(1000, 1104, 1);  // 60 bpm, 1104 ms: scored 2 when computed in float
+  tile->TouchDown(0, {135, 0});
+  EXPECT_EQ(tile->score(), 1);
+}
+
 TEST_F(TileTest, ScoreOutOfIntRangeIsTheSmallestInt) {
   auto* tile = LongTile(1000, 2);
   tile->TouchDown(0, {135, 0});
