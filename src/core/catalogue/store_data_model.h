@@ -24,6 +24,10 @@ struct StoreDataModel {
   SongList listNormalSongs;   // `pricePrimary` <= 0 (the free list, whatever the type)
   SongList listPremiumSongs;  // `pricePrimary` > 0
 
+  // False for a catalogue that read but holds no song (a header alone, or rows
+  // that were all skipped): nothing can be played from it.
+  bool HasSongs() const { return !listAllSongs.empty(); }
+
   // First song of `listAllSongs` with this ID, or nullptr.
   std::shared_ptr<SongDataModel> GetSongDataModelById(int32_t id) const;
 

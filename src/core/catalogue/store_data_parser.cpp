@@ -176,6 +176,12 @@ std::string CellError(int32_t row, const char* column, std::string_view cell, co
   return "row " + std::to_string(row) + ", column \"" + column + "\": " + QuoteCell(cell) + " " + what;
 }
 
+StoreDataParseResult Rejected(std::string error) {
+  StoreDataParseResult result;
+  result.error = std::move(error);
+  return result;
+}
+
 class Parser {
  public:
   StoreDataParseResult Run(std::string_view csv) {
@@ -195,9 +201,13 @@ class Parser {
         ReadSong(index, line);
     });
     if (error_.empty() && !sawHeader_) error_ = "the table has no header row";
-    if (!error_.empty()) return {nullptr, error_};
+    if (!error_.empty()) return Rejected(error_);
     store_->version = 0;
-    return {std::move(store_), {}};
+    StoreDataParseResult result;
+    result.noSongs = store_->listAllSongs.empty();
+    result.storeData = std::move(store_);
+    result.warnings = std::move(warnings_);
+    return result;
   }
 
  private:
@@ -273,7 +283,8 @@ class Parser {
     if (!readInt(kIsZuzevUveza, song->isZuzevUveza)) return;
     if (battleSpeed_ && !ParseDecimal(line[*battleSpeed_], song->battleSpeedFactor)) song->battleSpeedFactor = 1;
 
-    // Only a fully read song joins the lists.
+    // Only a fully read song joins the lists, and only the first of a repeated ID or storeID.
+    if (IsRepeat(row, *song)) return;
     if (song->type == SongItemType::New) store_->listNewSongs.push_back(song);
     if (song->type == SongItemType::Hot) store_->listHotSongs.push_back(song);
     if (song->pricePrimary > 0)
@@ -283,7 +294,28 @@ class Parser {
     store_->listAllSongs.push_back(std::move(song));
   }
 
+  bool IsRepeat(int32_t row, const SongDataModel& song) {
+    const auto id = firstRowOfId_.find(song.ID);
+    const auto storeId = firstRowOfStoreId_.find(song.storeID);
+    if (id != firstRowOfId_.end()) {
+      warnings_.push_back("row " + std::to_string(row) + " repeats the ID " + std::to_string(song.ID) + " of row " +
+                          std::to_string(id->second) + "; only the first is kept");
+      return true;
+    }
+    if (storeId != firstRowOfStoreId_.end()) {
+      warnings_.push_back("row " + std::to_string(row) + " repeats the storeID " + QuoteCell(song.storeID) +
+                          " of row " + std::to_string(storeId->second) + "; only the first is kept");
+      return true;
+    }
+    firstRowOfId_.emplace(song.ID, row);
+    firstRowOfStoreId_.emplace(song.storeID, row);
+    return false;
+  }
+
   std::shared_ptr<StoreDataModel> store_;
+  std::unordered_map<int32_t, int32_t> firstRowOfId_;
+  std::unordered_map<std::string, int32_t> firstRowOfStoreId_;
+  std::vector<std::string> warnings_;
   std::unordered_map<std::string, size_t> columns_;
   std::array<size_t, kRequiredColumnCount> required_{};
   std::optional<size_t> battleSpeed_;
@@ -298,19 +330,21 @@ StoreDataParseResult TryParseStoreData(std::string_view csv) {
   // A byte-order mark from an editor is not part of the first column's name.
   constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
   if (csv.substr(0, kUtf8Bom.size()) == kUtf8Bom) csv.remove_prefix(kUtf8Bom.size());
-  if (csv.empty()) return {nullptr, "the table is empty"};
+  if (csv.empty()) return Rejected("the table is empty");
   try {
     return Parser().Run(csv);
   } catch (const std::exception& e) {
-    return {nullptr, std::string("the table could not be read: ") + e.what()};
+    return Rejected(std::string("the table could not be read: ") + e.what());
   } catch (...) {
-    return {nullptr, "the table could not be read"};
+    return Rejected("the table could not be read");
   }
 }
 
 std::shared_ptr<StoreDataModel> ParseStoreData(std::string_view csv) {
   auto result = TryParseStoreData(csv);
   if (!result.storeData) Debug::LogError("Song catalogue rejected: " + result.error);
+  for (const auto& warning : result.warnings) Debug::LogWarning("Song catalogue: " + warning);
+  if (result.noSongs) Debug::LogWarning("Song catalogue has no songs");
   return std::move(result.storeData);
 }
 

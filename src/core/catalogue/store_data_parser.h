@@ -5,10 +5,14 @@
 // header lacks a required column, or with a number cell that does not read, is
 // rejected as a whole: nothing half-read reaches the game. Rows in messages are
 // counted as records from 0 (the header); a quoted cell holding line breaks makes
-// one row span several lines of the file.
+// one row span several lines of the file. A song whose ID or storeID repeats an
+// earlier song's is left out (the first is kept) and named in a warning. A table
+// that reads but holds no song gives a catalogue with empty lists, flagged
+// `noSongs`: start-up treats that as a failed catalogue step.
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/catalogue/store_data_model.h"
 
@@ -17,14 +21,17 @@ namespace tilefall {
 struct StoreDataParseResult {
   std::shared_ptr<StoreDataModel> storeData;  // nullptr when the table is empty or rejected
   std::string error;                          // why, naming the row and column; empty on success
+  std::vector<std::string> warnings;          // songs left out as repeats, each named
+  bool noSongs = false;                       // read, but not one song in it
 };
 
 // Parses without logging; the caller decides what to do with `error`.
 StoreDataParseResult TryParseStoreData(std::string_view csv);
 
-// Parses and logs the reason of a rejection as an error. Returns nullptr for an
-// empty or rejected table (the caller's missing-table path), else a new catalogue
-// with `version` 0.
+// Parses and logs the reason of a rejection as an error, each warning as a
+// warning, and a table without songs as a warning. Returns nullptr for an empty
+// or rejected table (the caller's missing-table path), else a new catalogue with
+// `version` 0 (check HasSongs() for one that holds no song).
 std::shared_ptr<StoreDataModel> ParseStoreData(std::string_view csv);
 
 }  // namespace tilefall

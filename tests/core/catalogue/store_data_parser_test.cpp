@@ -13,6 +13,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/debug.h"
@@ -129,12 +130,14 @@ TEST_F(StoreDataParserTest, LooksSongsUpByIdKeysAndLevel) {
 }
 
 TEST_F(StoreDataParserTest, ListsSongsWithTheSameKeyInCatalogueOrder) {
-  const std::string csv = std::string(kHeader) +
-                          "\n1,A,x,,1,dup,0,0,0,90,240,1,,0,0"
-                          "\n2,B,x,,1,other,0,0,0,90,240,1,,0,0"
-                          "\n3,C,x,,1,dup,0,0,0,90,240,1,,0,0\n";
-  const auto store = ParseStoreData(csv);
-  ASSERT_TRUE(store);
+  // The parser keeps one song per storeID; a catalogue built otherwise may hold more.
+  auto store = std::make_shared<StoreDataModel>();
+  for (const auto& [id, key] : std::vector<std::pair<int32_t, std::string>>{{1, "dup"}, {2, "other"}, {3, "dup"}}) {
+    auto song = std::make_shared<SongDataModel>();
+    song->ID = id;
+    song->storeID = key;
+    store->listAllSongs.push_back(song);
+  }
   EXPECT_EQ(Ids(store->GetSongDataModelByListStoreId(std::vector<std::string>{"other", "dup"})),
             (std::vector<int32_t>{1, 3, 2}));
 }
@@ -149,6 +152,45 @@ TEST_F(StoreDataParserTest, HeaderOnlyGivesEmptyListsNotAbsent) {
     EXPECT_TRUE(store->listNormalSongs.empty());
     EXPECT_TRUE(store->listPremiumSongs.empty());
   }
+}
+
+// Repeated IDs or storeIDs: each repeat is named, and only the first song of
+// each stays, in every list.
+TEST_F(StoreDataParserTest, RepeatedIdsAndStoreIdsKeepTheFirstAndAreNamed) {
+  const std::string csv = std::string(kHeader) +
+                          "\n1,A,x,,1,alpha,0,0,0,90,240,1,,0,0"
+                          "\n2,B,x,,1,beta,5,0,0,90,240,1,,0,0"
+                          "\n1,C,x,,1,gamma,0,0,0,90,240,1,,0,0"
+                          "\n4,D,x,,1,beta,0,0,0,90,240,1,,0,0\n";
+  const auto result = TryParseStoreData(csv);
+  ASSERT_TRUE(result.storeData);
+  EXPECT_EQ(Ids(result.storeData->listAllSongs), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Ids(result.storeData->listNormalSongs), (std::vector<int32_t>{1}));
+  EXPECT_EQ(Ids(result.storeData->listPremiumSongs), (std::vector<int32_t>{2}));
+  EXPECT_EQ(result.storeData->listAllSongs[0]->name, "A");
+  EXPECT_EQ(result.warnings, (std::vector<std::string>{"row 3 repeats the ID 1 of row 1; only the first is kept",
+                                                       "row 4 repeats the storeID \"beta\" of row 2; only the first is kept"}));
+  LogCapture log;
+  ParseStoreData(csv);
+  EXPECT_TRUE(log.Contains("Song catalogue: row 3 repeats the ID 1 of row 1; only the first is kept"));
+}
+
+// A table that reads but yields no song keeps the rule (empty lists, not absent)
+// and says so, for start-up to treat as a failed catalogue step.
+TEST_F(StoreDataParserTest, ATableWithoutSongsIsFlagged) {
+  for (const std::string& csv : {std::string(kHeader), std::string(kHeader) + "\n\"1,A,x,,1,a,0,0,0,90,240,1,,0,0",
+                                 std::string(kHeader) + "\n\r\r\r"}) {
+    const auto result = TryParseStoreData(csv);
+    ASSERT_TRUE(result.storeData) << csv;
+    EXPECT_TRUE(result.noSongs) << csv;
+    EXPECT_FALSE(result.storeData->HasSongs()) << csv;
+    LogCapture log;
+    ParseStoreData(csv);
+    EXPECT_TRUE(log.Contains("Song catalogue has no songs")) << csv;
+  }
+  const auto full = TryParseStoreData(std::string(kHeader) + "\n1,A,x,,1,a,0,0,0,90,240,1,,0,0\n");
+  EXPECT_FALSE(full.noSongs);
+  EXPECT_TRUE(full.storeData->HasSongs());
 }
 
 TEST_F(StoreDataParserTest, EmptyTextIsAbsent) {
