@@ -106,7 +106,8 @@ TEST(EncryptionTest, Base64IsStandardWithPaddingOnOneLine) {
     ASSERT_TRUE(back.has_value()) << row.base64;
     EXPECT_EQ(std::string(back->begin(), back->end()), plain);
   }
-  for (const char* bad : {"Zg=", "Zg", "Z===", "Zm9v\n", " Zm9v", "Zm=v", "Zm9v-_==", "===="})
+  // The last two rows set unused bits before the padding: not canonical.
+  for (const char* bad : {"Zg=", "Zg", "Z===", "Zm9v\n", " Zm9v", "Zm=v", "Zm9v-_==", "====", "Zh==", "Zm9="})
     EXPECT_FALSE(Encryption::FromBase64(bad).has_value()) << bad;
 }
 

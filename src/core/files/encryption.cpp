@@ -124,6 +124,12 @@ std::optional<Bytes> Encryption::FromBase64(std::string_view text) {
   if (!text.empty() && text.back() == '=') padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
   for (size_t i = 0; i < text.size() - padding; ++i)
     if (Base64Value(text[i]) < 0) return std::nullopt;
+  // The bits of the last character that fall past the data must be zero: "Zh=="
+  // is not another spelling of "Zg==" (one text per byte sequence).
+  if (padding > 0 && text.size() > padding) {
+    const int last = Base64Value(text[text.size() - padding - 1]);
+    if (last & (padding == 2 ? 0x0F : 0x03)) return std::nullopt;
+  }
   Bytes out(text.size() / 4 * 3);
   if (text.empty()) return out;
   const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),

@@ -48,8 +48,9 @@ class Encryption {
   static std::optional<std::string> TryDecrypt(std::string_view base64, std::string_view key,
                                                std::string* error = nullptr);
 
-  // Standard Base64 with padding, no line breaks. FromBase64 accepts exactly that
-  // (no whitespace, padding only at the end) and is absent otherwise.
+  // Standard Base64 with padding, no line breaks. FromBase64 accepts exactly what
+  // ToBase64 writes (no whitespace, padding only at the end, the unused bits
+  // before the padding zero) and is absent otherwise.
   static std::string ToBase64(const uint8_t* data, size_t size);
   static std::optional<Bytes> FromBase64(std::string_view text);
 
