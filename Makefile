@@ -5,7 +5,15 @@ ASSETS ?= $(CURDIR)/assets
 CMAKE_FLAGS ?=
 CONTENT_PORT ?= 8765
 
-.PHONY: all deps configure build run test bench clean serve-content
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_JOBS ?= $(JOBS)
+# The fuzz build: clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+# The function check is left out: it trips on the calls clang's own coroutine
+# lowering makes into a routine's frame, not on anything in the sources.
+FUZZ_FLAGS = -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+
+.PHONY: all deps configure build run test bench clean serve-content fuzz
 
 all: build
 
@@ -29,7 +37,15 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR)
+
+# Every parser of outside input fuzzed side by side for FUZZ_SECONDS each.
+fuzz:
+	@./scripts/install-deps.sh --fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILEFALL_FUZZ=ON \
+	  -DTILEFALL_BUILD_TESTS=OFF -DTILEFALL_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" >/dev/null
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_targets
+	@./scripts/run-fuzz.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 # The static file host for development: serves remote/ on 127.0.0.1 (the port the
 # deployment settings point at).

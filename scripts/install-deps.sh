@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tilefall needs to build, test and run.
 # This is the one list of system packages; everything else is built from the tree.
+#   --fuzz   also the fuzzing tool chain (clang with libFuzzer and the sanitizer
+#            run-times), for `make fuzz`; the default install stays without it.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +15,14 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
 )
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+for arg in "$@"; do
+  case "$arg" in
+    --fuzz) PACKAGES+=("${FUZZ_PACKAGES[@]}") ;;
+    *) echo "usage: $0 [--fuzz]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
