@@ -21,7 +21,11 @@ void SetUpOnce() {
   static const bool done = [] {
     Debug::SetConsoleEnabled(false);
     std::random_device random;
-    const auto dir = std::filesystem::temp_directory_path() / ("tilefall-fuzz-" + std::to_string(random()));
+    // In memory where there is such a folder: some targets write a file per input.
+    std::error_code ec;
+    const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                     : std::filesystem::temp_directory_path();
+    const auto dir = base / ("tilefall-fuzz-" + std::to_string(random()));
     std::filesystem::create_directories(dir);
     Dir() = dir.string();
     platform::Application::SetPersistentDataPath(Dir());

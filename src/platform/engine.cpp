@@ -292,7 +292,9 @@ void Engine::ReleaseDestroyed() {
   for (auto& [weakOwner, component] : pendingComponentRelease_) {
     if (auto owner = weakOwner.lock()) {
       auto& list = owner->components_;
-      auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
+      // A named copy: clang before 16 cannot capture a structured binding.
+      const Component* target = component;
+      auto it = std::find_if(list.begin(), list.end(), [target](const auto& c) { return c.get() == target; });
       if (it != list.end()) {
         auto released = std::move(*it);
         list.erase(it);
