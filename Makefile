@@ -8,9 +8,10 @@ CONTENT_PORT ?= 8765
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_JOBS ?= $(JOBS)
-# The fuzz build: clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
-# The function check is left out: it trips on the calls clang's own coroutine
-# lowering makes into a routine's frame, not on anything in the sources.
+# The fuzz build: clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# (every check stops the run). All but the function check: with the fuzzer's
+# coverage, clang 14 cannot compile its prologue data for a coroutine ("Cannot
+# represent a difference across sections"); the clang build of the tests keeps it.
 FUZZ_FLAGS = -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
 .PHONY: all deps configure build run test bench clean serve-content fuzz
