@@ -20,6 +20,7 @@ int RunCatalogue(const std::string& path) {
   if (!text) return Fail(kName, "cannot read " + path);
   const auto result = TryParseStoreData(*text);
   if (!result.storeData) return Fail(kName, path + ": " + result.error);
+  if (result.noSongs) return Fail(kName, path + ": no songs (the table has a header but not one song row)");
 
   const StoreDataModel& store = *result.storeData;
   nlohmann::ordered_json out;
@@ -30,6 +31,8 @@ int RunCatalogue(const std::string& path) {
   out["listNewSongs"] = IdList(store.listNewSongs);
   out["listNormalSongs"] = IdList(store.listNormalSongs);
   out["listPremiumSongs"] = IdList(store.listPremiumSongs);
+  // Songs left out because their ID or storeID repeats an earlier one's.
+  out["repeats"] = result.warnings;
   PrintJson(out, 2);
   return 0;
 }

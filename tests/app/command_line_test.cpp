@@ -37,6 +37,8 @@ void WriteFixtures(const fs::path& dir) {
                                            {"timeMs": 500, "durationMs": 250}, {"timeMs": 1000, "durationMs": 600}]})";
   std::ofstream(dir / "zero_bpm.json") << R"({"bpm":0,"notes":[{"durationMs":500.0,"timeMs":0.0}]})";
   std::ofstream(dir / "far_note.json") << R"({"bpm":60,"notes":[{"durationMs":500.0,"timeMs":3e38}]})";
+  std::ofstream(dir / "no_songs.csv") << "ID,name,author,songURL,fileVersion,storeID,price,starsToUnlock,LvToUnlock,maxBPM,tickPerTile,speedModifier,speedPerStar,type,isZuzevUveza\n";
+  std::ofstream(dir / "repeats.csv") << "ID,name,author,songURL,fileVersion,storeID,price,starsToUnlock,LvToUnlock,maxBPM,tickPerTile,speedModifier,speedPerStar,type,isZuzevUveza\n1,A,X,,1,a,0,0,0,60,480,1,,0,0\n1,B,Y,,1,b,0,0,0,60,480,1,,0,0\n";
   std::ofstream(dir / "notes.json") << R"({"name": "Tune", "bpm": 100, "notes": [{"name": "D4", "midi": 62,
                                            "time": 0, "duration": 0.6, "velocity": 0.8}]})";
   std::ofstream(dir / "tiles.json") << R"({"baseBpm": 90, "musics": [{"id": 1, "baseBeats": 0.5,
@@ -239,6 +241,14 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     Stream::Err,
                     "chart has no notes"},
+        CommandCase{"catalogue without songs",
+                    Program::Tools,
+                    {"catalogue", "{dir}/no_songs.csv"},
+                    1,
+                    Stream::Err,
+                    "no_songs.csv: no songs"},
+        CommandCase{"catalogue with a repeated ID", Program::Tools, {"catalogue", "{dir}/repeats.csv"}, 0, Stream::Out,
+                    "\"repeats\": ["},
         CommandCase{"catalogue of a missing file",
                     Program::Tools,
                     {"catalogue", "{dir}/missing.csv"},
