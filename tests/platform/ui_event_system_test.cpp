@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/box_collider_2d.h"
+#include "platform/scene.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_control.h"
 #include "platform/ui/ui_sprite.h"
@@ -92,6 +93,38 @@ TEST_F(UIEventSystemTest, TheCameraOfHighestDepthThatSeesAControlThereWins) {
   popup->gameObject().SetActive(false);
   TapAt({0, 0});  // nothing there for the popup camera: the menu camera's button
   EXPECT_EQ(clicks_, (std::vector<std::string>{"popup", "menu"}));
+}
+
+TEST_F(UIEventSystemTest, ScenesWithoutACameraAreHitFirstThroughThePlainViewAsTheyAreDrawnLast) {
+  // The camera looks away from the origin at a deep button filling the screen. A
+  // popup scene without a camera (on a layer no camera draws) lies over it through
+  // the plain view, centred on the origin; the persistent scene lies over both.
+  constexpr int kPopupLayer = 7;
+  camera_->gameObject().SetLocalPosition({3000, 0, 0});
+  camera_->SetCullingMask(~(1 << kPopupLayer));
+  MakeButton("screen", {3000, 0}, {1080, 1920}, 100);
+  auto button = [this](GameObject* object, Vector2 at, Vector2 size) {
+    object->SetLocalPosition({at.x, at.y, 0});
+    object->AddComponent<UISprite>()->SetSize(size);
+    const std::string name = object->name();
+    object->AddComponent<UIButton>()->onClick.push_back([this, name] { clicks_.push_back(name); });
+  };
+  SceneRegistry::Instance().Register("Popup", [&](Scene& scene) {
+    GameObject* popup = scene.CreateObject("popup");
+    popup->SetLayer(kPopupLayer);
+    button(popup, {0, 0}, {400, 400});
+  });
+  ASSERT_NE(engine().LoadScene("Popup", LoadSceneMode::Additive), nullptr);
+  GameObject* overlay = engine().CreateObject("overlay");
+  engine().DontDestroyOnLoad(overlay);
+  button(overlay, {100, 0}, {200, 200});
+
+  const Vector2 centre{Camera::kDesignScreenWidth / 2.0f, Camera::kDesignScreenHeight / 2.0f};
+  for (float x : {0.0f, -150.0f, 450.0f}) {
+    Input::Tap(0, {centre.x + x, centre.y});
+    StepFrames(2);
+  }
+  EXPECT_EQ(clicks_, (std::vector<std::string>{"overlay", "popup", "screen"}));
 }
 
 TEST_F(UIEventSystemTest, AButtonIsPressedWhileTheFingerStaysOnItAndClicksOnReleaseInside) {

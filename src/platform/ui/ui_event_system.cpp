@@ -75,14 +75,40 @@ UIScrollList* EnclosingList(UIControl* control) {
   return nullptr;
 }
 
+// A press seen through the plain view (no camera) never loses its view.
 bool CameraAlive(const Camera* camera) {
+  if (!camera) return true;
   const auto& cameras = Camera::allCameras();
   return std::find(cameras.begin(), cameras.end(), camera) != cameras.end();
 }
 
+// The renderer's plain view: the design screen centred on the world origin, one
+// world unit to a design pixel.
+Vector2 PlainViewWorld(Vector2 screen) {
+  return {screen.x - Camera::screenWidth() / 2.0f, screen.y - Camera::screenHeight() / 2.0f};
+}
+
 Vector2 ToWorld(const Camera* camera, Vector2 screen) {
+  if (!camera) return PlainViewWorld(screen);
   const Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
   return {world.x, world.y};
+}
+
+bool HasOwnCamera(const Scene* scene) {
+  for (const Camera* camera : Camera::allCameras())
+    if (camera->gameObject().scene() == scene) return true;
+  return false;
+}
+
+// The topmost control of `scene` at a point of the plain view's world.
+UIControl* TopmostInPlainScene(const Scene* scene, Vector2 world) {
+  UIControl* best = nullptr;
+  for (UIControl* control : UIControl::enabledControls()) {
+    if (control->gameObject().scene() != scene || !control->Contains(world)) continue;
+    if (!InsideEnclosingLists(control, world)) continue;
+    if (!best || Above(control, best)) best = control;
+  }
+  return best;
 }
 
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -107,6 +133,25 @@ UIEventSystem::UIEventSystem() {
 UIEventSystem::~UIEventSystem() { Engine::Instance().RemoveHook(hook_); }
 
 UIControl* UIEventSystem::HitTest(Vector2 screen, const Camera** cameraOut, Vector2* worldOut) const {
+  // What is drawn last is hit first. Scenes without a camera of their own (popups,
+  // the persistent scene's overlays) are drawn after every camera through the
+  // plain view, one scene after another in load order, the persistent one last.
+  Engine& engine = Engine::Instance();
+  const Vector2 plainWorld = PlainViewWorld(screen);
+  auto plainHit = [&](const Scene* scene) -> UIControl* {
+    if (!scene || HasOwnCamera(scene)) return nullptr;
+    UIControl* best = TopmostInPlainScene(scene, plainWorld);
+    if (best) {
+      if (cameraOut) *cameraOut = nullptr;
+      if (worldOut) *worldOut = plainWorld;
+    }
+    return best;
+  };
+  if (UIControl* hit = plainHit(engine.PersistentScene())) return hit;
+  const auto& scenes = engine.loadedSceneList();
+  for (auto it = scenes.rbegin(); it != scenes.rend(); ++it)
+    if (UIControl* hit = plainHit(it->get())) return hit;
+
   const auto& cameras = Camera::allCameras();
   for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
     const Camera* camera = *it;
@@ -114,6 +159,7 @@ UIControl* UIEventSystem::HitTest(Vector2 screen, const Camera** cameraOut, Vect
     UIControl* best = nullptr;
     for (UIControl* control : UIControl::enabledControls()) {
       if (!camera->DrawsLayer(control->gameObject().layer()) || !control->Contains(world)) continue;
+      if (!HasOwnCamera(control->gameObject().scene())) continue;  // hit through the plain view above
       if (!InsideEnclosingLists(control, world)) continue;
       if (!best || Above(control, best)) best = control;
     }

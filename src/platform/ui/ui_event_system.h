@@ -2,10 +2,13 @@
 // Sends touches, clicks and wheel turns to UI controls. Once a frame, right after
 // the touches are refreshed, each finger that goes down is given to the topmost
 // enabled control under it, and that control alone hears the finger's moves and
-// its release. Topmost means: seen through the camera of highest depth that has
-// a control there (the camera must draw the control's layer), then the highest
-// widget depth, then the later in hierarchy order, as they are drawn. Inside a
-// scroll list, only the part of an item within the list's rectangle can be hit.
+// its release. Topmost follows the drawing order: first the scenes without a
+// camera of their own, which the renderer draws over every camera through its
+// plain view (the persistent scene, then the others from the last loaded); then
+// the camera of highest depth that has a control there (the camera must draw the
+// control's layer). Within one of these, the highest widget depth, then the later
+// in hierarchy order. Inside a scroll list, only the part of an item within the
+// list's rectangle can be hit.
 //
 // A finger that moves further than a small threshold on a control inside a
 // scroll list becomes a drag of that list: the control's press is cancelled and
@@ -32,7 +35,8 @@ class UIEventSystem : public Singleton<UIEventSystem> {
   ~UIEventSystem();
 
   // The topmost control under a screen point, with the camera that sees it there
-  // and the point in that camera's world; nullptr when no control is under it.
+  // (nullptr for the plain view) and the point in that view's world; nullptr when
+  // no control is under it.
   UIControl* HitTest(Vector2 screen, const Camera** camera = nullptr, Vector2* world = nullptr) const;
 
   // Whether a control took this finger when it went down: gameplay that reads
