@@ -43,6 +43,10 @@ class TouchState : public Singleton<TouchState> {
 
   void Queue(const TouchEvent& e) { pending_.push_back(e); }
   void QueueBackKey() { backKeyPending_ = true; }
+  void ConsumeKeys() {
+    backKey_ = false;
+    navigationKeys_ = 0;
+  }
   void QueueScroll(Vector2 position, Vector2 delta) {
     scrollPending_ = scrollPending_ + delta;
     scrollPendingPosition_ = position;
@@ -177,6 +181,7 @@ void Input::Tap(int fingerId, Vector2 position) {
   EndTouch(fingerId, position);
 }
 
+void Input::ConsumeKeys() { TouchState::Instance().ConsumeKeys(); }
 void Input::InjectBackKey() { TouchState::Instance().QueueBackKey(); }
 
 bool Input::navigationKeyPressedThisFrame(NavigationKey key) { return TouchState::Instance().navigationKey(key); }

@@ -43,6 +43,9 @@ class Input {
   // right) and the screen point the pointer was at; zero when the wheel rested.
   static Vector2 mouseScrollDelta();
   static Vector2 mouseScrollPosition();
+  // The back and menu keys of this frame are taken: for the rest of the frame they
+  // read as not pressed (a full-screen overlay keeps them from the screens beneath).
+  static void ConsumeKeys();
 
   // Queued for the next refresh, in the order given.
   static void InjectTouch(int fingerId, Vector2 position, TouchPhase phase);
