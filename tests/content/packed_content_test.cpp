@@ -312,7 +312,8 @@ TEST(PackedLocalisationTest, HasEveryLanguageEveryKeyAndNoEmptyText) {
         "high_score", "maingame_highscore", "pu_continue_supportive", "er_download_version_failed",
         "er_download_config_failed", "er_download_localization_failed", "er_download_userdata_failed", "270", "336",
         "344", "pu_rate_star1", "pu_rate_star2", "pu_rate_star3", "pu_rate_star4", "pu_rate_star5",
-        "pu_rewardloadfailed_title", "pu_rewardloadfailed_btn_ok"})
+        "pu_rewardloadfailed_title", "pu_rewardloadfailed_btn_ok", "ad_advertisement", "ad_interstitial",
+        "ad_rewarded_video", "ad_reward_countdown", "ad_reward_earned", "ad_not_responding", "ad_back_to_game"})
     EXPECT_TRUE(byKey.count(key)) << key;
   for (size_t i = 1; i <= kLanguages.size(); ++i) {
     EXPECT_NE(byKey["pu_continue_supportive"].at(i).find("{0}"), std::string::npos) << kLanguages[i - 1];

@@ -1,0 +1,227 @@
+#include "services/ads/simulated_ad_overlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/ui/handler_table.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_localize.h"
+#include "platform/ui/ui_sprite.h"
+#include "platform/ui/widget.h"
+#include "services/ads/ads_vorlisk.h"
+#include "services/ads/simulated_ad_network.h"
+
+namespace tilefall {
+namespace {
+
+using platform::Engine;
+
+constexpr const char* kTitleKey = "ad_advertisement";
+constexpr const char* kInterstitialKey = "ad_interstitial";
+constexpr const char* kRewardedKey = "ad_rewarded_video";
+constexpr const char* kCountdownKey = "ad_reward_countdown";
+constexpr const char* kEarnedKey = "ad_reward_earned";
+constexpr const char* kNotRespondingKey = "ad_not_responding";
+constexpr const char* kBackToGameKey = "ad_back_to_game";
+
+constexpr const char* kInterstitialPicture = "icons/app_icon";
+constexpr const char* kEarnedPicture = "icons/icon_star";
+constexpr const char* kStalledPicture = "icons/icon_loading";
+
+// Whole seconds left as a countdown shows them: 4.2 s reads "5", 0 reads "0".
+int CountdownSeconds(double remaining) { return remaining > 0 ? static_cast<int>(std::ceil(remaining - 1e-6)) : 0; }
+
+void SetActive(platform::GameObject& object, bool active) {
+  if (object.activeSelf() != active) object.SetActive(active);
+}
+
+void SetKey(platform::UILocalize& localize, const char* key) {
+  if (localize.key() != key) localize.SetKey(key);
+}
+
+}  // namespace
+
+SimulatedAdOverlay::~SimulatedAdOverlay() { RemoveHooks(); }
+
+// --- Building ---
+
+bool SimulatedAdOverlay::Build() {
+  if (layout_) return true;
+  screen_ = gameObject().GetComponent<platform::Widget>();
+  if (!screen_) screen_ = gameObject().AddComponent<platform::Widget>();
+  screen_->SetDepth(kDepth);
+  screenWidth_ = platform::Camera::screenWidth();
+  screenHeight_ = platform::Camera::screenHeight();
+  screen_->SetSize({static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)});
+
+  platform::HandlerTable handlers;
+  handlers.OnClick("CloseAd", [this] { CloseAd(); });
+  platform::Layout* layout = platform::Layout::Load(kLayoutName, gameObject(), handlers);
+  if (!layout) return false;
+  close_ = layout->Find<platform::UIButton>("Close");
+  kind_ = layout->Find<platform::UILocalize>("Panel/Kind");
+  countdown_ = layout->Find<platform::UILabel>("Panel/Countdown");
+  icon_ = layout->Find<platform::UISprite>("Panel/Icon");
+  message_ = layout->Find("Panel/Message");
+  messageKey_ = message_ ? message_->GetComponent<platform::UILocalize>() : nullptr;
+  if (!close_ || !kind_ || !countdown_ || !icon_ || !messageKey_) {
+    platform::Debug::LogError("Layout \"" + layout->file() + "\" lacks the ad overlay's widgets");
+    Engine::Instance().Destroy(&layout->gameObject());
+    close_ = nullptr;
+    return false;
+  }
+  layout_ = layout;
+  layout_->gameObject().SetActive(false);
+  return true;
+}
+
+void SimulatedAdOverlay::Follow(SimulatedAdNetwork& network) {
+  network_ = network.weak_from_this();
+  // The hooks go after the network's own frame hook, so the overlay draws the
+  // state the network reached this frame.
+  RemoveHooks();
+  Engine& engine = Engine::Instance();
+  platform::Input::touchCount();  // the touch list refreshes its keys before the hook below reads them
+  keysHook_ = engine.AddHook(platform::FrameStage::Input, [this] { TakeKeys(); });
+  syncHook_ = engine.AddHook(platform::FrameStage::LateWork, [this] { Sync(); });
+  Sync();
+}
+
+void SimulatedAdOverlay::RemoveHooks() {
+  Engine& engine = Engine::Instance();
+  if (keysHook_) engine.RemoveHook(keysHook_);
+  if (syncHook_) engine.RemoveHook(syncHook_);
+  keysHook_ = syncHook_ = 0;
+}
+
+void SimulatedAdOverlay::OnDestroy() {
+  RemoveHooks();
+  HoldGameTime(false);
+}
+
+// --- Following the network ---
+
+void SimulatedAdOverlay::CloseAd() {
+  if (auto network = network_.lock()) network->Close();
+  Sync();
+}
+
+void SimulatedAdOverlay::Sync() {
+  if (!layout_) return;
+  auto network = network_.lock();
+  const SimulatedAdState* state = network ? &network->State() : nullptr;
+  if (!state || !state->showing) {
+    if (shown_) Hide();
+    return;
+  }
+  if (!shown_) Open(*state);
+  FitScreen();
+  Refresh(*state);
+}
+
+void SimulatedAdOverlay::Open(const SimulatedAdState& state) {
+  shown_ = true;
+  shownSeconds_ = -1;
+  SetKey(*kind_, state.kind == SimulatedAdKind::Rewarded ? kRewardedKey : kInterstitialKey);
+  SetActive(layout_->gameObject(), true);
+  HoldGameTime(true);
+  platform::Debug::Log(std::string("Ads - Simulated ") +
+                       (state.kind == SimulatedAdKind::Rewarded ? "rewarded video" : "interstitial") + " on screen" +
+                       (state.stalled ? " (not answering)" : ""));
+}
+
+void SimulatedAdOverlay::Hide() {
+  shown_ = false;
+  SetActive(layout_->gameObject(), false);
+  HoldGameTime(false);
+}
+
+void SimulatedAdOverlay::Refresh(const SimulatedAdState& state) {
+  SetActive(close_->gameObject(), state.closeAvailable);
+  const bool rewarded = state.kind == SimulatedAdKind::Rewarded;
+  const bool counting = rewarded && !state.rewardEarned;
+  SetActive(countdown_->gameObject(), counting);
+  SetActive(icon_->gameObject(), !counting);
+  if (counting) {
+    const int seconds = CountdownSeconds(state.countdownRemaining);
+    if (seconds != shownSeconds_) {  // a new text only when the number changes
+      shownSeconds_ = seconds;
+      countdown_->SetText(std::to_string(seconds));
+    }
+  } else {
+    const char* picture = state.stalled ? kStalledPicture : rewarded ? kEarnedPicture : kInterstitialPicture;
+    if (icon_->spriteName() != picture) icon_->SetSpriteName(picture);
+  }
+  const char* message = state.stalled        ? kNotRespondingKey
+                        : state.rewardEarned ? kEarnedKey
+                        : rewarded           ? kCountdownKey
+                                             : kBackToGameKey;
+  SetActive(*message_, true);
+  SetKey(*messageKey_, message);
+}
+
+void SimulatedAdOverlay::FitScreen() {
+  const int width = platform::Camera::screenWidth(), height = platform::Camera::screenHeight();
+  if (width == screenWidth_ && height == screenHeight_) return;
+  screenWidth_ = width;
+  screenHeight_ = height;
+  screen_->SetSize({static_cast<float>(width), static_cast<float>(height)});
+  layout_->Refit();
+}
+
+// The back and menu keys stay with the ad: the back key closes it when it may be
+// closed, as a phone's back button does, and neither reaches the screens beneath.
+void SimulatedAdOverlay::TakeKeys() {
+  if (!shown_) return;
+  if (platform::Input::backKeyPressedThisFrame()) CloseAd();
+  platform::Input::ConsumeKeys();
+}
+
+void SimulatedAdOverlay::HoldGameTime(bool hold) {
+  if (hold == holdingTime_) return;
+  Engine& engine = Engine::Instance();
+  holdingTime_ = hold;
+  if (hold) {
+    heldTimeScale_ = engine.Time().timeScale;
+    engine.SetTimeScale(0);
+  } else if (engine.Time().timeScale == 0) {  // unless someone else set a scale meanwhile
+    engine.SetTimeScale(heldTimeScale_);
+  }
+}
+
+// --- Installing ---
+
+SimulatedAdOverlay* InstallSimulatedAdOverlay(SimulatedAdNetwork& network) {
+  Engine& engine = Engine::Instance();
+  for (const auto& root : engine.PersistentScene()->roots()) {
+    if (root->IsDestroyed() || root->name() != SimulatedAdOverlay::kObjectName) continue;
+    if (auto* overlay = root->GetComponent<SimulatedAdOverlay>(); overlay && overlay->layout()) {
+      overlay->Follow(network);
+      return overlay;
+    }
+  }
+  platform::GameObject* holder = engine.CreateObject(SimulatedAdOverlay::kObjectName);
+  engine.DontDestroyOnLoad(holder);
+  auto* overlay = holder->AddComponent<SimulatedAdOverlay>();
+  if (!overlay->Build()) {
+    engine.Destroy(holder);
+    return nullptr;
+  }
+  overlay->Follow(network);
+  return overlay;
+}
+
+SimulatedAdOverlay* InstallSimulatedAdOverlay() {
+  auto* network = dynamic_cast<SimulatedAdNetwork*>(&AdsVorlisk::Instance().Network());
+  if (!network) return nullptr;
+  return InstallSimulatedAdOverlay(*network);
+}
+
+}  // namespace tilefall
