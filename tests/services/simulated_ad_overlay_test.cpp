@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/resources.h"
@@ -315,15 +316,39 @@ TEST_F(SimulatedAdOverlayTest, InstallingAgainKeepsOneOverlayThatFollowsTheNewNe
   auto second = SimulatedAdNetwork::Create({.fillRate = 1, .loadSeconds = 0});
   AdsVorlisk::Instance().SetAdNetwork(second);
   EXPECT_EQ(InstallSimulatedAdOverlay(), overlay);
-  int overlays = 0;
+  engine().Step(0.1);
+  // One root object, the layout's own root, whose widgets a state file lists as "AdOverlay/Close".
+  std::vector<std::string> roots;
   for (const auto& root : engine().PersistentScene()->roots())
-    overlays += root->name() == SimulatedAdOverlay::kObjectName;
-  EXPECT_EQ(overlays, 1);
+    if (root->name().starts_with("AdOverlay")) roots.push_back(root->name());
+  EXPECT_EQ(roots, std::vector<std::string>{"AdOverlay"});
+  EXPECT_EQ(&overlay->gameObject(), overlay->layout() ? &overlay->layout()->gameObject() : nullptr);
+  EXPECT_NE(overlay->gameObject().FindChild("Close"), nullptr);
   engine().Step(0.1);
   helper->ShowRewardVideo(RewardType::Custom);
   engine().Step(0.1);
   EXPECT_TRUE(second->State().showing);
   EXPECT_TRUE(overlay->visible());
+}
+
+TEST_F(SimulatedAdOverlayTest, TheOverlayFollowsAChangeOfScreenSize) {
+  Start({.fillRate = 1, .loadSeconds = 0});
+  platform::Camera::SetScreenSize(1080, 2340);
+  helper->ShowRewardVideo(RewardType::Custom);
+  engine().Step(0.1);
+  ASSERT_TRUE(overlay->visible());
+  const auto* dim = Widget("Dim")->GetComponent<platform::Widget>();
+  EXPECT_EQ(dim->size().x, 1080);
+  EXPECT_EQ(dim->size().y, 2340);
+  EXPECT_FLOAT_EQ(Widget("Close")->position().y, 2340 / 2.0f - 40 - 70);  // still at the top-right corner
+}
+
+TEST_F(SimulatedAdOverlayTest, WithoutItsLayoutNoOverlayIsInstalledAndNothingIsLeftBehind) {
+  platform::Application::SetAssetsPath(assetsDir_);  // the test pictures only: no layouts
+  auto network = SimulatedAdNetwork::Create({});
+  EXPECT_EQ(InstallSimulatedAdOverlay(*network), nullptr);
+  engine().Step(0.1);
+  for (const auto& root : engine().PersistentScene()->roots()) EXPECT_FALSE(root->name().starts_with("AdOverlay"));
 }
 
 }  // namespace

@@ -52,33 +52,54 @@ SimulatedAdOverlay::~SimulatedAdOverlay() { RemoveHooks(); }
 
 // --- Building ---
 
-bool SimulatedAdOverlay::Build() {
-  if (layout_) return true;
-  screen_ = gameObject().GetComponent<platform::Widget>();
-  if (!screen_) screen_ = gameObject().AddComponent<platform::Widget>();
-  screen_->SetDepth(kDepth);
-  screenWidth_ = platform::Camera::screenWidth();
-  screenHeight_ = platform::Camera::screenHeight();
-  screen_->SetSize({static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)});
-
+SimulatedAdOverlay* SimulatedAdOverlay::Create() {
+  Engine& engine = Engine::Instance();
+  // The layout is built under a scaffold as large as the screen and as deep as the
+  // overlay, then its root becomes a root object of its own.
+  platform::GameObject* scaffold = engine.CreateObject(std::string(kObjectName) + "Scaffold");
+  engine.DontDestroyOnLoad(scaffold);
+  auto* frame = scaffold->AddComponent<platform::Widget>();
+  frame->SetDepth(kDepth);
+  frame->SetSize({static_cast<float>(platform::Camera::screenWidth()),
+                  static_cast<float>(platform::Camera::screenHeight())});
+  auto target = std::make_shared<SimulatedAdOverlay*>(nullptr);
   platform::HandlerTable handlers;
-  handlers.OnClick("CloseAd", [this] { CloseAd(); });
-  platform::Layout* layout = platform::Layout::Load(kLayoutName, gameObject(), handlers);
-  if (!layout) return false;
-  close_ = layout->Find<platform::UIButton>("Close");
-  kind_ = layout->Find<platform::UILocalize>("Panel/Kind");
-  countdown_ = layout->Find<platform::UILabel>("Panel/Countdown");
-  icon_ = layout->Find<platform::UISprite>("Panel/Icon");
-  message_ = layout->Find("Panel/Message");
+  handlers.OnClick("CloseAd", [target] {
+    if (*target) (*target)->CloseAd();
+  });
+  SimulatedAdOverlay* overlay = nullptr;
+  if (platform::Layout* layout = platform::Layout::Load(kLayoutName, *scaffold, handlers)) {
+    platform::GameObject& root = layout->gameObject();
+    root.SetActive(false);
+    root.SetParent(nullptr);
+    root.SetName(kObjectName);
+    overlay = root.AddComponent<SimulatedAdOverlay>();
+    if (overlay->Bind(*layout)) {
+      *target = overlay;
+    } else {
+      engine.Destroy(&root);
+      overlay = nullptr;
+    }
+  }
+  engine.Destroy(scaffold);
+  return overlay;
+}
+
+bool SimulatedAdOverlay::Bind(platform::Layout& layout) {
+  screen_ = layout.gameObject().GetComponent<platform::Widget>();
+  close_ = layout.Find<platform::UIButton>("Close");
+  kind_ = layout.Find<platform::UILocalize>("Panel/Kind");
+  countdown_ = layout.Find<platform::UILabel>("Panel/Countdown");
+  icon_ = layout.Find<platform::UISprite>("Panel/Icon");
+  message_ = layout.Find("Panel/Message");
   messageKey_ = message_ ? message_->GetComponent<platform::UILocalize>() : nullptr;
-  if (!close_ || !kind_ || !countdown_ || !icon_ || !messageKey_) {
-    platform::Debug::LogError("Layout \"" + layout->file() + "\" lacks the ad overlay's widgets");
-    Engine::Instance().Destroy(&layout->gameObject());
-    close_ = nullptr;
+  if (!screen_ || !close_ || !kind_ || !countdown_ || !icon_ || !messageKey_) {
+    platform::Debug::LogError("Layout \"" + layout.file() + "\" lacks the ad overlay's widgets");
     return false;
   }
-  layout_ = layout;
-  layout_->gameObject().SetActive(false);
+  layout_ = &layout;
+  screenWidth_ = platform::Camera::screenWidth();
+  screenHeight_ = platform::Camera::screenHeight();
   return true;
 }
 
@@ -130,7 +151,7 @@ void SimulatedAdOverlay::Open(const SimulatedAdState& state) {
   shown_ = true;
   shownSeconds_ = -1;
   SetKey(*kind_, state.kind == SimulatedAdKind::Rewarded ? kRewardedKey : kInterstitialKey);
-  SetActive(layout_->gameObject(), true);
+  SetActive(gameObject(), true);
   HoldGameTime(true);
   platform::Debug::Log(std::string("Ads - Simulated ") +
                        (state.kind == SimulatedAdKind::Rewarded ? "rewarded video" : "interstitial") + " on screen" +
@@ -139,7 +160,7 @@ void SimulatedAdOverlay::Open(const SimulatedAdState& state) {
 
 void SimulatedAdOverlay::Hide() {
   shown_ = false;
-  SetActive(layout_->gameObject(), false);
+  SetActive(gameObject(), false);
   HoldGameTime(false);
 }
 
@@ -199,22 +220,13 @@ void SimulatedAdOverlay::HoldGameTime(bool hold) {
 // --- Installing ---
 
 SimulatedAdOverlay* InstallSimulatedAdOverlay(SimulatedAdNetwork& network) {
-  Engine& engine = Engine::Instance();
-  for (const auto& root : engine.PersistentScene()->roots()) {
+  SimulatedAdOverlay* overlay = nullptr;
+  for (const auto& root : Engine::Instance().PersistentScene()->roots()) {
     if (root->IsDestroyed() || root->name() != SimulatedAdOverlay::kObjectName) continue;
-    if (auto* overlay = root->GetComponent<SimulatedAdOverlay>(); overlay && overlay->layout()) {
-      overlay->Follow(network);
-      return overlay;
-    }
+    if ((overlay = root->GetComponent<SimulatedAdOverlay>())) break;
   }
-  platform::GameObject* holder = engine.CreateObject(SimulatedAdOverlay::kObjectName);
-  engine.DontDestroyOnLoad(holder);
-  auto* overlay = holder->AddComponent<SimulatedAdOverlay>();
-  if (!overlay->Build()) {
-    engine.Destroy(holder);
-    return nullptr;
-  }
-  overlay->Follow(network);
+  if (!overlay) overlay = SimulatedAdOverlay::Create();
+  if (overlay) overlay->Follow(network);
   return overlay;
 }
 

@@ -16,8 +16,9 @@
 // countdown and the game's real-time pacing go on. No application pause is sent:
 // the ad manager and the screens follow the ad through its own events.
 //
-// Its widgets are ordinary layout widgets, found by path below "AdOverlay/Ad"
-// ("Close", "Panel/Badge/Title", "Panel/Kind", "Panel/Countdown", "Panel/Message").
+// The layout's root is the overlay's object itself, so its widgets are ordinary
+// layout widgets at "AdOverlay/Close", "AdOverlay/Panel/Badge/Title",
+// "AdOverlay/Panel/Kind", "AdOverlay/Panel/Countdown", "AdOverlay/Panel/Message".
 #include <cstdint>
 #include <memory>
 
@@ -48,8 +49,9 @@ class SimulatedAdOverlay : public platform::Component {
 
   ~SimulatedAdOverlay() override;
 
-  // Builds the layout under this object (hidden); false when the layout cannot be loaded.
-  bool Build();
+  // Builds the overlay, hidden, as the persistent root object "AdOverlay"; null
+  // (the error logged) when the layout cannot be loaded.
+  static SimulatedAdOverlay* Create();
   // Shows the ads of `network` from now on.
   void Follow(SimulatedAdNetwork& network);
 
@@ -66,6 +68,7 @@ class SimulatedAdOverlay : public platform::Component {
   void OnDestroy() override;
 
  private:
+  bool Bind(platform::Layout& layout);
   void Open(const SimulatedAdState& state);
   void Hide();
   void Refresh(const SimulatedAdState& state);
@@ -76,7 +79,7 @@ class SimulatedAdOverlay : public platform::Component {
 
   std::weak_ptr<SimulatedAdNetwork> network_;
   platform::Layout* layout_ = nullptr;
-  platform::Widget* screen_ = nullptr;  // this object's widget, as large as the screen
+  platform::Widget* screen_ = nullptr;  // the layout root's widget, as large as the screen
   platform::UIButton* close_ = nullptr;
   platform::UILocalize* kind_ = nullptr;
   platform::UILabel* countdown_ = nullptr;
