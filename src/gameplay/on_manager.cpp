@@ -89,6 +89,7 @@ bool OnManager::Init() {
   }
   run.finished = false;
   finishedRun_ = false;
+  resultShown = false;
   run.unitsPerMs = song->bpm / 60;
   if (field_.uiRoot) view.activeHeight = field_.uiRoot->activeHeight();
   if (field_.noteCamera) field_.noteCamera->SetOrthographicHeight(view.activeHeight);

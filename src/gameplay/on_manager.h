@@ -65,6 +65,7 @@ class OnManager : public platform::Component {
   int score = 0;                          // sum of the tile scores of released tiles
   int nStars = 0;                         // stars reached so far
   int scoreToNextStar = 0;                // tiles still needed for the next star, set when the offer opens
+  bool resultShown = false;               // a result screen took this run (it pays once per run)
 
   // --- The run's parts ---
   RunState run;      // start, lead-in, audio, death and finish flags

@@ -113,8 +113,10 @@ void OnManager::TryToShowContinue() {
   }
   if (field_.camUI2D) field_.camUI2D->SetDepth(kUiDepthUnderOffer);
   scoreToNextStar = (nStars + 1) * (noteCount() / 3) - nTiles;
-  if (navigator) navigator->OpenContinuePopup(*this);
+  // Counted before the offer opens: the offer prices itself by the count as it
+  // loads, and the stack may build it at once.
   Static::countPSContinuePopup += 1;
+  if (navigator) navigator->OpenContinuePopup(*this);
 }
 
 void OnManager::Continue() {

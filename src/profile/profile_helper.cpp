@@ -201,31 +201,34 @@ void ProfileHelper::MarkUserDataChanged() {
   if (rawUserData) isUserDataChanged = true;
 }
 
-void ProfileHelper::SaveUserData(bool) {
+bool ProfileHelper::SaveUserData(bool) {
   if (!rawUserData) {
     Debug::LogWarning("Trying to save null data. No-go.");
-    return;
+    return false;
   }
   ++rawUserData->dataVersion;
   rawUserData->lastsyncDevice = deviceId;
   if (userdataWritePath.empty()) userdataWritePath = FileUtilities::GetWritablePath(USER_DATA_FILE);
-  FileUtilities::SaveFileWithPassword(GetJSONString(*rawUserData), userdataWritePath, GameManager::ENCRYPTION_KEY(),
-                                      true);
+  return FileUtilities::SaveFileWithPassword(GetJSONString(*rawUserData), userdataWritePath,
+                                             GameManager::ENCRYPTION_KEY(), true)
+      .has_value();
 }
 
-void ProfileHelper::SaveLocalUserData() {
+bool ProfileHelper::SaveLocalUserData() {
   if (rawUserData) rawUserData->lastsyncDevice = deviceId;
-  SaveUserData();
+  return SaveUserData();
 }
 
-void ProfileHelper::PushUserData() {
+bool ProfileHelper::PushUserData() {
   if (!rawUserData) {
     Debug::LogWarning("Trying to push null data. No-go.");
-    return;
+    return false;
   }
-  isUserDataChanged = false;
   rawUserData->lastsyncDevice = deviceId;
-  SaveLocalUserData();
+  // Still changed when the file could not be written: the periodic check tries again.
+  const bool saved = SaveLocalUserData();
+  isUserDataChanged = !saved;
+  return saved;
 }
 
 void ProfileHelper::OnApplicationPause(bool paused) {

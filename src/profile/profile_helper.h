@@ -121,11 +121,11 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
   void UnlinkUserData();
   void SolveUserDataConflict(bool localChosen);
 
-  // Saving.
+  // Saving. Each answers whether the profile file was written.
   void MarkUserDataChanged();
-  void SaveLocalUserData();
-  void SaveUserData(bool unused = false);
-  void PushUserData();
+  bool SaveLocalUserData();
+  bool SaveUserData(bool unused = false);
+  bool PushUserData();
 
   // Text form.
   std::string SerializedUserData() const;

@@ -1,0 +1,19 @@
+#pragma once
+// The scene builders of the run's end and of the small popups, registered with
+// the scene registry so the screen stack opens them by name:
+//   "Continue" (Continue), "Finish" (Result), "Notice" (MessageBoxController),
+//   "ExitGame" (ExitPopup), "Rate1" (RatingPopUpController), "Rate2"
+//   (RatePopupNew), "Reward_" (DailyRewardPopUp) and "Survey" (NewDesignUITfPopUp,
+//   which no flow opens by itself).
+// Each builds a UI root with its own camera (scene_roots.h), adds the controller
+// and loads its layout from assets/layouts. A layout that cannot be loaded leaves
+// the scene with its controller only; the error names the file.
+//
+// The composition root calls RegisterRunEndScenes() once at start-up.
+namespace tilefall {
+
+inline constexpr const char* kSurveyScene = "Survey";
+
+void RegisterRunEndScenes();
+
+}  // namespace tilefall

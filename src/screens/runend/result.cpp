@@ -1,0 +1,327 @@
+// The result screen. Sections: Building, Opening, Reward and best score, Buttons.
+#include "screens/runend/result.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/catalogue/song_data_model.h"
+#include "core/navigation/project_constants.h"
+#include "core/navigation/scene_manager.h"
+#include "gameplay/on_manager.h"
+#include "gameplay/run_counters.h"
+#include "platform/audio/effect_player.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/player_prefs.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/handler_table.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/ui_animator.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/widget.h"
+#include "profile/high_score_manager.h"
+#include "profile/profile_helper.h"
+#include "profile/song_manager.h"
+#include "screens/audio_background.h"
+#include "services/ads/ad_helper.h"
+#include "services/analytics/analytics_helper.h"
+
+namespace tilefall {
+namespace {
+
+using platform::GameObject;
+
+constexpr int kSecondSource = 1;
+constexpr float kStarPopSeconds = 0.25f;
+constexpr float kButtonsRise = 120;  // units the buttons rise as they come in
+
+void SetShown(GameObject* object, bool shown) {
+  if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+// Poses `object` at `t` of a clip that scales it from nothing to full size.
+void PopScale(GameObject* object, float t) {
+  if (!object) return;
+  const float s = t < 0.7f ? t / 0.7f * 1.15f : 1.15f - (t - 0.7f) / 0.3f * 0.15f;
+  object->SetLocalScale({s, s, 1});
+}
+
+}  // namespace
+
+int32_t Result::Completion(int nTiles, int noteCount) {
+  if (noteCount <= 0) return 0;
+  return static_cast<int32_t>(static_cast<float>(nTiles) / static_cast<float>(noteCount) * 100.0f);
+}
+
+int32_t Result::RewardForCompletion(int32_t completion) {
+  if (completion < 10) return 0;
+  return std::min(completion / 10, 9) * 6;
+}
+
+// --- Building ---
+
+bool Result::Build() {
+  platform::HandlerTable handlers;
+  handlers.OnClick("DoubleDiamondReward", [this] { DoubleDiamondReward(); })
+      .OnClick("PlayAgaint", [this] { PlayAgaint(); })
+      .OnClick("PlayAgaintAds", [this] { PlayAgaintAds(); })
+      .OnClick("FavoriteClicked", [this] { FavoriteClicked(); })
+      .OnClick("OpenSceneMenu", [this] { OpenSceneMenu(); })
+      .OnClick("ShowVideoAds", [this] { ShowVideoAds(); });
+  layout_ = platform::Layout::Load(kLayout, gameObject(), handlers);
+  if (!layout_) return false;
+
+  lbScore = layout_->Find<platform::UILabel>("Score");
+  lbSongName = layout_->Find<platform::UILabel>("SongName");
+  lbHighScore = layout_->Find<platform::UILabel>("HighScore");
+  lbDiamondReward = layout_->Find<platform::UILabel>("Reward/Amount");
+  lbSaveWarning = layout_->Find<platform::UILabel>("SaveWarning");
+  btnX2Diamond = layout_->Find("Reward/X2");
+  favoriteActive = layout_->Find("Buttons/Favorite/On");
+  for (int i = 0; i < kStarIcons; ++i) listStar[i] = layout_->Find("Stars/Star" + std::to_string(i) + "/Full");
+  SetShown(lbSaveWarning ? &lbSaveWarning->gameObject() : nullptr, false);
+
+  if (GameObject* best = layout_->Find("NewBest")) {
+    animatorBestScoreEffect = best->AddComponent<platform::UIAnimator>();
+    animatorBestScoreEffect->AddClip("NewBest", 0.5f, [best](float t) { PopScale(best, t); });
+    best->SetActive(false);
+  }
+  if (GameObject* buttons = layout_->Find("Buttons")) {
+    anmEffectMoveButton = buttons->AddComponent<platform::UIAnimator>();
+    auto* widget = buttons->GetComponent<platform::Widget>();
+    const auto rest = buttons->localPosition();
+    anmEffectMoveButton->AddClip("resetAnimations", 0, [buttons, widget, rest](float) {
+      buttons->SetLocalPosition({rest.x, rest.y - kButtonsRise, rest.z});
+      if (widget) widget->SetAlpha(0);
+    });
+    anmEffectMoveButton->AddClip("controlButtons", 0.35f, [buttons, widget, rest](float t) {
+      buttons->SetLocalPosition({rest.x, rest.y - kButtonsRise * (1 - t), rest.z});
+      if (widget) widget->SetAlpha(t);
+    });
+  }
+  return lbScore && lbSongName && lbHighScore && lbDiamondReward && btnX2Diamond;
+}
+
+// --- Opening ---
+
+void Result::OnEnable() {
+  ResetScene();
+  SongManager::Instance().LoadingSong = false;
+}
+
+void Result::ResetScene() {
+  Static::countPSContinuePopup = 0;
+  if (anmEffectMoveButton) anmEffectMoveButton->Play("resetAnimations");
+}
+
+void Result::OnHidden() {
+  if (anmEffectMoveButton) anmEffectMoveButton->Stop();
+  CancelInvoke();
+}
+
+void Result::OnSet(const std::any& data) {
+  const auto* run = std::any_cast<OnManager*>(&data);
+  if (!run || !*run || !(*run)->song || (*run)->noteCount() == 0 || !(*run)->songData) {
+    Debug::LogError("Result: opened without a finished run; going home");
+    OpenSceneMenu();
+    return;
+  }
+  if ((*run)->resultShown) {
+    Debug::LogError("Result: this run's result was already shown; going home");
+    OpenSceneMenu();
+    return;
+  }
+  psGamePlay = *run;
+  psGamePlay->resultShown = true;
+  result_.songData = psGamePlay->songData;
+  result_.title = psGamePlay->currentSongInfo.title.empty() ? psGamePlay->songData->name
+                                                             : psGamePlay->currentSongInfo.title;
+  result_.score = psGamePlay->score;
+  result_.nTiles = psGamePlay->nTiles;
+  result_.nStars = psGamePlay->nStars;
+  result_.noteCount = psGamePlay->noteCount();
+  psGamePlay = nullptr;  // the gameplay scene goes as this screen opens
+  hasRun_ = true;
+  DisplaySongResult();
+}
+
+void Result::showStar(int stars) {
+  if (stars < 0 || stars > kStarIcons) return;
+  for (int i = 0; i < kStarIcons; ++i) {
+    GameObject* star = listStar[i];
+    SetShown(star, i < stars);
+    if (!star || i >= stars) continue;
+    // One after another: each grows into place after the one before.
+    star->SetLocalScale({0, 0, 1});
+    platform::Tweens::Float(0, 1, kStarPopSeconds, [star](float t) { PopScale(star, t); })
+        .SetDelay(kCountDelay + kStarInterval * static_cast<float>(i))
+        .BindTo(star);
+  }
+}
+
+void Result::DisplaySongResult() {
+  showStar(result_.nStars);
+  lbSongName->SetText(result_.title);
+  lbScore->SetText("0");
+  lbDiamondReward->SetText("+0");
+  numDiamondReward = 0;
+  if (animatorBestScoreEffect) animatorBestScoreEffect->gameObject().SetActive(false);
+
+  Invoke("controlButtons", kButtonsDelay, [this] {
+    if (anmEffectMoveButton) anmEffectMoveButton->Play("controlButtons");
+  });
+  ShowFavorite();
+  if (!result_BG_Music.empty()) platform::EffectPlayer::Instance().musicSource().Play(result_BG_Music);
+
+  scoreCount_ = platform::Tweens::Int(0, result_.score, kCountSeconds, [this](int32_t v) {
+    lbScore->SetText(std::to_string(v));
+  });
+  scoreCount_.SetDelay(kCountDelay).BindTo(&gameObject());
+
+  SongEndReward();
+  UpdateHightScore();
+  platform::PlayerPrefs::SetInt(ProjectConstants::Keys::LastSongIDPlayed, result_.songData->ID);
+  AnalyticsHelper::Instance().LogSongEnd(result_.songData, result_.nStars, 0);
+}
+
+void Result::ShowFavorite() {
+  SetShown(favoriteActive, SongManager::Instance().IsFavorite(result_.songData));
+}
+
+void Result::CountLabel(int32_t from, int32_t to, bool plus) {
+  if (rewardCount_.IsActive()) rewardCount_.Kill();
+  rewardCount_ = platform::Tweens::Int(from, to, kCountSeconds, [this, plus](int32_t v) {
+    lbDiamondReward->SetText((plus ? "+" : "") + std::to_string(v));
+  });
+  rewardCount_.SetDelay(kCountDelay).BindTo(&gameObject());
+}
+
+void Result::WarnNotSaved() {
+  if (!lbSaveWarning) return;
+  lbSaveWarning->SetText(platform::Localization::Get(kSaveFailedKey));
+  lbSaveWarning->gameObject().SetActive(true);
+}
+
+
+// --- Reward and best score ---
+
+void Result::SongEndReward() {
+  if (rewarded_) return;  // paid once per run
+  rewarded_ = true;
+  const int32_t reward = RewardForCompletion(Completion(result_.nTiles, result_.noteCount));
+  if (reward > 0) {
+    ProfileHelper& profile = ProfileHelper::Instance();
+    const int32_t before = profile.CurrentDiamond();
+    numDiamondReward += reward;
+    profile.SetCurrentDiamond(before + numDiamondReward);
+    if (profile.CurrentDiamond() != before + numDiamondReward) {
+      Debug::LogError("Result: the reward of " + std::to_string(reward) + " diamonds could not be added");
+      numDiamondReward = 0;
+      WarnNotSaved();
+    } else {
+      lbDiamondReward->SetText("+" + std::to_string(numDiamondReward));
+    }
+  }
+  SetShown(btnX2Diamond, numDiamondReward > 0);
+}
+
+void Result::UpdateHightScore() {
+  const std::string& storeID = result_.songData->storeID;
+  HighScoreManager& scores = HighScoreManager::Instance();
+  if (!scores.HasRecords()) scores.RefreshMetric();
+  if (scores.UpdateHighScore(storeID, result_.score, ScoreType::Score)) {
+    newBest_ = true;
+    if (result_.nStars > 0) scores.UpdateHighScore(storeID, result_.nStars, ScoreType::Star);
+    lbHighScore->SetText("");
+    if (result_.score > 0) {
+      platform::EffectPlayer::Instance().source(kSecondSource).Play(crow_Win);
+      Invoke("ShowNewBest", kNewBestDelay, [this] { ShowNewBest(); });
+    }
+  } else {
+    lbHighScore->SetText(platform::Localization::Get("maingame_highscore") + ": " +
+                         std::to_string(scores.GetHighScore(storeID, ScoreType::Score)));
+  }
+  ProfileHelper& profile = ProfileHelper::Instance();
+  if (!profile.IsUserDataLoaded() && !profile.RawUserData()) {
+    Debug::LogError("Result: no profile is loaded; the result is not stored");
+    WarnNotSaved();
+    return;
+  }
+  profile.MarkUserDataChanged();
+  if (!profile.PushUserData()) {
+    Debug::LogError("Result: the profile could not be saved");
+    WarnNotSaved();
+  }
+}
+
+void Result::ShowNewBest() {
+  if (!animatorBestScoreEffect) return;
+  animatorBestScoreEffect->gameObject().SetActive(true);
+  animatorBestScoreEffect->SetTrigger("NewBest");
+}
+
+// --- Buttons ---
+
+void Result::DoubleDiamondReward() {
+  if (!hasRun_ || doubled_ || numDiamondReward <= 0 || leaving_) return;
+  AdHelper* ads = AdHelper::Instance();
+  if (!ads) return;
+  // Paid once, by the amount asked for, even if the screen is gone when the
+  // video ends; a second answer pays nothing.
+  auto paid = std::make_shared<bool>(false);
+  const int32_t amount = numDiamondReward;
+  auto alive = gameObject().Weak();
+  ads->ShowRewardVideo(RewardType::Custom, [this, alive, paid, amount] {
+    if (*paid) return;
+    *paid = true;
+    ProfileHelper& profile = ProfileHelper::Instance();
+    profile.SetCurrentDiamond(profile.CurrentDiamond() + amount);
+    const auto object = alive.lock();
+    if (!object || object->IsDestroyed() || doubled_) return;
+    doubled_ = true;
+    const int32_t old = numDiamondReward;
+    numDiamondReward *= 2;
+    SetShown(btnX2Diamond, false);
+    platform::EffectPlayer::Instance().PlayOneShot(clip_Money);
+    CountLabel(old, numDiamondReward, false);
+  });
+}
+
+void Result::PlayAgaint() {
+  if (!hasRun_ || leaving_) return;
+  leaving_ = true;
+  if (AudioBackground::IsInstanceValid()) AudioBackground::Instance().StopBackgroundMusic();
+  platform::EffectPlayer::Instance().source(kSecondSource).Stop();
+  SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(result_.songData), false);
+}
+
+void Result::PlayAgaintAds() {
+  if (!hasRun_ || leaving_) return;
+  AdHelper* ads = AdHelper::Instance();
+  if (!ads) return;
+  auto alive = gameObject().Weak();
+  ads->ShowRewardVideo(RewardType::Custom, [this, alive] {
+    if (auto object = alive.lock(); object && !object->IsDestroyed()) PlayAgaint();
+  });
+}
+
+void Result::FavoriteClicked() {
+  if (!hasRun_) return;
+  SongManager& songs = SongManager::Instance();
+  songs.SetFavorite(result_.songData, !songs.IsFavorite(result_.songData));
+  ShowFavorite();
+}
+
+void Result::OpenSceneMenu() {
+  if (leaving_) return;
+  leaving_ = true;
+  SceneManager::Instance().OpenScene(Scenes::Music_, std::any(GroupHomeSceneType::SongList), false);
+}
+
+void Result::ShowVideoAds() {
+  AnalyticsHelper::Instance().LogRewardVideoButtonClicked(ToString(Scenes::Shop), "");
+  if (AdHelper* ads = AdHelper::Instance()) ads->ShowRewardVideo(RewardType::Ruby);
+}
+
+}  // namespace tilefall
