@@ -6,6 +6,12 @@
 #include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
+#include "screens/popups/daily_reward_pop_up.h"
+#include "screens/popups/exit_popup.h"
+#include "screens/popups/message_box_controller.h"
+#include "screens/popups/new_design_ui_tf_pop_up.h"
+#include "screens/popups/rate_popup_new.h"
+#include "screens/popups/rating_pop_up_controller.h"
 #include "screens/runend/continue.h"
 #include "screens/runend/result.h"
 #include "screens/scene_roots.h"
@@ -35,6 +41,12 @@ void RegisterScreen(const std::string& name) {
 void RegisterRunEndScenes() {
   RegisterPopup<Continue>(GetSceneName(Scenes::Continue));
   RegisterScreen<Result>(GetSceneName(Scenes::Finish));
+  RegisterPopup<MessageBoxController>(GetSceneName(Scenes::Notice));
+  RegisterPopup<ExitPopup>(GetSceneName(Scenes::ExitGame));
+  RegisterPopup<RatePopupNew>(GetSceneName(Scenes::Rate1));
+  RegisterPopup<RatingPopUpController>(GetSceneName(Scenes::Rate2));
+  RegisterPopup<DailyRewardPopUp>(GetSceneName(Scenes::Reward_));
+  RegisterPopup<NewDesignUITfPopUp>(kSurveyScene);
 }
 
 }  // namespace tilefall

@@ -2,9 +2,12 @@
 // The scene builders of the run's end and of the small popups, registered with
 // the scene registry so the screen stack opens them by name:
 //   "Continue" (Continue), "Finish" (Result), "Notice" (MessageBoxController),
-//   "ExitGame" (ExitPopup), "Rate1" (RatingPopUpController), "Rate2"
-//   (RatePopupNew), "Reward_" (DailyRewardPopUp) and "Survey" (NewDesignUITfPopUp,
-//   which no flow opens by itself).
+//   "ExitGame" (ExitPopup), "Rate1" (RatePopupNew: adding favourites opens it),
+//   "Rate2" (RatingPopUpController: the settings' rate button and the
+//   after-games rule), "Reward_" (DailyRewardPopUp) and "Survey"
+//   (NewDesignUITfPopUp, which no flow opens by itself).
+// The settings panel is not a scene: the home screen builds its SettingUI panel
+// with SettingSceneController::Build().
 // Each builds a UI root with its own camera (scene_roots.h), adds the controller
 // and loads its layout from assets/layouts. A layout that cannot be loaded leaves
 // the scene with its controller only; the error names the file.

@@ -65,7 +65,7 @@ TEST_F(DeploymentSettingsTest, ShippedFileServesFromTheLocalFileServer) {
                                          "rewardedAdId", "tarnwellAppKey", "tarnwellUserId", "tarnwellPlacements",
                                          "socialAppId", "socialGraphUrl", "simulatedAdFillRate",
                                          "simulatedAdLoadSeconds", "simulatedRewardedSeconds",
-                                         "simulatedInterstitialCloseDelaySeconds", "simulatedAdStallRate"}));
+                                         "simulatedInterstitialCloseDelaySeconds", "simulatedAdStallRate", "storeLink"}));
   EXPECT_EQ(s.interstitialAdId.size(), 38u);
   EXPECT_EQ(s.rewardedAdId.size(), 38u);
   EXPECT_EQ(s.tarnwellAppKey.size(), 8u);

@@ -22,7 +22,7 @@ namespace {
   X(tarnwellPlacements) X(socialAppId) X(socialGraphUrl)
 #define TILEFALL_DEPLOYMENT_OPTIONAL_FIELDS(X)                                                              \
   X(maxDownloadBytes) X(simulatedAdFillRate) X(simulatedAdLoadSeconds) X(simulatedRewardedSeconds)         \
-  X(simulatedInterstitialCloseDelaySeconds) X(simulatedAdStallRate)
+  X(simulatedInterstitialCloseDelaySeconds) X(simulatedAdStallRate) X(storeLink)
 
 // The settings in use; none until first asked for, and again after a world reset.
 std::optional<DeploymentSettings>& Slot() {

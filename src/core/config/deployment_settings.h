@@ -33,6 +33,8 @@ class DeploymentSettings {
   // Ad and social identifiers, links.
   std::vector<std::string> nativeAdIds;
   std::string fanpageLink;
+  // The game's page in the app store, opened by the rating prompts.
+  std::string storeLink = "https://store.tilefall.example/android/tilefall";
   std::string socialAppLink;
   std::string appIconUrl;
   std::vector<std::string> crossPromotionStore;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/game_object.h"
+#include "platform/ui/handler_table.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/ui_label.h"
 #include "profile/daily_reward_manager.h"
 #include "services/ads/ad_helper.h"
@@ -18,6 +20,19 @@ void Show(platform::UILabel* label, int32_t value, bool visible) {
 
 }  // namespace
 
+bool DailyRewardPopUp::Build() {
+  platform::HandlerTable handlers;
+  handlers.OnClick("Claim", [this] { Claim(); }).OnClick("ClaimX2", [this] { ClaimX2(); });
+  platform::Layout* layout = platform::Layout::Load(kLayout, gameObject(), handlers);
+  if (!layout) return false;
+  diamondsTodayText = layout->Find<platform::UILabel>("Panel/Today/Diamonds/Amount");
+  livesTodayText = layout->Find<platform::UILabel>("Panel/Today/Lives/Amount");
+  tomorrow = layout->Find("Panel/Tomorrow");
+  diamondsTomorrowText = layout->Find<platform::UILabel>("Panel/Tomorrow/Diamonds/Amount");
+  livesTomorrowText = layout->Find<platform::UILabel>("Panel/Tomorrow/Lives/Amount");
+  return diamondsTodayText && livesTodayText && tomorrow && diamondsTomorrowText && livesTomorrowText;
+}
+
 void DailyRewardPopUp::OnShown() { Refresh(); }
 
 void DailyRewardPopUp::Refresh() {
@@ -30,17 +45,24 @@ void DailyRewardPopUp::Refresh() {
 }
 
 void DailyRewardPopUp::Claim() {
+  if (claimed_) return;
+  claimed_ = true;
   Close();
   DailyRewardManager::Instance().ClaimToday();
   DailyRewardManager::Instance().CheckToday();
 }
 
 void DailyRewardPopUp::ClaimX2() {
+  if (claimed_) return;
   AdHelper* ads = AdHelper::Instance();
   if (!ads) return;  // logged by the ad manager; the popup stays open
   // The popup may be gone by the time the video ends; a watched video still pays.
   ads->ShowRewardVideo(RewardType::Custom, [this, popup = gameObject().Weak()] {
-    if (auto object = popup.lock(); object && !object->IsDestroyed()) Close();
+    if (auto object = popup.lock(); object && !object->IsDestroyed()) {
+      if (claimed_) return;
+      claimed_ = true;
+      Close();
+    }
     DailyRewardManager::Instance().ClaimX2Today();
     DailyRewardManager::Instance().CheckToday();
   });

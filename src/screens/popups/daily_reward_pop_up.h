@@ -3,8 +3,8 @@
 // lives and, when there is one, tomorrow's reward. `Claim` (the button and the
 // back key) takes the single reward; `ClaimX2` takes doubled diamonds after a
 // watched rewarded video, and leaves the popup open when the video is not watched.
-// The screen layout binds the labels and the `tomorrow` group; unbound ones are
-// skipped.
+// Build() loads assets/layouts/daily_reward.json and binds the labels, the
+// `tomorrow` group and the two buttons; labels left unbound are skipped.
 #include "platform/screen_stack/screen_controller.h"
 
 namespace tilefall {
@@ -16,12 +16,15 @@ class UILabel;
 
 class DailyRewardPopUp : public platform::ScreenController {
  public:
+  static constexpr const char* kLayout = "daily_reward";
+
   platform::UILabel* diamondsTodayText = nullptr;
   platform::UILabel* livesTodayText = nullptr;
   platform::UILabel* diamondsTomorrowText = nullptr;
   platform::UILabel* livesTomorrowText = nullptr;
   platform::GameObject* tomorrow = nullptr;
 
+  bool Build();
   void OnShown() override;
   void OnKeyBack() override { Claim(); }
 
@@ -30,6 +33,8 @@ class DailyRewardPopUp : public platform::ScreenController {
 
  private:
   void Refresh();
+
+  bool claimed_ = false;  // a second answer (double tap, back key) pays nothing
 };
 
 }  // namespace tilefall

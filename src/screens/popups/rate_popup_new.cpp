@@ -1,0 +1,84 @@
+#include "screens/popups/rate_popup_new.h"
+
+#include <string>
+
+#include "core/config/deployment_settings.h"
+#include "platform/device.h"
+#include "platform/game_object.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/widget.h"
+#include "profile/song_manager.h"
+#include "screens/popups/rate_item_view.h"
+#include "services/analytics/analytics_helper.h"
+
+namespace tilefall {
+
+bool RatePopupNew::Build() {
+  platform::HandlerTable handlers;
+  for (int i = 1; i <= kStars; ++i) handlers.OnClick("Star" + std::to_string(i), [this, i] { rateItem[i - 1]->Click(); });
+  handlers.OnClick("SubmitRating", [this] { SubmitRating(); }).OnClick("Close", [this] { Close(); });
+  if (!LoadLayout(kLayout, handlers)) return false;
+  ratePanel = layout_->Find("Panel/Rate");
+  feedbackPanel = layout_->Find("Panel/Feedback");
+  submitButton = layout_->Find("Panel/Rate/Submit");
+  gotoStoreText = layout_->Find<platform::UILabel>("Panel/Rate/GotoStore");
+  for (int i = 0; i < kStars; ++i) {
+    platform::GameObject* star = layout_->Find("Panel/Rate/Stars/Star" + std::to_string(i + 1));
+    if (!star) return false;
+    rateItem[i] = star->AddComponent<RateItemView>();
+    rateItem[i]->starActive = star->FindChild("Active");
+  }
+  return ratePanel && submitButton && gotoStoreText;
+}
+
+void RatePopupNew::OnShown() {
+  for (int i = 0; i < kStars; ++i) {
+    rateItem[i]->index = i + 1;
+    rateItem[i]->onStarClick = [this](int32_t index) { OnStarClick(index); };
+  }
+  gotoStoreText->SetText(platform::Localization::Get("344"));
+  Rating(0);
+  ratePanel->SetActive(true);
+  if (auto* widget = ratePanel->GetComponent<platform::Widget>()) widget->SetAlpha(1);
+  if (feedbackPanel) {
+    if (auto* widget = feedbackPanel->GetComponent<platform::Widget>()) widget->SetAlpha(0);
+    feedbackPanel->SetActive(false);
+  }
+}
+
+void RatePopupNew::Rating(int32_t n) {
+  for (int i = 0; i < kStars; ++i) rateItem[i]->SetActive(i < n);
+  currentRate = n;
+  submitButton->SetActive(n > 0);
+}
+
+void RatePopupNew::OnStarClick(int32_t index) {
+  if (index != currentRate) Rating(index);
+}
+
+void RatePopupNew::SubmitRating() {
+  if (closing_ || currentRate <= 0) return;
+  SongManager::Instance().SetGameRating(currentRate);
+  AnalyticsHelper::Instance().LogSubmitRating(currentRate);
+  if (currentRate < kStars) {
+    CloseOnce();
+  } else {
+    GoToStore();
+  }
+}
+
+void RatePopupNew::GoToStore() {
+  if (closing_) return;
+  AnalyticsHelper::Instance().LogGotoStoreRating(currentRate);
+  platform::Device::OpenURL(DeploymentSettings::Instance().storeLink);
+  CloseOnce();
+}
+
+void RatePopupNew::Close() {
+  if (!CloseOnce()) return;
+  if (SongManager::Instance().GameRating() == 0) SongManager::Instance().SetGameRating(1);
+}
+
+}  // namespace tilefall

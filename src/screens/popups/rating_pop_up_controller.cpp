@@ -1,0 +1,175 @@
+#include "screens/popups/rating_pop_up_controller.h"
+
+#include <string>
+
+#include "core/config/deployment_settings.h"
+#include "platform/device.h"
+#include "platform/game_object.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_toggle.h"
+#include "platform/ui/widget.h"
+#include "screens/popups/rate_item_view.h"
+
+namespace tilefall {
+namespace {
+
+void SetShown(platform::GameObject* object, bool shown) {
+  if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+void SetAlpha(platform::GameObject* object, float alpha) {
+  if (!object) return;
+  if (auto* widget = object->GetComponent<platform::Widget>()) widget->SetAlpha(alpha);
+}
+
+float Alpha(const platform::GameObject* object) {
+  const auto* widget = object ? object->GetComponent<platform::Widget>() : nullptr;
+  return widget ? widget->alpha() : 1;
+}
+
+}  // namespace
+
+std::string RatingPopUpController::RatingOption::Comment() const { return label ? label->text() : std::string(); }
+
+bool RatingPopUpController::Build() {
+  platform::HandlerTable handlers;
+  for (int i = 1; i <= kStars; ++i) handlers.OnClick("Star" + std::to_string(i), [this, i] { rateItem[i - 1]->Click(); });
+  handlers.OnClick("SendFeedbackClick", [this] { SendFeedbackClick(); })
+      .OnClick("RatingClick", [this] { RatingClick(); })
+      .OnClick("ClosePopup", [this] { ClosePopup(); })
+      .OnToggle("OnOptionChanged", [this](bool) { OnOptionChanged(); });
+  if (!LoadLayout(kLayout, handlers)) return false;
+  ratePanel = layout_->Find("Panel/Rate");
+  feedbackPanel = layout_->Find("Panel/Feedback");
+  btnSendRating = layout_->Find("Panel/Feedback/Send");
+  thankyou = layout_->Find("Panel/Thanks");
+  starLabel = layout_->Find<platform::UILabel>("Panel/Rate/StarLabel");
+  for (int i = 0; i < kStars; ++i) {
+    platform::GameObject* star = layout_->Find("Panel/Rate/Stars/Star" + std::to_string(i + 1));
+    if (!star) return false;
+    rateItem[i] = star->AddComponent<RateItemView>();
+    rateItem[i]->starActive = star->FindChild("Active");
+    rateItem[i]->index = i + 1;
+    rateItem[i]->onStarClick = [this](int32_t n) { Rating(n); };
+  }
+  for (int i = 0; i < kOptions; ++i) {
+    const std::string path = "Panel/Feedback/Options/Option" + std::to_string(i);
+    RatingOption option{layout_->Find<platform::UIToggle>(path), layout_->Find<platform::UILabel>(path + "/Text")};
+    if (!option.toggle) return false;
+    listRatingOption.push_back(option);
+  }
+  if (ratePanel) rateRestY_ = ratePanel->localPosition().y;
+  return ratePanel && feedbackPanel && btnSendRating && thankyou && starLabel;
+}
+
+void RatingPopUpController::OnEnable() {
+  PopupController::OnEnable();
+  for (auto& option : listRatingOption) option.toggle->SetIsOn(false);
+  if (starLabel) Rating(0);
+}
+
+void RatingPopUpController::OnShown() {
+  SetShown(ratePanel, true);
+  SetShown(feedbackPanel, false);
+  SetShown(thankyou, false);
+  SetShown(btnSendRating, false);
+  SetAlpha(btnSendRating, 0);
+}
+
+bool RatingPopUpController::feedbackShown() const { return feedbackPanel && feedbackPanel->activeSelf(); }
+
+bool RatingPopUpController::AnyOptionTicked() const {
+  for (const auto& option : listRatingOption)
+    if (option.toggle->isOn()) return true;
+  return false;
+}
+
+void RatingPopUpController::Rating(int32_t n) {
+  if (closing_) return;
+  for (int i = 0; i < kStars; ++i) rateItem[i]->SetActive(i < n);
+  currentRate = n;
+  if (n < 1) {
+    starLabel->SetText("");
+    return;
+  }
+  starLabel->SetText(platform::Localization::Get("pu_rate_star" + std::to_string(n)));
+  if (n <= 3) {
+    ShowFeedbackOptions();
+  } else {
+    OpenStoreLater();
+  }
+}
+
+void RatingPopUpController::OpenStoreLater() {
+  Invoke("OpenStore", kStoreDelay, [this] {
+    platform::Device::OpenURL(DeploymentSettings::Instance().storeLink);
+    CloseOnce();
+  });
+}
+
+void RatingPopUpController::ShowFeedbackOptions() {
+  if (feedbackShown()) return;
+  // The stars rise and the options fade in below them.
+  platform::GameObject* rate = ratePanel;
+  const float from = rate->localPosition().y;
+  platform::Tweens::Float(from, rateRestY_ + kRateRise, kFadeSeconds, [rate](float y) {
+    auto p = rate->localPosition();
+    rate->SetLocalPosition({p.x, y, p.z});
+  }).BindTo(rate);
+  SetShown(feedbackPanel, true);
+  SetAlpha(feedbackPanel, 0);
+  platform::GameObject* feedback = feedbackPanel;
+  platform::Tweens::Float(0, 1, kFadeSeconds, [feedback](float a) { SetAlpha(feedback, a); }).BindTo(feedback);
+}
+
+void RatingPopUpController::OnOptionChanged() {
+  if (isProcessingShowHideButton) return;
+  isProcessingShowHideButton = true;
+  StartRoutine(UpdateSendButton());
+}
+
+void RatingPopUpController::FadeSendButton(float to) {
+  platform::GameObject* button = btnSendRating;
+  platform::Tweens::Float(Alpha(button), to, kFadeSeconds, [button](float a) { SetAlpha(button, a); }).BindTo(button);
+}
+
+platform::Routine RatingPopUpController::UpdateSendButton() {
+  co_await platform::NextFrame();
+  if (AnyOptionTicked()) {
+    SetShown(btnSendRating, true);
+    FadeSendButton(1);
+  } else {
+    FadeSendButton(0);
+  }
+  co_await platform::WaitForSeconds(kFadeSeconds);
+  SetShown(btnSendRating, AnyOptionTicked());
+  co_await platform::NextFrame();
+  isProcessingShowHideButton = false;
+}
+
+void RatingPopUpController::SendFeedbackClick() {
+  if (closing_ || !btnSendRating->activeSelf()) return;
+  FadeSendButton(0);
+  Invoke("HideSend", kFadeSeconds, [this] { SetShown(btnSendRating, false); });
+  SetShown(thankyou, true);
+  SetAlpha(thankyou, 0);
+  platform::GameObject* thanks = thankyou;
+  platform::Tweens::Float(0, 1, kFadeSeconds, [thanks](float a) { SetAlpha(thanks, a); }).BindTo(thanks);
+  closing_ = true;  // no other answer from here on
+  Invoke("CloseAfterThanks", kThanksSeconds, [this] { Close(true); });
+}
+
+void RatingPopUpController::RatingClick() {
+  if (closing_) return;
+  if (currentRate >= 4) {
+    platform::Device::OpenURL(DeploymentSettings::Instance().storeLink);
+    CloseOnce();
+  } else {
+    ShowFeedbackOptions();
+  }
+}
+
+}  // namespace tilefall

@@ -1,0 +1,287 @@
+// The settings panel. Sections: Building, Showing, Music and sound, Graphics,
+// Links and popups, Audio offset.
+#include "screens/settings/setting_scene_controller.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/config/check_screen_api.h"
+#include "core/game_manager.h"
+#include "core/navigation/scene_manager.h"
+#include "gameplay/audio_offset.h"
+#include "platform/audio/effect_player.h"
+#include "platform/debug.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/player_prefs.h"
+#include "platform/screen.h"
+#include "platform/singleton_registry.h"
+#include "platform/ui/handler_table.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/ui_animator.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_toggle.h"
+#include "screens/audio_background.h"
+#include "screens/home/group_home_scene_manager.h"
+#include "services/analytics/analytics_helper.h"
+
+namespace tilefall {
+namespace {
+
+using platform::GameObject;
+
+constexpr float kSlideSeconds = 0.25f;
+constexpr float kSlideDistance = 1080;
+constexpr float kBeatPulseSeconds = 0.15f;
+
+void SetShown(GameObject* object, bool shown) {
+  if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+std::string Fill(std::string text, const std::string& value) {
+  if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+  return text;
+}
+
+std::string SignedMs(int32_t ms) { return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms"; }
+
+}  // namespace
+
+SettingSceneController::Seams& SettingSceneController::GetSeams() {
+  static platform::WorldScoped<Seams> seams;
+  return seams.get();
+}
+
+// --- Building ---
+
+bool SettingSceneController::Build() {
+  platform::HandlerTable handlers;
+  handlers.OnClick("OnBackgroundMusicClick", [this] { OnBackgroundMusicClick(); })
+      .OnToggle("OnSoundTogglePressed", [this](bool on) { OnSoundTogglePressed(on); })
+      .OnClick("OnHDTogglePressed", [this] { OnHDTogglePressed(hdOn, hdOff); })
+      .OnClick("OnFeedbackButtonClicked", [this] { OnFeedbackButtonClicked(); })
+      .OnClick("OnRequestButtonClicked", [this] { OnRequestButtonClicked(); })
+      .OnClick("LikeFanpage", [this] { LikeFanpage(); })
+      .OnClick("OnChooseLanuageClicked", [this] { OnChooseLanuageClicked(); })
+      .OnClick("OpenExternalRatingUI", [this] { OpenExternalRatingUI(); })
+      .OnClick("GoBack", [this] { GoBack(); })
+      .OnClick("AudioOffsetDown", [this] { ChangeAudioOffset(-kOffsetStepMs); })
+      .OnClick("AudioOffsetUp", [this] { ChangeAudioOffset(kOffsetStepMs); })
+      .OnClick("StartCalibration", [this] { StartCalibration(); })
+      .OnClick("StopCalibration", [this] { StopCalibration(); });
+  layout_ = platform::Layout::Load(kLayout, gameObject(), handlers);
+  if (!layout_) return false;
+
+  musicState = layout_->Find<platform::UILabel>("Rows/Music/Button/State");
+  musicOn = layout_->Find("Rows/Music/Button/On");
+  musicOff = layout_->Find("Rows/Music/Button/Off");
+  soundToggle = layout_->Find<platform::UIToggle>("Rows/Sound/Toggle");
+  hdOn = layout_->Find("Rows/HD/Button/On");
+  hdOff = layout_->Find("Rows/HD/Button/Off");
+  resolutionLabel = layout_->Find<platform::UILabel>("Rows/HD/Resolution");
+  languageLabel = layout_->Find<platform::UILabel>("Rows/Language/Button/Current");
+  offsetLabel = layout_->Find<platform::UILabel>("Rows/AudioOffset/Value");
+  VersionLabel = layout_->Find<platform::UILabel>("Version");
+  calibrationPanel = layout_->Find("Calibration");
+  calibrationStatus = layout_->Find<platform::UILabel>("Calibration/Panel/Status");
+  beat = layout_->Find("Calibration/Panel/Beat");
+  SetShown(calibrationPanel, false);
+
+  GameObject& root = layout_->gameObject();
+  animator = root.AddComponent<platform::UIAnimator>();
+  animator->AddClip("showtoleft", kSlideSeconds, [&root](float t) {
+    auto p = root.localPosition();
+    root.SetLocalPosition({kSlideDistance * (1 - t), p.y, p.z});
+  });
+  animator->AddClip("hidetoright", kSlideSeconds, [&root](float t) {
+    auto p = root.localPosition();
+    root.SetLocalPosition({kSlideDistance * t, p.y, p.z});
+  });
+
+  if (VersionLabel) {
+    const auto& version = GetSeams().versionText;
+    const std::string text = version ? version() : std::string();
+    VersionLabel->SetText(text.empty() ? "" : "v" + text);
+  }
+  Refresh();
+  return musicState && soundToggle && hdOn && hdOff && offsetLabel;
+}
+
+// --- Showing ---
+
+void SettingSceneController::OnEnable() {
+  if (animator) animator->SetTrigger("showtoleft");
+  if (!panelListener_) {
+    panelListener_ = GroupHomeSceneManager::Instance().onPanelChange.Add([this](GroupHomeSceneType) {
+      if (animator) animator->SetTrigger("hidetoright");
+    });
+  }
+  Refresh();
+}
+
+void SettingSceneController::Refresh() {
+  CheckMusic();
+  if (soundToggle) soundToggle->SetIsOn(!platform::EffectPlayer::mute());
+  ShowHD();
+  ShowAudioOffset();
+  if (languageLabel) languageLabel->SetText(platform::Localization::language());
+}
+
+void SettingSceneController::OnDisable() {
+  if (panelListener_ && GroupHomeSceneManager::IsInstanceValid())
+    GroupHomeSceneManager::Instance().onPanelChange.Remove(panelListener_);
+  panelListener_ = 0;
+  StopCalibration();
+}
+
+// --- Music and sound ---
+
+void SettingSceneController::CheckMusic() {
+  const bool on = AudioBackground::Instance().canMusic;
+  SetShown(musicOn, on);
+  SetShown(musicOff, !on);
+  if (musicState) musicState->SetText(on ? "ON" : "OFF");
+}
+
+void SettingSceneController::OnBackgroundMusicClick() {
+  AudioBackground::Instance().SetCanMusic();
+  CheckMusic();
+}
+
+void SettingSceneController::OnSoundTogglePressed(bool enableSound) {
+  const bool mute = !enableSound;
+  if (mute == platform::EffectPlayer::mute()) return;  // the panel showing the current state
+  AnalyticsHelper::Instance().LogClickItem(std::string("Mute sound: ") + (mute ? "True" : "False"));
+  platform::EffectPlayer::SetMute(mute);
+}
+
+// --- Graphics ---
+
+void SettingSceneController::OnHDTogglePressed(GameObject* objOn, GameObject* objOff) {
+  Option& option = GameManager::Instance().option();
+  const bool hd = !option.HDGraphicOn();
+  option.SetHDGraphicOn(hd);
+  AnalyticsHelper::Instance().LogClickItem(std::string("HD: ") + (hd ? "True" : "False"));
+  SetShown(objOn, hd);
+  SetShown(objOff, !hd);
+  GameManager::Instance().SettingEffect();
+  ShowHD();
+}
+
+void SettingSceneController::ShowHD() {
+  const bool hd = GameManager::Instance().option().HDGraphicOn();
+  SetShown(hdOn, hd);
+  SetShown(hdOff, !hd);
+  if (!resolutionLabel) return;
+  const int width = hd ? CheckScreenAPI::HD_WIDTH : CheckScreenAPI::SD_WIDTH;
+  const int height = hd ? CheckScreenAPI::HD_HEIGHT : CheckScreenAPI::SD_HEIGHT;
+  // The size the option selects for this screen (a narrower screen keeps its own).
+  const auto size = CheckScreenAPI::ReferenceSize(platform::Screen::width(), platform::Screen::height(), width, height);
+  const int w = size ? size->width : platform::Screen::width();
+  const int h = size ? size->height : platform::Screen::height();
+  resolutionLabel->SetText(std::to_string(w) + " x " + std::to_string(h));
+}
+
+// --- Links and popups ---
+
+void SettingSceneController::OpenFanpage() {
+  const std::string& link = GameManager::Instance().GameConfigs().fanpageLink;
+  if (link.empty()) {
+    Debug::LogWarning("Settings: no fan page is configured");
+    return;
+  }
+  platform::Device::OpenURL(link);
+}
+
+void SettingSceneController::OnFeedbackButtonClicked() { OpenFanpage(); }
+void SettingSceneController::OnRequestButtonClicked() { OpenFanpage(); }
+void SettingSceneController::LikeFanpage() { OpenFanpage(); }
+
+void SettingSceneController::OnChooseLanuageClicked() {
+  AnalyticsHelper::Instance().LogClickItem("ChooseLanguage");
+  SceneManager::Instance().OpenPopup(Scenes::Language);
+}
+
+void SettingSceneController::OpenExternalRatingUI() {
+  AnalyticsHelper::Instance().LogClickItem("Rate in SETTING");
+  SceneManager::Instance().OpenPopup(Scenes::Rate2);
+}
+
+void SettingSceneController::GoBack() { GroupHomeSceneManager::Instance().OpenPanelAnim(GroupHomeSceneType::SongList); }
+
+// --- Audio offset ---
+
+void SettingSceneController::ShowAudioOffset() {
+  if (offsetLabel) offsetLabel->SetText(SignedMs(AudioOffsetMs()));
+}
+
+void SettingSceneController::ChangeAudioOffset(int32_t deltaMs) {
+  const int32_t value = std::clamp(AudioOffsetMs() + deltaMs, kAudioOffsetMinMs, kAudioOffsetMaxMs);
+  platform::PlayerPrefs::SetInt(kAudioOffsetKey, value);
+  platform::PlayerPrefs::Save();
+  ShowAudioOffset();
+}
+
+double SettingSceneController::Now() const { return platform::Engine::Instance().Time().realtimeSinceStartup; }
+
+void SettingSceneController::StartCalibration() {
+  calibration_.Start(Now());
+  lastResult_.clear();
+  SetShown(calibrationPanel, true);
+  ShowCalibrationStatus();
+}
+
+void SettingSceneController::StopCalibration() {
+  calibration_.Stop();
+  SetShown(calibrationPanel, false);
+}
+
+void SettingSceneController::Update() {
+  if (!calibration_.running()) return;
+  const double now = Now();
+  // Every finger that goes down is a tap, wherever it lands (the lane keys too).
+  for (int i = 0; i < platform::Input::touchCount(); ++i)
+    if (platform::Input::GetTouch(i).phase == platform::TouchPhase::Began) calibration_.Tap(now);
+  if (const int clicks = calibration_.ClicksDue(now); clicks > 0) {
+    platform::EffectPlayer::Instance().PlayOneShot(kClickClip);
+    beatPulse_ = kBeatPulseSeconds;
+  }
+  if (beat) {
+    beatPulse_ = std::max(0.0f, beatPulse_ - static_cast<float>(platform::Engine::Instance().Time().deltaTime));
+    const float s = 1 + beatPulse_ / kBeatPulseSeconds * 0.3f;
+    beat->SetLocalScale({s, s, 1});
+  }
+  if (calibration_.finished()) {
+    FinishCalibration();
+    return;
+  }
+  ShowCalibrationStatus();
+}
+
+void SettingSceneController::FinishCalibration() {
+  if (const auto offset = calibration_.OffsetMs()) {
+    platform::PlayerPrefs::SetInt(kAudioOffsetKey, *offset);
+    platform::PlayerPrefs::Save();
+    lastResult_ = Fill(platform::Localization::Get("calibrate_done"), SignedMs(*offset));
+    ShowAudioOffset();
+    SetShown(calibrationPanel, false);
+  } else {
+    lastResult_ = platform::Localization::Get("calibrate_too_few");
+  }
+  if (calibrationStatus) calibrationStatus->SetText(lastResult_);
+}
+
+void SettingSceneController::ShowCalibrationStatus() {
+  if (!calibrationStatus) return;
+  if (calibration_.countingIn()) {
+    calibrationStatus->SetText(platform::Localization::Get("calibrate_listen"));
+  } else {
+    calibrationStatus->SetText(std::to_string(calibration_.taps()) + " / " +
+                               std::to_string(AudioOffsetCalibration::kMeasuredClicks));
+  }
+}
+
+}  // namespace tilefall

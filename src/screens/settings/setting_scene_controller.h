@@ -1,0 +1,99 @@
+#pragma once
+// The settings panel of the home screen (SettingUI): background music, sound
+// effects, the HD graphics option with the resolution it selects, the language
+// popup, the audio offset with its tap-along calibration, a reminder of the lane
+// keys, rating, feedback and the fan page, and the version label. Its widgets
+// come from assets/layouts/setting_ui.json, loaded under the panel object.
+//
+// Music and the HD option survive restarts (preferences "canBackgroundMusic",
+// "HDGraphicOn"); the sound-effect mute lasts for the process; the audio offset
+// is the preference "audioOffsetMs" that a run reads at its start.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/navigation/scenes.h"
+#include "platform/component.h"
+#include "screens/settings/audio_offset_calibration.h"
+
+namespace tilefall {
+
+namespace platform {
+class GameObject;
+class Layout;
+class UIAnimator;
+class UILabel;
+class UIToggle;
+}  // namespace platform
+
+class SettingSceneController : public platform::Component {
+ public:
+  static constexpr const char* kLayout = "setting_ui";
+  static constexpr int32_t kOffsetStepMs = 10;
+  static constexpr const char* kClickClip = "open_click";
+
+  // What lives above this panel. Filled by the composition root and tests; a
+  // world reset empties them.
+  struct Seams {
+    std::function<std::string()> versionText;  // the application's version ("1.2.0"); unset: none shown
+  };
+  static Seams& GetSeams();
+
+  bool Build();
+  platform::Layout* layout() const { return layout_; }
+
+  // --- Handlers ---
+  void OnBackgroundMusicClick();
+  void OnSoundTogglePressed(bool enableSound);
+  void OnHDTogglePressed(platform::GameObject* objOn, platform::GameObject* objOff);
+  void OnFeedbackButtonClicked();
+  void OnRequestButtonClicked();
+  void LikeFanpage();
+  void OnChooseLanuageClicked();
+  void OpenExternalRatingUI();
+  void GoBack();
+  void CheckMusic();
+
+  // --- Audio offset ---
+  void ChangeAudioOffset(int32_t deltaMs);
+  void StartCalibration();
+  void StopCalibration();
+  const AudioOffsetCalibration& calibration() const { return calibration_; }
+
+  platform::UILabel* musicState = nullptr;
+  platform::GameObject* musicOn = nullptr;
+  platform::GameObject* musicOff = nullptr;
+  platform::UIToggle* soundToggle = nullptr;
+  platform::GameObject* hdOn = nullptr;
+  platform::GameObject* hdOff = nullptr;
+  platform::UILabel* resolutionLabel = nullptr;
+  platform::UILabel* languageLabel = nullptr;
+  platform::UILabel* offsetLabel = nullptr;
+  platform::UILabel* VersionLabel = nullptr;
+  platform::GameObject* calibrationPanel = nullptr;
+  platform::UILabel* calibrationStatus = nullptr;
+  platform::GameObject* beat = nullptr;
+  platform::UIAnimator* animator = nullptr;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void Refresh();  // every control shows the current settings
+  void ShowHD();
+  void ShowAudioOffset();
+  void ShowCalibrationStatus();
+  void FinishCalibration();
+  void OpenFanpage();
+  double Now() const;
+
+  platform::Layout* layout_ = nullptr;
+  AudioOffsetCalibration calibration_;
+  uint64_t panelListener_ = 0;
+  float beatPulse_ = 0;
+  std::string lastResult_;
+};
+
+}  // namespace tilefall

@@ -1,0 +1,243 @@
+#include "screens/settings/setting_scene_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/config/check_screen_api.h"
+#include "core/config/option.h"
+#include "gameplay/audio_offset.h"
+#include "platform/application.h"
+#include "platform/audio/effect_player.h"
+#include "platform/debug.h"
+#include "platform/player_prefs.h"
+#include "platform/screen.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_root.h"
+#include "platform/ui/ui_toggle.h"
+#include "run_end_fixture.h"
+#include "screens/audio_background.h"
+#include "screens/home/group_home_scene_manager.h"
+#include "services/analytics/engine_analytics.h"
+
+namespace tilefall {
+namespace {
+
+using platform::EffectPlayer;
+using platform::PlayerPrefs;
+
+class SettingsTest : public testing::RunEndTest {
+ protected:
+  void SetUp() override {
+    RunEndTest::SetUp();
+    platform::SceneRegistry::Instance().Register("Language", [](platform::Scene& scene) {
+      scene.CreateObject("Language")->AddComponent<platform::ScreenController>();
+    });
+    SceneManager::Instance().OpenScene(Scenes::Music_);
+    Open();
+  }
+  void TearDown() override {
+    EffectPlayer::SetMute(false);
+    EffectPlayer::SetMusicMute(false);
+    RunEndTest::TearDown();
+  }
+  // The panel as the home screen holds it, under a UI root with a camera.
+  void Open() {
+    platform::GameObject* panel = engine().CreateObject("SettingUI");
+    panel->AddComponent<platform::UIRoot>();
+    platform::GameObject* camera = panel->AddChild("Camera");
+    camera->AddComponent<platform::Camera>()->SetOrthographicSize(960);
+    settings = panel->AddComponent<SettingSceneController>();
+    ASSERT_TRUE(settings->Build());
+    StepFrames(1);
+  }
+  // What a later start finds: a fresh world on the same data directory.
+  void Restart() {
+    platform::Engine::ResetWorld();
+    platform::Application::SetPersistentDataPath(dataDir());
+    Open();
+  }
+  bool Clicked(const std::string& item) {
+    for (const auto& e : EngineAnalytics::Instance().RecentEvents())
+      if (EngineAnalytics::ToJsonLine(e).find("\"" + item + "\"") != std::string::npos) return true;
+    return false;
+  }
+  const platform::Layout& layout() { return *settings->layout(); }
+
+  SettingSceneController* settings = nullptr;
+};
+
+TEST_F(SettingsTest, MusicOffFadesOutMutesAndSurvivesARestart) {
+  AudioBackground& music = AudioBackground::Instance();
+  music.BackgroundMusic = "heart";
+  music.PlaySoundBackground(0);
+  StepFrames(2);
+  EXPECT_FLOAT_EQ(EffectPlayer::Instance().musicSource().volume(), AudioBackground::kVolume);
+  EXPECT_EQ(settings->musicState->text(), "ON");
+
+  TapWidget(layout(), "Rows/Music/Button");
+  EXPECT_EQ(settings->musicState->text(), "OFF");
+  EXPECT_FALSE(settings->musicOn->activeSelf());
+  EXPECT_TRUE(settings->musicOff->activeSelf());
+  EXPECT_EQ(PlayerPrefs::GetInt("canBackgroundMusic", 1), 0);
+  StepSeconds(0.2);
+  EXPECT_GT(EffectPlayer::Instance().musicSource().volume(), 0);  // fading, not cut
+  EXPECT_LT(EffectPlayer::Instance().musicSource().volume(), AudioBackground::kVolume);
+  StepSeconds(0.8);
+  EXPECT_FLOAT_EQ(EffectPlayer::Instance().musicSource().volume(), 0);
+  EXPECT_TRUE(EffectPlayer::musicMute());
+
+  Restart();
+  AudioBackground& again = AudioBackground::Instance();
+  again.BackgroundMusic = "heart";
+  EXPECT_FALSE(again.canMusic);
+  EXPECT_EQ(settings->musicState->text(), "OFF");
+  again.PlaySoundBackground(0);
+  StepFrames(2);
+  EXPECT_FLOAT_EQ(EffectPlayer::Instance().musicSource().volume(), 1);  // untouched: nothing played
+
+  TapWidget(layout(), "Rows/Music/Button");
+  EXPECT_FALSE(EffectPlayer::musicMute());
+  EXPECT_EQ(PlayerPrefs::GetInt("canBackgroundMusic", 0), 1);
+  StepFrames(2);
+  EXPECT_FLOAT_EQ(EffectPlayer::Instance().musicSource().volume(), AudioBackground::kVolume);
+}
+
+TEST_F(SettingsTest, TheSoundToggleMutesEffectsForTheProcess) {
+  EXPECT_TRUE(settings->soundToggle->isOn());
+  TapWidget(layout(), "Rows/Sound/Toggle");
+  EXPECT_TRUE(EffectPlayer::mute());
+  EXPECT_TRUE(Clicked("Mute sound: True"));
+  Restart();  // the mute lasts for the process, and the panel shows it
+  EXPECT_FALSE(settings->soundToggle->isOn());
+  TapWidget(layout(), "Rows/Sound/Toggle");
+  EXPECT_FALSE(EffectPlayer::mute());
+  EXPECT_TRUE(Clicked("Mute sound: False"));
+}
+
+TEST_F(SettingsTest, TheHDOptionIsStoredAndSelectsItsResolution) {
+  platform::Screen::SetResolution(1080, 2340, true);
+  PlayerPrefs::SetInt(GameManager::kSettingEffectKey, 1);  // chosen before
+  TapWidget(layout(), "Rows/HD/Button");
+  EXPECT_EQ(PlayerPrefs::GetInt(Option::kHDGraphicOnKey), 1);
+  EXPECT_TRUE(settings->hdOn->activeSelf());
+  EXPECT_FALSE(settings->hdOff->activeSelf());
+  EXPECT_TRUE(Clicked("HD: True"));
+  StepFrames(1);  // applied at the end of the frame
+  EXPECT_EQ(platform::Screen::requestedResolution().width, 720);
+  EXPECT_EQ(platform::Screen::requestedResolution().height, 1560);
+  EXPECT_EQ(settings->resolutionLabel->text(), "720 x 1560");
+
+  Restart();
+  EXPECT_TRUE(settings->hdOn->activeSelf());
+  TapWidget(layout(), "Rows/HD/Button");
+  EXPECT_EQ(PlayerPrefs::GetInt(Option::kHDGraphicOnKey), 0);
+  EXPECT_TRUE(Clicked("HD: False"));
+}
+
+TEST_F(SettingsTest, LanguageRatingLinksAndVersion) {
+  TapWidget(layout(), "Rows/Language/Button");
+  EXPECT_EQ(stack().TopSceneName(), "Language");
+  EXPECT_TRUE(Clicked("ChooseLanguage"));
+  stack().CloseTop(false);
+
+  TapWidget(layout(), "Rows/Links/Rate");
+  EXPECT_EQ(stack().TopSceneName(), "Rate2");
+  EXPECT_TRUE(Clicked("Rate in SETTING"));
+  stack().CloseTop(false);
+
+  for (const char* link : {"Rows/Links/Feedback", "Rows/Links/Request", "Rows/Links/Fanpage"}) {
+    SCOPED_TRACE(link);
+    platform::LogCapture log;
+    TapWidget(layout(), link);
+    EXPECT_TRUE(log.Contains("Open URL: https://social.tilefall.example/tilefallgame"));
+  }
+
+  SettingSceneController::GetSeams().versionText = [] { return std::string("1.4.2"); };
+  Open();
+  EXPECT_EQ(settings->VersionLabel->text(), "v1.4.2");
+}
+
+TEST_F(SettingsTest, BackGoesToTheSongList) {
+  std::vector<GroupHomeSceneType> changes;
+  GroupHomeSceneManager::Instance().onPanelChange.Add([&](GroupHomeSceneType t) { changes.push_back(t); });
+  GroupHomeSceneManager::Instance().currentPanel = GroupHomeSceneType::SettingUI;
+  TapWidget(layout(), "Back");
+  EXPECT_EQ(changes, std::vector<GroupHomeSceneType>{GroupHomeSceneType::SongList});
+}
+
+TEST_F(SettingsTest, TheAudioOffsetStepsWithinItsRangeAndSurvivesARestart) {
+  TapWidget(layout(), "Rows/AudioOffset/Up");
+  TapWidget(layout(), "Rows/AudioOffset/Up");
+  EXPECT_EQ(AudioOffsetMs(), 20);
+  EXPECT_EQ(settings->offsetLabel->text(), "+20 ms");
+  for (int i = 0; i < 40; ++i) settings->ChangeAudioOffset(-SettingSceneController::kOffsetStepMs);
+  EXPECT_EQ(AudioOffsetMs(), kAudioOffsetMinMs);
+  EXPECT_EQ(settings->offsetLabel->text(), "-300 ms");
+  Restart();
+  EXPECT_EQ(settings->offsetLabel->text(), "-300 ms");
+}
+
+// Taps `lateMs` after each measured click of a calibration started now, on a fine
+// manual clock; returns once the track has ended.
+void TapAlong(testing::WorldTest& world, platform::Engine& engine, double lateMs, int taps) {
+  const double start = engine.Time().realtimeSinceStartup;
+  const double firstMeasured = start + AudioOffsetCalibration::kBeatSeconds * (1 + AudioOffsetCalibration::kCountInClicks);
+  int next = 0;
+  bool down = false;
+  const double end = start + AudioOffsetCalibration::kBeatSeconds * 18;
+  while (engine.Time().realtimeSinceStartup < end) {
+    if (down) {
+      platform::Input::EndTouch(3, {100, 100});
+      down = false;
+    } else if (next < taps &&
+               engine.Time().realtimeSinceStartup + 1.0 / 480 >=
+                   firstMeasured + AudioOffsetCalibration::kBeatSeconds * next + lateMs / 1000) {
+      platform::Input::BeginTouch(3, {100, 100});
+      down = true;
+      ++next;
+    }
+    engine.Step(1.0 / 240);
+  }
+}
+
+TEST_F(SettingsTest, CalibrationTurnsTapsBehindTheClicksIntoAnEarlierSong) {
+  TapWidget(layout(), "Rows/AudioOffset/Calibrate");
+  EXPECT_TRUE(settings->calibrationPanel->activeSelf());
+  EXPECT_TRUE(settings->calibration().running());
+  TapAlong(*this, engine(), 60, AudioOffsetCalibration::kMeasuredClicks);
+  EXPECT_FALSE(settings->calibration().running());
+  EXPECT_EQ(settings->calibration().taps(), AudioOffsetCalibration::kMeasuredClicks);
+  EXPECT_NEAR(AudioOffsetMs(), -60, 5);
+  EXPECT_FALSE(settings->calibrationPanel->activeSelf());
+  EXPECT_EQ(settings->offsetLabel->text(), std::to_string(AudioOffsetMs()) + " ms");
+}
+
+TEST_F(SettingsTest, CalibrationWithTooFewTapsChangesNothing) {
+  PlayerPrefs::SetInt(kAudioOffsetKey, 40);
+  settings->StartCalibration();
+  TapAlong(*this, engine(), 0, 3);
+  EXPECT_EQ(AudioOffsetMs(), 40);
+  EXPECT_TRUE(settings->calibrationPanel->activeSelf());  // says so, and offers another go
+  TapWidget(layout(), "Calibration/Panel/Stop");
+  EXPECT_FALSE(settings->calibrationPanel->activeSelf());
+}
+
+TEST(AudioOffsetCalibrationTest, MatchesEachTapToTheNearestClickOnce) {
+  AudioOffsetCalibration c;
+  c.Start(10.0);
+  const double first = 10.0 + AudioOffsetCalibration::kBeatSeconds * (1 + AudioOffsetCalibration::kCountInClicks);
+  EXPECT_EQ(c.ClicksDue(10.0 + 0.5), 1);
+  EXPECT_FALSE(c.Tap(10.6));               // during the count-in
+  EXPECT_TRUE(c.Tap(first - 0.02));         // early taps count too
+  EXPECT_FALSE(c.Tap(first + 0.01));        // that click already has its tap
+  EXPECT_TRUE(c.Tap(first + 0.5 + 0.04));
+  EXPECT_FALSE(c.Tap(first + 0.75));        // half a beat from both clicks: ignored
+  EXPECT_EQ(c.taps(), 2);
+  EXPECT_FALSE(c.OffsetMs().has_value());
+  for (int i = 2; i < 8; ++i) c.Tap(first + 0.5 * i + 0.5);  // far off: matched to the next click early
+  EXPECT_TRUE(c.OffsetMs().has_value());
+}
+
+}  // namespace
+}  // namespace tilefall
