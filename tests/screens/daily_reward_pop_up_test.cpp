@@ -9,6 +9,7 @@
 #include "services/ads/ad_helper.h"
 #include "services/ads/ads_vorlisk.h"
 #include "services/ads/scripted_ad_network.h"
+#include "screens/run_end_scenes.h"
 
 namespace tilefall {
 namespace {
@@ -137,6 +138,40 @@ TEST_F(DailyRewardPopUpAdsTest, AVideoThatEndsAfterThePopupWentStillPays) {
   ASSERT_TRUE(network->CloseRewarded(true));
   EXPECT_EQ(ProfileHelper::Instance().CurrentDiamond(), diamonds + 160);
   EXPECT_FALSE(Open());
+}
+
+}  // namespace
+}  // namespace tilefall
+
+namespace tilefall {
+namespace {
+
+// The popup as the game builds it, from its layout.
+class DailyRewardLayoutTest : public testing::DailyRewardWorldTest {
+ protected:
+  void SetUp() override {
+    DailyRewardWorldTest::SetUp();
+    RegisterRunEndScenes();
+    SceneManager::Instance().OpenScene(Scenes::Music_);
+  }
+};
+
+TEST_F(DailyRewardLayoutTest, TheLayoutShowsTheRewardsAndTheClaimButtonPaysOnce) {
+  StoreClaim("2025-06-14T20:00:00_2");
+  Fresh().CheckToday();
+  auto* popup = dynamic_cast<DailyRewardPopUp*>(ScreenStackManager::Instance().Top());
+  ASSERT_NE(popup, nullptr);
+  StepFrames(1);
+  EXPECT_EQ(popup->diamondsTodayText->text(), "+80");
+  EXPECT_EQ(popup->livesTodayText->text(), "+3");
+  EXPECT_EQ(popup->diamondsTomorrowText->text(), "+100");
+  ProfileHelper& profile = ProfileHelper::Instance();
+  const int32_t diamonds = profile.CurrentDiamond();
+  popup->Claim();
+  popup->Claim();  // a double tap
+  EXPECT_EQ(profile.CurrentDiamond(), diamonds + 80);
+  StepSeconds(0.5);
+  EXPECT_FALSE(ScreenStackManager::Instance().IsOpen("Reward_"));
 }
 
 }  // namespace
