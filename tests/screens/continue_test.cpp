@@ -108,7 +108,7 @@ TEST_F(ContinueTest, TooFewDiamondsPauseTheCountdownWithTheReasonShown) {
   EXPECT_EQ(Diamonds(), 3);
   EXPECT_TRUE(offer.countdown->IsPaused());
   EXPECT_TRUE(offer.lbPauseReason->gameObject().activeInHierarchy());
-  EXPECT_EQ(offer.lbPauseReason->text(), "Not enough diamonds.");
+  EXPECT_EQ(offer.lbPauseReason->text(), platform::Localization::Get(Continue::kNotEnoughKey));
   StepSeconds(8);
   EXPECT_TRUE(OfferOpen());  // never resumed: no finish by the clock
   EXPECT_EQ(run->death.deadStatus, DeadStatus::IDLE);
@@ -134,7 +134,7 @@ TEST_F(ContinueTest, APaymentThatCannotBeSavedIsNotGranted) {
   EXPECT_EQ(profile.CurrentDiamond(), 50);
   EXPECT_EQ(run->death.deadStatus, DeadStatus::IDLE);
   EXPECT_TRUE(OfferOpen());
-  EXPECT_EQ(offer.pauseReason(), "Not saved.");
+  EXPECT_EQ(offer.pauseReason(), platform::Localization::Get(Continue::kSaveFailedKey));
   EXPECT_TRUE(log.ContainsSubstring("could not be saved"));
 }
 
@@ -163,7 +163,7 @@ TEST_F(ContinueTest, AFailedVideoLeavesTheOfferPausedAndSaysWhy) {
   offer.WatchRewardVideo();
   ASSERT_EQ(notices.size(), 1u);
   notices.back().OnYesButtonClicked();  // the player closes the notice
-  EXPECT_EQ(offer.pauseReason(), "No video.");
+  EXPECT_EQ(offer.pauseReason(), platform::Localization::Get(Continue::kVideoFailedKey));
   StepSeconds(6);
   EXPECT_TRUE(OfferOpen());
   EXPECT_EQ(run->death.deadStatus, DeadStatus::IDLE);

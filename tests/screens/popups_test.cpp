@@ -53,7 +53,6 @@ class PopupsTest : public testing::RunEndTest {
 // --- Message box ---
 
 TEST_F(PopupsTest, EachMessageBoxStyleShowsItsButtons) {
-  platform::Localization::LoadCsv("KEY,English\npu_rewardloadfailed_btn_ok,OK\n");
   struct Case {
     const char* name;
     MessageBoxDataModel data;
@@ -214,7 +213,7 @@ TEST_F(PopupsTest, RatingPopUpWithTwoStarsAsksForFeedback) {
   auto& rate = Popup<RatingPopUpController>(Scenes::Rate2);
   EXPECT_FALSE(rate.feedbackShown());
   TapWidget(*rate.layout(), "Panel/Rate/Stars/Star2");
-  EXPECT_EQ(rate.starLabel->text(), "pu_rate_star2");
+  EXPECT_EQ(rate.starLabel->text(), "Could be better");
   EXPECT_TRUE(rate.feedbackShown());
   EXPECT_FALSE(Shown(rate.btnSendRating));
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/catalogue/song_data_model.h"
+#include "core/config/packed_data_folder.h"
 #include "core/navigation/scene_manager.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/on_s_song.h"
@@ -18,6 +19,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "platform/ui/layout.h"
@@ -35,13 +37,9 @@ class RunEndTest : public ProfileWorldTest {
   void SetUp() override {
     ProfileWorldTest::SetUp();
     Static::countPSContinuePopup = 0;
-    platform::Localization::LoadCsv(
-        "KEY,English\n"
-        "pu_continue_supportive,Only {0} tiles to the next star!\n"
-        "pu_not_enough_diamonds,Not enough diamonds.\n"
-        "pu_rewardloadfailed_title,No video.\n"
-        "er_save_failed,Not saved.\n"
-        "maingame_highscore,Best score\n");
+    // The packed table, so the layouts' keys and the screens' texts are the game's.
+    const auto table = platform::Resources::LoadText(std::string(kBuiltinDataFolder) + "MultiLangu.csv");
+    EXPECT_TRUE(table && platform::Localization::LoadCsv(*table));
     platform::Localization::LoadAndSelect("English");
     RegisterRunEndScenes();
     platform::SceneRegistry::Instance().Register(GetSceneName(Scenes::OnManager), [this](platform::Scene& scene) {
