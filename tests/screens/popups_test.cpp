@@ -72,9 +72,15 @@ TEST_F(PopupsTest, EachMessageBoxStyleShowsItsButtons) {
     EXPECT_EQ(box.lbMessage->text(), c.data.message);
     EXPECT_EQ(Shown(box.btnYes), c.yes);
     EXPECT_EQ(Shown(box.btnNo), c.no);
-    if (c.yes) EXPECT_EQ(box.lbYes->text(), c.yesText);
-    if (c.yes && !c.no) EXPECT_FLOAT_EQ(box.btnYes->localPosition().x, 0);  // alone: centred
-    if (c.yes && c.no) EXPECT_LT(box.btnNo->localPosition().x, box.btnYes->localPosition().x);
+    if (c.yes) {
+      EXPECT_EQ(box.lbYes->text(), c.yesText);
+    }
+    if (c.yes && !c.no) {
+      EXPECT_FLOAT_EQ(box.btnYes->localPosition().x, 0);  // alone: centred
+    }
+    if (c.yes && c.no) {
+      EXPECT_LT(box.btnNo->localPosition().x, box.btnYes->localPosition().x);
+    }
     stack().CloseTop(false);
   }
   EXPECT_EQ(MessageBoxDataModel().style, PopUpStyle::OK);
