@@ -13,6 +13,7 @@
 #include "screens/home/main_menu_controller.h"
 #include "screens/home/swich_menu_controller.h"
 #include "screens/screen_fitter.h"
+#include "screens/settings/setting_scene_controller.h"
 #include "screens/songlist/song_list_scene_controller.h"
 
 namespace tilefall {
@@ -60,7 +61,8 @@ void BuildHome(platform::Scene& scene) {
   battle->AddComponent<BattleHomeController>()->Build();
   GameObject* songs = AddPanel(*root, GroupHomeSceneType::SongList, view);
   songs->AddComponent<SongListSceneController>()->Build();
-  GameObject* settings = AddPanel(*root, GroupHomeSceneType::SettingUI, view);  // its contents come with the settings panel
+  GameObject* settings = AddPanel(*root, GroupHomeSceneType::SettingUI, view);
+  settings->AddComponent<SettingSceneController>()->Build();
   fitter->viewSized = {battle, songs, settings};
 }
 

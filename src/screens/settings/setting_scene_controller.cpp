@@ -26,6 +26,7 @@
 #include "platform/ui/ui_toggle.h"
 #include "screens/audio_background.h"
 #include "screens/home/group_home_scene_manager.h"
+#include "screens/home/panel_animations.h"
 #include "services/analytics/analytics_helper.h"
 
 namespace tilefall {
@@ -33,8 +34,6 @@ namespace {
 
 using platform::GameObject;
 
-constexpr float kSlideSeconds = 0.25f;
-constexpr float kSlideDistance = 1080;
 constexpr float kBeatPulseSeconds = 0.15f;
 
 void SetShown(GameObject* object, bool shown) {
@@ -90,16 +89,9 @@ bool SettingSceneController::Build() {
   beat = layout_->Find("Calibration/Panel/Beat");
   SetShown(calibrationPanel, false);
 
-  GameObject& root = layout_->gameObject();
-  animator = root.AddComponent<platform::UIAnimator>();
-  animator->AddClip("showtoleft", kSlideSeconds, [&root](float t) {
-    auto p = root.localPosition();
-    root.SetLocalPosition({kSlideDistance * (1 - t), p.y, p.z});
-  });
-  animator->AddClip("hidetoright", kSlideSeconds, [&root](float t) {
-    auto p = root.localPosition();
-    root.SetLocalPosition({kSlideDistance * t, p.y, p.z});
-  });
+  // The home panels' own enter and leave clips.
+  animator = layout_->gameObject().AddComponent<platform::UIAnimator>();
+  AddPanelClips(*animator, layout_->gameObject());
 
   if (VersionLabel) {
     const auto& version = GetSeams().versionText;
