@@ -61,7 +61,7 @@ bool RatingPopUpController::Build() {
     if (!option.toggle) return false;
     listRatingOption.push_back(option);
   }
-  if (ratePanel) rateRestY_ = ratePanel->localPosition().y;
+  rateButton_ = layout_->Find("Panel/Rate/RateButton");
   return ratePanel && feedbackPanel && btnSendRating && thankyou && starLabel;
 }
 
@@ -73,6 +73,7 @@ void RatingPopUpController::OnEnable() {
 
 void RatingPopUpController::OnShown() {
   SetShown(ratePanel, true);
+  SetShown(rateButton_, true);
   SetShown(feedbackPanel, false);
   SetShown(thankyou, false);
   SetShown(btnSendRating, false);
@@ -112,13 +113,8 @@ void RatingPopUpController::OpenStoreLater() {
 
 void RatingPopUpController::ShowFeedbackOptions() {
   if (feedbackShown()) return;
-  // The stars rise and the options fade in below them.
-  platform::GameObject* rate = ratePanel;
-  const float from = rate->localPosition().y;
-  platform::Tweens::Float(from, rateRestY_ + kRateRise, kFadeSeconds, [rate](float y) {
-    auto p = rate->localPosition();
-    rate->SetLocalPosition({p.x, y, p.z});
-  }).BindTo(rate);
+  // The rate button gives way and the options fade in below the stars.
+  if (rateButton_) rateButton_->SetActive(false);
   SetShown(feedbackPanel, true);
   SetAlpha(feedbackPanel, 0);
   platform::GameObject* feedback = feedbackPanel;

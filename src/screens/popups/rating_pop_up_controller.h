@@ -30,7 +30,6 @@ class RatingPopUpController : public PopupController {
   static constexpr float kFadeSeconds = 0.25f;
   static constexpr float kStoreDelay = 0.5f;
   static constexpr float kThanksSeconds = 1.5f;
-  static constexpr float kRateRise = 240;  // the stars move up as the options come in
 
   // A feedback option: a toggle with a label; its comment is the label's text.
   struct RatingOption {
@@ -70,7 +69,7 @@ class RatingPopUpController : public PopupController {
   void FadeSendButton(float to);
   void OpenStoreLater();
 
-  float rateRestY_ = 0;
+  platform::GameObject* rateButton_ = nullptr;
 };
 
 }  // namespace tilefall

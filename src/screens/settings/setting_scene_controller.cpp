@@ -74,7 +74,7 @@ bool SettingSceneController::Build() {
   layout_ = platform::Layout::Load(kLayout, gameObject(), handlers);
   if (!layout_) return false;
 
-  musicState = layout_->Find<platform::UILabel>("Rows/Music/Button/State");
+  musicState = layout_->Find<platform::UILabel>("Rows/Music/State");
   musicOn = layout_->Find("Rows/Music/Button/On");
   musicOff = layout_->Find("Rows/Music/Button/Off");
   soundToggle = layout_->Find<platform::UIToggle>("Rows/Sound/Toggle");
