@@ -12,6 +12,7 @@
 #include "platform/audio/headless_audio_player.h"
 #include "profile/high_score_manager.h"
 #include "run_end_fixture.h"
+#include "screens/run_end_state.h"
 #include "screens/runend/continue.h"
 #include "screens/runend/result.h"
 
@@ -44,6 +45,12 @@ class WholeRunTest : public testing::RunEndTest {
     return {s.x, s.y};
   }
 
+  static std::string Fact(const std::string& name) {
+    for (const auto& [key, value] : RunEndStateFacts())
+      if (key == name) return value;
+    return "(none)";
+  }
+
   platform::HeadlessAudioPlayer player;
   PlayerRunAudio runAudio{player};
 };
@@ -65,6 +72,7 @@ TEST_F(WholeRunTest, DieContinueForDiamondsDieAgainGiveUpResultAndHome) {
   auto* offer = Top<Continue>();
   ASSERT_NE(offer, nullptr);
   EXPECT_EQ(offer->priceToContinue, 5);
+  EXPECT_EQ(Fact("continue.price"), "5");
   TapWidget(*offer->layout(), "Panel/Pay");
   EXPECT_EQ(Diamonds(), 45);
   EXPECT_EQ(m->death.deadStatus, DeadStatus::REVIVED);
@@ -94,6 +102,9 @@ TEST_F(WholeRunTest, DieContinueForDiamondsDieAgainGiveUpResultAndHome) {
   EXPECT_EQ(HighScoreManager::Instance().GetHighScore("twinkle", ScoreType::Score), score);
   StepSeconds(1.5);
   EXPECT_EQ(result->lbScore->text(), std::to_string(score));
+  EXPECT_EQ(Fact("result.score"), std::to_string(score));
+  EXPECT_EQ(Fact("result.reward"), std::to_string(reward));
+  EXPECT_EQ(Fact("result.newBest"), "true");
   TapWidget(*result->layout(), "Buttons/Home");
   EXPECT_EQ(stack().TopSceneName(), "Music_");
   EXPECT_EQ(Static::countPSContinuePopup, 0);
