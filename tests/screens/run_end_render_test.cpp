@@ -102,6 +102,16 @@ TEST_F(RunEndRenderTest, TheContinueOfferOverADeadRun) {
   EXPECT_EQ(Magenta(), 0);
   EXPECT_GT(Gold(), 40);   // the countdown ring
   EXPECT_GT(Green(), 40);  // the pay button
+
+  // Too few diamonds: the countdown stops and the reason shows in red.
+  ProfileHelper::Instance().SetCurrentDiamond(2);
+  auto* offer = dynamic_cast<Continue*>(platform::ScreenStackManager::Instance().Top());
+  ASSERT_NE(offer, nullptr);
+  offer->ContinueGame();
+  StepSeconds(0.3);
+  Draw("continue_paused_540x960");
+  EXPECT_EQ(Magenta(), 0);
+  EXPECT_GT(Count([](SDL_Color c) { return c.r > 200 && c.g < 130 && c.b < 130; }), 10);
 }
 
 TEST_F(RunEndRenderTest, TheResultScreenUnderTheMenuBar) {
