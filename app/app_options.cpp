@@ -32,6 +32,8 @@ std::variant<AppOptions, int> ParseOptions(int argc, char** argv) {
   app.add_option("--play", options.playStoreId, "Go straight into a run of the packed song STOREID")
       ->type_name("STOREID")
       ->check(cli::NonEmpty());
+  app.add_flag("--realtime", options.realtime,
+               "Headless: keep frames to the wall clock (default: frames of 1/60 s as fast as they can run)");
   app.add_option("--state-file", options.stateFile,
                  "Keep FILE up to date with the game's state (screens, controls, profile, run)")
       ->type_name("FILE")

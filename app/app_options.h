@@ -17,6 +17,7 @@ struct AppOptions {
   bool noFocusPause = false;  // the window keeps running when it loses the focus
   std::string playStoreId;    // --play: a packed song to go straight into
   std::string stateFile;      // --state-file: where the game reports its state
+  bool realtime = false;      // headless frames keep to the wall clock instead of running flat out
 };
 
 // The options, or the exit code to end with at once: 0 after --help or --version,

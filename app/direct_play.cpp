@@ -68,6 +68,10 @@ class HeadlessStartWatch final : public platform::Component {
 
 }  // namespace
 
+bool DirectPlay::IsPackedSong(const std::string& storeId, std::string& error) {
+  return FindPackedSong(storeId, error) != nullptr;
+}
+
 std::unique_ptr<DirectPlay> DirectPlay::Start(const std::string& storeId, std::string& error) {
   const auto record = FindPackedSong(storeId, error);
   if (!record) return nullptr;

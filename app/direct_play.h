@@ -27,6 +27,8 @@ class DirectPlay {
   // the song. Null, with `error` saying why, when the song is unknown or its chart
   // or packed audio cannot be had (headless: also without network for a download).
   static std::unique_ptr<DirectPlay> Start(const std::string& storeId, std::string& error);
+  // Whether `storeId` names a song of the packed catalogue; false with `error` saying why.
+  static bool IsPackedSong(const std::string& storeId, std::string& error);
   // Ends the run when its scene is still there, then lets the audio go.
   ~DirectPlay();
 

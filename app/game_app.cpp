@@ -1,24 +1,29 @@
 #include "game_app.h"
 
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <memory>
 #include <optional>
 
 #include "cli/command_line.h"
+#include "composition_root.h"
+#include "core/files/atomic_file.h"
 #include "direct_play.h"
-#include "gameplay/lane_touch_point.h"
 #include "gameplay/player_bot.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
-#include "platform/keyboard_lanes.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/renderer.h"
 #include "platform/sdl_window.h"
+#include "platform/web/web_request.h"
 #include "quit_signals.h"
+#include "screens/splash/splash_screen_controller.h"
 #include "session_end.h"
 #include "startup_checks.h"
+#include "state_file.h"
 
 namespace tilefall::app {
 
@@ -27,6 +32,16 @@ using namespace tilefall::platform;
 namespace {
 
 constexpr const char* kProgram = "tilefall";
+constexpr double kFixedFrameSeconds = 1.0 / 60;
+constexpr int kFixedFrameRate = 60;
+// The headless output a state file measures against: the window's default size.
+constexpr int kHeadlessWidth = 540;
+constexpr int kHeadlessHeight = 960;
+
+std::string WallMilliseconds(std::chrono::steady_clock::time_point since) {
+  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+  return std::to_string(static_cast<long>(std::lround(ms))) + " ms";
+}
 
 // The first thing that stands in the way of starting, if any.
 std::optional<std::string> StartupProblem(const AppOptions& options) {
@@ -69,8 +84,6 @@ std::optional<std::string> OpenOutput(const AppOptions& options, Output& output)
 // The objects that live for the whole session, made before the first frame.
 void AddSessionObjects(const AppOptions& options) {
   Engine& engine = Engine::Instance();
-  // Lane keys play the running field at its touch line.
-  KeyboardLanes::GetSeams().lanePoint = TouchLinePoint;
   if (options.autoplay) {
     // The bot plays whichever run is on, through the same touches a player makes.
     GameObject* bot = engine.CreateObject("[PlayerBot]");
@@ -89,16 +102,27 @@ std::optional<std::string> QuitReason(const AppOptions& options, int64_t frame) 
 
 }  // namespace
 
+bool UsesFixedFrames(const AppOptions& options) { return options.headless && !options.realtime; }
+
 FrameLoopEnd RunFrameLoop(const AppOptions& options, const SdlWindow* window) {
   Engine& engine = Engine::Instance();
+  const bool fixedFrames = UsesFixedFrames(options) && engine.UsesManualClock();
   FrameLimiter limiter;
   FrameLoopEnd end;
   std::optional<std::string> reason;
   while (!(reason = QuitReason(options, end.frames))) {
-    // A display that paces presents sets the rhythm, unless the game asks for fewer frames.
-    const bool displayPaces = window && window->vsync() && Application::targetFrameRate() >= 60;
-    if (!displayPaces) limiter.WaitForNextFrame(Application::targetFrameRate());
-    engine.Step();
+    if (fixedFrames) {
+      // Every frame is 1/60 s of engine time, real time included, run as fast as
+      // it can. While a request to the outside is pending the frames keep to the
+      // wall clock, so its time-out is not used up by fast frames.
+      if (platform::WebClient::PendingCount() > 0) limiter.WaitForNextFrame(kFixedFrameRate);
+      engine.Step(kFixedFrameSeconds);
+    } else {
+      // A display that paces presents sets the rhythm, unless the game asks for fewer frames.
+      const bool displayPaces = window && window->vsync() && Application::targetFrameRate() >= 60;
+      if (!displayPaces) limiter.WaitForNextFrame(Application::targetFrameRate());
+      engine.Step();
+    }
     ++end.frames;
   }
   end.reason = std::move(*reason);
@@ -106,38 +130,74 @@ FrameLoopEnd RunFrameLoop(const AppOptions& options, const SdlWindow* window) {
 }
 
 int RunGame(const AppOptions& options) {
+  const auto started = std::chrono::steady_clock::now();
   Application::SetAssetsPath(options.assetsDir);
   if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
   Application::SetHeadless(options.headless);
   Application::SetNoFocusPause(options.noFocusPause);
   if (auto problem = StartupProblem(options)) return cli::ReportFailure(kProgram, *problem);
   Debug::SetLogFile(Application::persistentDataPath() + "/tilefall.log");
+  if (const int removed = AtomicFile::RemoveStaleTemporaries(Application::persistentDataPath()))
+    Debug::Log("Removed " + std::to_string(removed) + " temporary file(s) left by an interrupted write");
   InstallQuitSignals();
-  Engine::Instance().UseRealClock();
+  if (!UsesFixedFrames(options)) Engine::Instance().UseRealClock();
 
   Output output;
   if (auto problem = OpenOutput(options, output)) return cli::ReportFailure(kProgram, *problem);
+  Renderer* renderer = output.renderer;
+  ComposeGame(GameHost{[renderer] { return renderer->CapturePng(); }});
   AddSessionObjects(options);
+
+  std::unique_ptr<StateFile> stateFile;
+  if (!options.stateFile.empty()) {
+    SdlWindow* window = output.window.get();
+    stateFile = std::make_unique<StateFile>(options.stateFile, [window] {
+      return window ? window->PointViewport() : DesignViewport::FitScreen(kHeadlessWidth, kHeadlessHeight);
+    });
+  }
+
+  // --play: the same start-up, then the song's run where the home screen would open.
   std::unique_ptr<DirectPlay> directPlay;
+  int code = 0;
   if (!options.playStoreId.empty()) {
-    std::string error;
-    directPlay = DirectPlay::Start(options.playStoreId, error);
-    if (!directPlay) {
+    // A song that is not there ends the game before start-up, with one line.
+    if (std::string error; !DirectPlay::IsPackedSong(options.playStoreId, error)) {
       Engine::ResetWorld();
       return cli::ReportFailure(kProgram, "Cannot play " + options.playStoreId + ": " + error);
     }
+    SplashScreenController::FirstScreenOverride() = [&options, &directPlay, &code] {
+      std::string error;
+      directPlay = DirectPlay::Start(options.playStoreId, error);
+      if (!directPlay) {
+        code = cli::ReportFailure(kProgram, "Cannot play " + options.playStoreId + ": " + error);
+        Application::Quit();
+      }
+    };
   }
+  StartFirstScene();
 
-  Debug::Log("Tilefall started");
+  Debug::Log("Tilefall started in " + WallMilliseconds(started));
+  bool firstFrameLogged = false;
+  const Engine::HookId firstFrame = Engine::Instance().AddHook(FrameStage::Render, [&] {
+    if (firstFrameLogged) return;
+    firstFrameLogged = true;
+    Debug::Log("First frame drawn " + WallMilliseconds(started) + " after start");
+  });
   const FrameLoopEnd end = RunFrameLoop(options, output.window.get());
+  Engine::Instance().RemoveHook(firstFrame);
 
-  int code = 0;
   if (!options.screenshot.empty() && !output.renderer->CaptureScreenshot(options.screenshot.c_str())) {
     Debug::LogError("Cannot write the screenshot " + options.screenshot);
     code = cli::kExitFailure;
   }
   if (directPlay && directPlay->failed()) code = cli::kExitFailure;
-  EndSession(end.reason, end.frames, [&directPlay] { directPlay.reset(); });
+  EndSession(end.reason, end.frames, [&] {
+    if (stateFile) {
+      stateFile->Write();
+      stateFile.reset();
+    }
+    directPlay.reset();
+  });
   return code;
 }
 

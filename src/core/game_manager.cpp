@@ -23,8 +23,9 @@ using platform::PlayerPrefs;
 
 constexpr int kTargetFrameRate = 60;
 
-// A random identifier made once per installation and kept in the data directory.
-std::string DesktopDeviceId() {
+}  // namespace
+
+std::string GameManager::DesktopDeviceId() {
   if (auto stored = FileUtilities::LoadFile(GameManager::kDeviceIdFile)) {
     std::string id(stored->begin(), stored->end());
     if (id.size() == 32) return id;
@@ -38,8 +39,6 @@ std::string DesktopDeviceId() {
   }
   return id;
 }
-
-}  // namespace
 
 const std::string& GameManager::ENCRYPTION_KEY() { return DeploymentSettings::Instance().dataPassword; }
 
@@ -93,7 +92,12 @@ Option& GameManager::option() {
 const std::string& GameManager::DeviceID() {
   if (!deviceIDFetched) {
     deviceIDFetched = true;
-    deviceID = GetSeams().deviceId ? GetSeams().deviceId() : DesktopDeviceId();
+    if (GetSeams().deviceId) {
+      deviceID = GetSeams().deviceId();
+    } else {
+      ReportUnwiredSeam("GameManager::Seams::deviceId");
+      deviceID = DesktopDeviceId();
+    }
   }
   return deviceID;
 }

@@ -65,6 +65,9 @@ class GameManager : public platform::SingletonMono<GameManager> {
   GameDataModel& GameData() { return *gameData; }
   Option& option();
   const std::string& DeviceID();
+  // A random identifier made once per installation and kept in the data directory:
+  // the desktop's stable device identifier.
+  static std::string DesktopDeviceId();
 
   // Start-up steps, in the order start-up calls them.
   void LoadLocalGameData();

@@ -8,4 +8,12 @@ namespace tilefall {
 
 void ReportUnwiredSeam(std::string_view seamName);
 
+// Whether `seam` is filled; when it is not, reports it (as above) and answers false.
+template <typename F>
+bool SeamWired(const F& seam, std::string_view seamName) {
+  if (seam) return true;
+  ReportUnwiredSeam(seamName);
+  return false;
+}
+
 }  // namespace tilefall

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <deque>
 
 namespace tilefall::platform {
 
@@ -18,6 +19,7 @@ struct LogState {
   std::shared_ptr<spdlog::logger> logger;
   std::shared_ptr<spdlog::sinks::sink> console;
   std::vector<LogCapture*> captures;
+  std::deque<std::string> recentErrors;
 };
 
 LogState& State() {
@@ -39,7 +41,11 @@ void Write(LogLevel level, std::string_view text) {
   switch (level) {
     case LogLevel::Info: state.logger->info("{}", text); break;
     case LogLevel::Warning: state.logger->warn("{}", text); break;
-    case LogLevel::Error: state.logger->error("{}", text); break;
+    case LogLevel::Error:
+      state.logger->error("{}", text);
+      state.recentErrors.emplace_back(text);
+      if (state.recentErrors.size() > Debug::kRecentErrors) state.recentErrors.pop_front();
+      break;
   }
 }
 
@@ -62,6 +68,11 @@ void Debug::SetLogFile(const std::string& path) {
 
 void Debug::SetConsoleEnabled(bool enabled) {
   State().console->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
+}
+
+std::vector<std::string> Debug::RecentErrors() {
+  const auto& errors = State().recentErrors;
+  return {errors.begin(), errors.end()};
 }
 
 LogCapture::LogCapture() { State().captures.push_back(this); }

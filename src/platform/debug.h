@@ -1,6 +1,7 @@
 #pragma once
 // The one logging facade of the game. Lines go to spdlog (stderr and, once set,
 // a log file in the data directory); tests attach a capture to read them back.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,11 @@ class Debug {
   static void SetLogFile(const std::string& path);
   // Silences stderr output (tests keep their output readable); captures still see every line.
   static void SetConsoleEnabled(bool enabled);
+
+  // The last errors logged in this process, oldest first (at most kRecentErrors),
+  // for the state file that support reads.
+  static constexpr size_t kRecentErrors = 10;
+  static std::vector<std::string> RecentErrors();
 };
 
 // Collects every line logged while it lives. Used by tests to assert exact texts.

@@ -88,6 +88,12 @@ Vector2 SdlWindow::WindowToDesign(Vector2 windowPoint) const {
   return viewport_.OutputToDesign({windowPoint.x * kx, windowPoint.y * ky});
 }
 
+DesignViewport SdlWindow::PointViewport() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return DesignViewport::FitScreen(w, h);
+}
+
 void SdlWindow::PumpEvents() {
   MeasureViewport();
   SDL_Event event;
@@ -107,6 +113,14 @@ void SdlWindow::RenderFrame() {
   MeasureViewport();
   scene_->Draw(viewport_.outputWidth, viewport_.outputHeight);
   SDL_RenderPresent(renderer_);
+}
+
+std::optional<std::vector<uint8_t>> SdlWindow::CapturePng() {
+  MeasureViewport();
+  scene_->Draw(viewport_.outputWidth, viewport_.outputHeight);
+  auto png = RendererPng(renderer_);
+  SDL_RenderPresent(renderer_);
+  return png;
 }
 
 bool SdlWindow::CaptureScreenshot(const char* path) {

@@ -29,6 +29,7 @@ class SdlWindow final : public Renderer {
   void PumpEvents();
   void RenderFrame() override;
   bool CaptureScreenshot(const char* path) override;
+  std::optional<std::vector<uint8_t>> CapturePng() override;
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   // Whether presenting was seen to wait for the display: then the display paces
   // the frames and the frame limiter can stand aside.
@@ -39,6 +40,9 @@ class SdlWindow final : public Renderer {
   // A window position in points (top-left origin, as SDL reports the mouse) to
   // the design screen point under it (bottom-left origin).
   Vector2 WindowToDesign(Vector2 windowPoint) const;
+  // The design screen fitted into the window's size in points: where a click
+  // (xdotool, the mouse) lands on what is drawn.
+  DesignViewport PointViewport() const;
 
  private:
   SdlWindow();

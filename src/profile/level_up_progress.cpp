@@ -12,6 +12,7 @@
 #include "platform/player_prefs.h"
 #include "profile/profile_helper.h"
 #include "services/analytics/analytics_helper.h"
+#include "core/unwired_seam.h"
 
 namespace tilefall {
 namespace {
@@ -38,7 +39,7 @@ int32_t LevelUpProgress::AddExp(const SongDataModel* song, float exp) {
   const float toNext = static_cast<float>(row->ExpNeedtoNextLevel);
   const float multiplier = row->MultiExp;
   float e = multiplier * (toNext * exp);
-  if (const auto& source = GetSeams().runStarProgress) {
+  if (const auto& source = GetSeams().runStarProgress; SeamWired(source, "LevelUpProgress::Seams::runStarProgress")) {
     if (const std::optional<int32_t> percent = source())
       e += std::ceil(multiplier * (static_cast<float>(*percent) / 100.0f * config.receivedExpForStar * toNext));
   }

@@ -18,6 +18,7 @@
 #include "profile/high_score_manager.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/social/facebook_manager.h"
+#include "core/unwired_seam.h"
 
 namespace tilefall {
 namespace {
@@ -288,19 +289,13 @@ int32_t ProfileHelper::TotalExp() const { return rawUserData ? rawUserData->tota
 
 std::vector<int32_t> ProfileHelper::AddExpForUser(int32_t expAdd, const ConfigUserLevel* table) {
   if (!rawUserData) return {};
-  if (!GetSeams().addExp) {
-    Debug::LogWarning("Profile: no level rules installed; experience not added");
-    return {};
-  }
+  if (!SeamWired(GetSeams().addExp, "ProfileHelper::Seams::addExp")) return {};  // no experience added
   return GetSeams().addExp(*rawUserData, expAdd, table);
 }
 
 int32_t ProfileHelper::SetForceLevel(int32_t level) {
   if (!rawUserData) return level;
-  if (!GetSeams().forceLevel) {
-    Debug::LogWarning("Profile: no level rules installed; level not set");
-    return level;
-  }
+  if (!SeamWired(GetSeams().forceLevel, "ProfileHelper::Seams::forceLevel")) return level;  // level not set
   const int32_t set = GetSeams().forceLevel(*rawUserData, level, GameManager::Instance().configUserLevel.get());
   SaveLocalUserData();
   return set;

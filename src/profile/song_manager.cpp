@@ -15,13 +15,17 @@
 #include "profile/profile_helper.h"
 #include "services/ads/ad_helper.h"
 #include "services/analytics/analytics_helper.h"
+#include "core/unwired_seam.h"
 
 namespace tilefall {
 namespace {
 
 using platform::PlayerPrefs;
 
-void SetNextPlayFree() { Helpers::Callback(SongManager::GetSeams().setNextPlayFree); }
+void SetNextPlayFree() {
+  if (SeamWired(SongManager::GetSeams().setNextPlayFree, "SongManager::Seams::setNextPlayFree"))
+    SongManager::GetSeams().setNextPlayFree();
+}
 
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
@@ -73,7 +77,7 @@ bool SongManager::TryToBuy(const SongPtr& song, const std::string& place, std::f
   profile.MarkUserDataChanged();  // a free song changes no balance, so nothing else would mark it
   profile.SetCurrentDiamond(balance - price);
   AnalyticsHelper::Instance().LogBuyInGameItem("Song" + song->storeID, 1, price);
-  if (GetSeams().onSongPurchased) GetSeams().onSongPurchased(price);
+  if (SeamWired(GetSeams().onSongPurchased, "SongManager::Seams::onSongPurchased")) GetSeams().onSongPurchased(price);
   AnalyticsHelper::Instance().LogPremiumSongPurchased(song->name, place);
   SetNextPlayFree();
   Helpers::Callback(onUnlocked);
@@ -85,7 +89,7 @@ void SongManager::TryToPlay(const SongPtr& song, const std::string& place, const
     Debug::LogError("SongManager: playing without a song");
     return;
   }
-  if (GetSeams().canPlaySong) GetSeams().canPlaySong();  // asked, but lives never stop a play
+  if (SeamWired(GetSeams().canPlaySong, "SongManager::Seams::canPlaySong")) GetSeams().canPlaySong();  // asked, but lives never stop a play
   if (LoadingSong) return;
   LoadingSong = true;
   GameManager::Instance().SessionData().song = song;

@@ -12,4 +12,6 @@ const SongLeaderboardSource& SongLeaderboardSource::Current() {
 
 void SongLeaderboardSource::Install(const SongLeaderboardSource* source) { installed = source; }
 
+bool SongLeaderboardSource::IsInstalled() { return installed != nullptr; }
+
 }  // namespace tilefall

@@ -25,6 +25,8 @@ class SongLeaderboardSource {
   static const SongLeaderboardSource& Current();
   // Installs `source` (not owned; it must outlive its use). nullptr restores the default.
   static void Install(const SongLeaderboardSource* source);
+  // Whether a source other than the default one is installed.
+  static bool IsInstalled();
 };
 
 // The answer when nothing else is known: thresholds 1 and 0, no best results.

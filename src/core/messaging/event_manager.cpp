@@ -1,6 +1,7 @@
 #include "core/messaging/event_manager.h"
 
 #include "platform/player_prefs.h"
+#include "core/unwired_seam.h"
 
 namespace tilefall {
 namespace {
@@ -16,7 +17,7 @@ EventManager::Seams& EventManager::GetSeams() {
 
 int32_t EventManager::socialEventVersion() {
   const auto& source = GetSeams().socialEventVersion;
-  return source ? source() : kDefaultSocialEventVersion;
+  return SeamWired(source, "EventManager::Seams::socialEventVersion") ? source() : kDefaultSocialEventVersion;
 }
 
 EventManager::EventManager()

@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "platform/player_prefs.h"
 #include "platform/screen_stack/screen_stack_manager.h"
+#include "core/unwired_seam.h"
 
 namespace tilefall {
 namespace {
@@ -31,7 +32,8 @@ SceneManager::Seams& SceneManager::GetSeams() {
 }
 
 void SceneManager::ReportOpenScene(const std::string& sceneName) {
-  if (GetSeams().reportOpenScene) GetSeams().reportOpenScene(sceneName, false);
+  if (SeamWired(GetSeams().reportOpenScene, "SceneManager::Seams::reportOpenScene"))
+    GetSeams().reportOpenScene(sceneName, false);
 }
 
 void SceneManager::Initialize() {
@@ -73,7 +75,8 @@ void SceneManager::OnProgressChangeScene(Scenes scene, std::any data) {
   const std::string name = GetSceneName(scene);
   ScreenStackManager::Instance().OpenScreen(name, std::move(data));
   ReportOpenScene(name);
-  if (scene == Scenes::Finish && GetSeams().requestInterstitial) GetSeams().requestInterstitial();
+  if (scene == Scenes::Finish && SeamWired(GetSeams().requestInterstitial, "SceneManager::Seams::requestInterstitial"))
+    GetSeams().requestInterstitial();
 }
 
 void SceneManager::OpenPopup(Scenes scene, std::any data) {

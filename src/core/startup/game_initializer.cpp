@@ -2,6 +2,7 @@
 // the entry routine.
 #include "core/startup/game_initializer.h"
 
+#include <cmath>
 #include <map>
 
 #include "core/abtest/ab_test_manager.h"
@@ -41,6 +42,22 @@ void RunSeam(const std::function<void()>& seam, const char* name) {
     ReportUnwiredSeam(name);
   }
 }
+
+const char* StepName(InitializeState step) {
+  switch (step) {
+    case InitializeState::GameStarted: return "GameStarted";
+    case InitializeState::GameVersions: return "GameVersions";
+    case InitializeState::GameConfigs: return "GameConfigs";
+    case InitializeState::GameLocalization: return "GameLocalization";
+    case InitializeState::UserData: return "UserData";
+    case InitializeState::GameStates: return "GameStates";
+    case InitializeState::GameStoreData: return "GameStoreData";
+    case InitializeState::END: break;
+  }
+  return "END";
+}
+
+std::string Milliseconds(double seconds) { return std::to_string(static_cast<long>(std::lround(seconds * 1000))) + " ms"; }
 
 // An address without its scheme and host: the static file host is a deployment
 // setting and stays out of the log.
@@ -112,6 +129,8 @@ void GameInitializer::InitializeGame() {
   gamestepInitialized.assign(NUM_INITIALIZE_STEP, false);
   running_.fill(false);
   gamestepInitialized[Index(InitializeState::GameStarted)] = true;
+  stepsStartedAt_ = RealNow();
+  stepStartedAt_.fill(stepsStartedAt_);
   Debug::Log("Initializing game...");
   stepRoutine_ = scheduler_->StartRoutine(StepRoutine());
   scheduler_->StartRoutine(EntryRoutine());
@@ -170,11 +189,15 @@ float GameInitializer::Progress() const {
 void GameInitializer::StartStep(InitializeState step, platform::Routine (GameInitializer::*routine)()) {
   if (IsStepDone(step) || IsRunning(step)) return;
   running_[Index(step)] = true;
+  stepStartedAt_[Index(step)] = RealNow();
   scheduler_->StartRoutine((this->*routine)());
 }
 
 void GameInitializer::SetDone(InitializeState step) {
   running_[Index(step)] = false;
+  const double now = RealNow();
+  Debug::Log("Start-up step " + std::string(StepName(step)) + " done in " + Milliseconds(now - stepStartedAt_[Index(step)]) +
+             " (" + Milliseconds(now - stepsStartedAt_) + " after the steps began)");
   if (Index(step) < gamestepInitialized.size()) gamestepInitialized[Index(step)] = true;
 }
 
@@ -382,6 +405,7 @@ platform::Routine GameInitializer::EntryRoutine() {
   while (!AllStepsDone()) co_await WaitForSeconds(kEntryPollSeconds);
   co_await WaitForSeconds(kEntryPollSeconds);
   entered_ = true;
+  Debug::Log("Start-up steps done in " + Milliseconds(RealNow() - stepsStartedAt_) + "; entering the game");
   if (splashScreen) splashScreen->EnterGame();
 }
 

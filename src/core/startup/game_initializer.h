@@ -130,6 +130,9 @@ class GameInitializer : public platform::Component {
   platform::RoutineScheduler* scheduler_ = nullptr;
   platform::RoutineHandle stepRoutine_ = platform::kNoRoutine;
   std::array<bool, NUM_INITIALIZE_STEP> running_{};
+  // Real time each step's routine started, and the steps as a whole, for the log.
+  std::array<double, NUM_INITIALIZE_STEP> stepStartedAt_{};
+  double stepsStartedAt_ = 0;
   LevelTable levelTable_ = LevelTable::NotRequested;
   bool gameInitLoaded_ = false;
   bool storeDataSuffixAdded_ = false;

@@ -35,6 +35,11 @@ bool OffscreenRenderer::CaptureScreenshot(const char* path) {
   return SaveRendererPng(renderer_, path);
 }
 
+std::optional<std::vector<uint8_t>> OffscreenRenderer::CapturePng() {
+  RenderFrame();
+  return RendererPng(renderer_);
+}
+
 SDL_Color OffscreenRenderer::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
   const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;

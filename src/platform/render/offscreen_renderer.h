@@ -19,6 +19,7 @@ class OffscreenRenderer final : public Renderer {
 
   void RenderFrame() override;
   bool CaptureScreenshot(const char* path) override;
+  std::optional<std::vector<uint8_t>> CapturePng() override;
 
   int width() const { return surface_->w; }
   int height() const { return surface_->h; }

@@ -9,6 +9,7 @@
 #include "platform/render/font_cache.h"
 #include "platform/render/label_painter.h"
 #include "platform/render/picture_cache.h"
+#include "platform/render/render_view.h"
 #include "platform/render/sprite_painter.h"
 #include "platform/scene.h"
 #include "platform/ui/particle_emitter.h"
@@ -89,32 +90,15 @@ void SceneRenderer::CollectObject(const GameObject& object, Scene* scene, float 
 
 // --- Views ---
 
-SceneRenderer::View SceneRenderer::CameraView(const Camera& camera) const {
-  const Camera::ViewportRect r = camera.rect();
-  View v;
-  v.clip.x = viewport_.x + static_cast<int>(std::lround(r.x * viewport_.width));
-  v.clip.w = static_cast<int>(std::lround(r.width * viewport_.width));
-  v.clip.h = static_cast<int>(std::lround(r.height * viewport_.height));
-  v.clip.y = viewport_.y + viewport_.height - static_cast<int>(std::lround(r.y * viewport_.height)) - v.clip.h;
-  v.centreX = v.clip.x + v.clip.w / 2.0f;
-  v.centreY = v.clip.y + v.clip.h / 2.0f;
-  const Vector3 eye = camera.gameObject().position();
-  v.eyeX = eye.x;
-  v.eyeY = eye.y;
-  const float height = camera.orthographicHeight();
-  v.pixelsPerUnit = height > 0 ? v.clip.h / height : 0;
-  return v;
+SceneRenderer::View SceneRenderer::FromRenderView(const RenderView& r) {
+  return View{{r.clipX, r.clipY, r.clipW, r.clipH}, r.centreX, r.centreY, r.eyeX, r.eyeY, r.pixelsPerUnit};
 }
 
-SceneRenderer::View SceneRenderer::PlainView() const {
-  View v;
-  v.clip = {viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-  v.centreX = viewport_.x + viewport_.width / 2.0f;
-  v.centreY = viewport_.y + viewport_.height / 2.0f;
-  v.eyeX = v.eyeY = 0;
-  v.pixelsPerUnit = static_cast<float>(viewport_.height) / static_cast<float>(std::max(1, viewport_.designHeight));
-  return v;
+SceneRenderer::View SceneRenderer::CameraView(const Camera& camera) const {
+  return FromRenderView(CameraRenderView(camera, viewport_));
 }
+
+SceneRenderer::View SceneRenderer::PlainView() const { return FromRenderView(PlainRenderView(viewport_)); }
 
 // --- Drawing ---
 

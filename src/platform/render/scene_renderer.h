@@ -31,6 +31,7 @@ class GameObject;
 class LabelPainter;
 class PictureCache;
 class Scene;
+struct RenderView;
 
 class SceneRenderer {
  public:
@@ -70,6 +71,7 @@ class SceneRenderer {
   void Collect();
   SDL_Rect ClipOf(const View& view, const UIScrollList& list) const;
   void CollectObject(const GameObject& object, Scene* scene, float groupAlpha, const UIScrollList* clipList);
+  static View FromRenderView(const RenderView& view);
   View CameraView(const Camera& camera) const;
   View PlainView() const;
   void DrawView(const View& view, const Scene* scene, const Camera* camera);

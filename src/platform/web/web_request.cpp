@@ -54,6 +54,10 @@ void WebRequest::Abort() {
 
 WebClient& WebClient::Instance() { return Singleton<WebClient>::Instance(); }
 
+size_t WebClient::PendingCount() {
+  return Singleton<WebClient>::IsInstanceValid() ? Singleton<WebClient>::Instance().ActiveCount() : 0;
+}
+
 WebClient::WebClient() {
   InitCurlOnce();
   multi_ = curl_multi_init();

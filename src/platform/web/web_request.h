@@ -88,6 +88,9 @@ class WebClient {
   // calls it once per frame; tests may call it directly.
   void Poll();
   size_t ActiveCount() const { return active_.size(); }
+  // Transfers still running in this world's client; 0 when no client was made.
+  // A fast headless run paces itself to the wall clock while this is above 0.
+  static size_t PendingCount();
 
   // A response larger than this fails instead of filling memory (0: no limit).
   void SetMaxResponseBytes(uint64_t bytes) { maxResponseBytes_ = bytes; }

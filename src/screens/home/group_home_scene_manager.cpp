@@ -4,6 +4,7 @@
 
 #include "core/navigation/scene_manager.h"
 #include "platform/game_object.h"
+#include "core/unwired_seam.h"
 
 namespace tilefall {
 HomePanel::~HomePanel() {
@@ -41,7 +42,7 @@ void GroupHomeSceneManager::OpenPanel(GroupHomeSceneType type) {
 
 void GroupHomeSceneManager::OpenPanelAnim(GroupHomeSceneType type) {
   if (!canChangeScene || type == currentPanel) return;
-  if (GetSeams().buttonSound) GetSeams().buttonSound();
+  if (SeamWired(GetSeams().buttonSound, "GroupHomeSceneManager::Seams::buttonSound")) GetSeams().buttonSound();
   canChangeScene = false;
   onPanelChange.Invoke(type);
   StartRoutine(SwitchAfterLeaveAnimation(type));

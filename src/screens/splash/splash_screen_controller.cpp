@@ -6,6 +6,7 @@
 #include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
+#include "platform/singleton_registry.h"
 #include "platform/tween/tween_runner.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/localization.h"
@@ -147,12 +148,21 @@ void SplashScreenController::HideRetryButton() {
 
 // --- Into the game ---
 
+std::function<void()>& SplashScreenController::FirstScreenOverride() {
+  static platform::WorldScoped<std::function<void()>> override;
+  return override.get();
+}
+
 void SplashScreenController::StartGame() {
   if (entered_) return;
   entered_ = true;
   SceneManager& scenes = SceneManager::Instance();
   scenes.LoadMenu();
   SongManager::Instance().LoadFirstSong();
+  if (const auto& first = FirstScreenOverride()) {
+    first();
+    return;
+  }
   scenes.OpenScene(Scenes::Music_, GroupHomeSceneType::SongList, false);
 }
 

@@ -8,6 +8,8 @@
 // by path below the scene's root: "Splash/Message", "Splash/Retry",
 // "Splash/Loading", "Splash/Progress". The retry button calls the handler
 // "RetryLastInitialization".
+#include <functional>
+
 #include "core/startup/splash_screen_view.h"
 #include "platform/routine.h"
 #include "platform/screen_stack/screen_controller.h"
@@ -54,6 +56,11 @@ class SplashScreenController : public platform::ScreenController, public SplashS
 
   void SplashScreenFinished() { StartGame(); }
   void StartGame();
+
+  // What opens once the steps are done instead of the home screen (the game's
+  // --play opens a song's run); empty: the home screen on its song list. Set by
+  // the composition root; a world reset empties it.
+  static std::function<void()>& FirstScreenOverride();
 
   void OnShown() override;
   // The back key does not close the first screen.

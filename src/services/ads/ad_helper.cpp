@@ -8,6 +8,7 @@
 #include "platform/singleton.h"
 #include "services/ads/ads_vorlisk.h"
 #include "services/analytics/analytics_helper.h"
+#include "core/unwired_seam.h"
 
 namespace tilefall {
 namespace {
@@ -82,24 +83,23 @@ double AdHelper::Now() { return platform::Time::realtimeSinceStartup(); }
 
 std::string AdHelper::Localize(const std::string& key) const {
   const auto& localize = GetSeams().localize;
-  return localize ? localize(key) : key;
+  return SeamWired(localize, "AdHelper::Seams::localize") ? localize(key) : key;
 }
 
 void AdHelper::SceneLoading(bool visible) {
-  if (GetSeams().setSceneLoading) GetSeams().setSceneLoading(visible);
+  if (SeamWired(GetSeams().setSceneLoading, "AdHelper::Seams::setSceneLoading")) GetSeams().setSceneLoading(visible);
 }
 
 void AdHelper::HideStackLoading() {
-  if (GetSeams().hideStackLoading) GetSeams().hideStackLoading();
+  if (SeamWired(GetSeams().hideStackLoading, "AdHelper::Seams::hideStackLoading")) GetSeams().hideStackLoading();
 }
 
 void AdHelper::OpenNotice(AdNoticeData data) {
-  if (GetSeams().openNotice) {
+  if (SeamWired(GetSeams().openNotice, "AdHelper::Seams::openNotice")) {
     GetSeams().openNotice(data);
     return;
   }
   // Without a notice to press, the requester would never hear of the failure.
-  Debug::LogWarning("Ads - No notice popup wired, reporting the failure at once");
   if (data.OnYesButtonClicked) data.OnYesButtonClicked();
 }
 
@@ -109,7 +109,9 @@ void AdHelper::HideVideoRewardAdsProgress() { SceneLoading(false); }
 // --- Interstitials ---
 
 void AdHelper::ShowInterstitial() {
-  if (GetSeams().currentScene && GetSeams().currentScene() == Scenes::OnManager) {
+  // Without the current scene gameplay cannot be told apart: no interstitial then.
+  if (!SeamWired(GetSeams().currentScene, "AdHelper::Seams::currentScene")) return;
+  if (GetSeams().currentScene() == Scenes::OnManager) {
     Debug::Log("Ads - Avoid showing ad in gameplay");
     return;
   }
@@ -152,8 +154,9 @@ void AdHelper::OnRewardVideoWatched() {
   AnalyticsHelper::Instance().LogRewardVideoWatched(AdsVorlisk::kProviderName);
   skipNextInterstitial = true;
   const Seams& seams = GetSeams();
-  if (typeReward == RewardType::Ruby && seams.addDiamonds)
-    seams.addDiamonds(seams.videoAdsReward ? seams.videoAdsReward() : kDefaultVideoAdsReward);
+  if (typeReward == RewardType::Ruby && SeamWired(seams.addDiamonds, "AdHelper::Seams::addDiamonds"))
+    seams.addDiamonds(SeamWired(seams.videoAdsReward, "AdHelper::Seams::videoAdsReward") ? seams.videoAdsReward()
+                                                                                         : kDefaultVideoAdsReward);
   if (auto watched = onRewardVideoWatched) watched();
 }
 
@@ -222,7 +225,9 @@ void AdHelper::OnAdsProviderInitialized() {
   if (nInitializedAdsProviders < static_cast<int>(adsProviders.size())) return;
   Debug::Log("Ads - Making lists of interstitial and rewarded video providers in preferred order");
   const std::vector<std::string> order =
-      GetSeams().adsProvidersOrder ? GetSeams().adsProvidersOrder() : std::vector<std::string>{"Quellin", "Tarnwell"};
+      SeamWired(GetSeams().adsProvidersOrder, "AdHelper::Seams::adsProvidersOrder")
+          ? GetSeams().adsProvidersOrder()
+          : std::vector<std::string>{"Quellin", "Tarnwell"};
   for (const auto& name : order) {
     auto found = adsProviders.find(name);
     if (found == adsProviders.end()) {

@@ -84,7 +84,7 @@ class AdHelper : public platform::Component {
   // live above this layer. Filled by the composition root and tests; a world
   // reset empties them; an unset one is skipped unless its line says otherwise.
   struct Seams {
-    std::function<Scenes()> currentScene;              // the scene navigation's current screen; unset: never gameplay
+    std::function<Scenes()> currentScene;              // the scene navigation's current screen; unset: no interstitial
     std::function<void(bool)> setSceneLoading;         // the scene navigation's loading overlay (SetLoadingVisible)
     std::function<void()> hideStackLoading;            // the screen stack's own hide-loading operation (not forced)
     std::function<void(const AdNoticeData&)> openNotice;  // opens the "Notice" popup with this data

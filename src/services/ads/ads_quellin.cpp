@@ -7,6 +7,7 @@
 #include "core/config/game_config_model.h"
 #include "platform/debug.h"
 #include "platform/singleton.h"
+#include "core/unwired_seam.h"
 
 namespace tilefall {
 
@@ -22,13 +23,15 @@ platform::Routine AdsQuellin::Initialize() {
   Debug::Log("Ads - Initializing Quellin");
   active = false;
   const Seams& seams = GetSeams();
-  while (!(seams.geolocationLoaded && seams.geolocationLoaded()))
+  if (!SeamWired(seams.geolocationLoaded, "AdsQuellin::Seams::geolocationLoaded")) co_return;
+  while (!seams.geolocationLoaded())
     co_await platform::WaitForSeconds(kGeolocationPollSeconds);
   try {
-    std::string code = seams.countryCode ? seams.countryCode() : std::string();
+    std::string code = SeamWired(seams.countryCode, "AdsQuellin::Seams::countryCode") ? seams.countryCode() : std::string();
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::toupper(c); });
     const std::vector<std::string> regions =
-        seams.listRegionQuellin ? seams.listRegionQuellin() : GameConfigModel{}.listRegionQuellin;
+        SeamWired(seams.listRegionQuellin, "AdsQuellin::Seams::listRegionQuellin") ? seams.listRegionQuellin()
+                                                                                  : GameConfigModel{}.listRegionQuellin;
     active = std::find(regions.begin(), regions.end(), code) != regions.end();
     if (active) {
       Debug::Log("Ads - Quellin is active for " + code);

@@ -21,6 +21,7 @@ class AdsVorlisk : public platform::SingletonMono<AdsVorlisk> {
   // a network after start initialises it at once.
   void SetAdNetwork(std::shared_ptr<AdNetwork> network);
   AdNetwork& Network();  // the set network, or the stand-in
+  bool HasAdNetwork() const { return network_ != nullptr; }
   void SetAdUnitIds(std::string interstitialAdId, std::string rewardedAdId);
   const std::string& InterstitialAdId() const { return interstitialAdId; }
   const std::string& RewardedAdId() const { return rewardedAdId; }

@@ -8,6 +8,7 @@
 #include "services/analytics/engine_analytics.h"
 #include "services/social/facebook_manager.h"
 #include "services/social/social_sdk.h"
+#include "core/unwired_seam.h"
 
 namespace tilefall {
 namespace {
@@ -110,7 +111,7 @@ AnalyticsHelper::Seams& AnalyticsHelper::GetSeams() {
 
 std::string AnalyticsHelper::GetSingleMode() const {
   const auto& isEndless = GetSeams().isEndless;
-  return isEndless && isEndless() ? "Endless" : "Normal";
+  return SeamWired(isEndless, "AnalyticsHelper::Seams::isEndless") && isEndless() ? "Endless" : "Normal";
 }
 
 // --- Events of the game's flows ---
@@ -147,7 +148,7 @@ void AnalyticsHelper::LogLevelUp(int32_t level, int32_t plays, int32_t days, int
                                  int32_t premiumSongs, int32_t normalBattles, int32_t friendBattles,
                                  int32_t paidForPremium, int32_t paidForLives, int32_t paidForContinue) {
   const auto& currentDiamond = GetSeams().currentDiamond;
-  const int32_t diamonds = currentDiamond ? currentDiamond() : 0;
+  const int32_t diamonds = SeamWired(currentDiamond, "AnalyticsHelper::Seams::currentDiamond") ? currentDiamond() : 0;
   SendWith("Level Up - " + std::to_string(level), {{"level", level},
                                                    {"plays", plays},
                                                    {"days", days},
@@ -264,7 +265,8 @@ void AnalyticsHelper::LogOnlineSongStart(const std::string& s) {
 
 void AnalyticsHelper::LogBattlePlayerInfo(int32_t userLevel, int32_t songId) {
   const auto& songLevelToUnlock = GetSeams().songLevelToUnlock;
-  const std::optional<int32_t> levelToUnlock = songLevelToUnlock ? songLevelToUnlock(songId) : std::nullopt;
+  const std::optional<int32_t> levelToUnlock =
+      SeamWired(songLevelToUnlock, "AnalyticsHelper::Seams::songLevelToUnlock") ? songLevelToUnlock(songId) : std::nullopt;
   if (!levelToUnlock) return;
   // In 64 bits: a far-off level must not wrap around.
   const int64_t range = std::max<int64_t>(0, int64_t{*levelToUnlock} - int64_t{userLevel});
@@ -273,7 +275,9 @@ void AnalyticsHelper::LogBattlePlayerInfo(int32_t userLevel, int32_t songId) {
 
 void AnalyticsHelper::LogBattlePointRange(int32_t score) {
   SendWith("MP Player Score Range" + BattleScoreBucket(score),
-           {{"Song", GetSeams().currentSongName ? GetSeams().currentSongName() : std::string()}});
+           {{"Song", SeamWired(GetSeams().currentSongName, "AnalyticsHelper::Seams::currentSongName")
+                         ? GetSeams().currentSongName()
+                         : std::string()}});
 }
 
 void AnalyticsHelper::LogLeaderboardOpen(const std::string& place) { SendWith("Leaderboard Open", {{"Place", place}}); }

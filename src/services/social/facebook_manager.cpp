@@ -4,6 +4,7 @@
 
 #include "core/messaging/message_bus.h"
 #include "platform/debug.h"
+#include "core/unwired_seam.h"
 
 namespace tilefall {
 
@@ -101,7 +102,8 @@ void FacebookManager::HandleProfileAnswer(const SocialResultPtr& result) {
   }
   if (found) {
     isUserInfoAvailable_ = true;
-    if (GetSeams().onUserInfoReceived) GetSeams().onUserInfoReceived();
+    if (SeamWired(GetSeams().onUserInfoReceived, "FacebookManager::Seams::onUserInfoReceived"))
+      GetSeams().onUserInfoReceived();
   }
 }
 
@@ -204,7 +206,8 @@ platform::Routine FacebookManager::ShareFeedWithScreenShotWait(std::string messa
 platform::Routine FacebookManager::ShareScreenRoutine(RgbImage texture, std::string message, UploadCallback callback) {
   co_await platform::WaitForSeconds(kShareScreenDelay);
   const auto& encode = GetSeams().encodePng;
-  std::optional<std::vector<uint8_t>> png = encode ? encode(texture) : std::nullopt;
+  std::optional<std::vector<uint8_t>> png =
+      SeamWired(encode, "FacebookManager::Seams::encodePng") ? encode(texture) : std::nullopt;
   if (!png) {
     Debug::LogError("Share photo: the picture cannot be encoded as PNG");
     if (callback) callback(false);
@@ -216,7 +219,8 @@ platform::Routine FacebookManager::ShareScreenRoutine(RgbImage texture, std::str
 platform::Routine FacebookManager::TakeScreenshotToFeed(std::string message, UploadCallback callback) {
   co_await platform::EndOfFrame();
   const auto& capture = GetSeams().captureScreenPng;
-  std::optional<std::vector<uint8_t>> png = capture ? capture() : std::nullopt;
+  std::optional<std::vector<uint8_t>> png =
+      SeamWired(capture, "FacebookManager::Seams::captureScreenPng") ? capture() : std::nullopt;
   if (!png) {
     Debug::LogError("Share photo: the screen cannot be captured");
     if (callback) callback(false);

@@ -1,0 +1,291 @@
+// Sections: the seams by layer (navigation, ads, analytics, messaging and
+// catalogue, profile, screens, social, start-up), the scenes, the first scene,
+// the inventory of seams.
+#include "composition_root.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/catalogue/song_leaderboard_source.h"
+#include "core/config/deployment_settings.h"
+#include "core/game_manager.h"
+#include "core/geolocation/geo_location_manager.h"
+#include "core/messaging/event_manager.h"
+#include "core/navigation/scene_manager.h"
+#include "core/navigation/tilefall_scene_manager.h"
+#include "core/startup/game_initializer.h"
+#include "core/abtest/ab_test_manager.h"
+#include "gameplay/on_manager.h"
+#include "platform/audio/effect_player.h"
+#include "platform/debug.h"
+#include "platform/engine.h"
+#include "platform/keyboard_lanes.h"
+#include "platform/render/screenshot.h"
+#include "platform/scene.h"
+#include "platform/screen_stack/screen_stack_manager.h"
+#include "platform/ui/localization.h"
+#include "gameplay/lane_touch_point.h"
+#include "profile/daily_reward_manager.h"
+#include "profile/level_up_progress.h"
+#include "profile/level_up_rule.h"
+#include "profile/lives_manager.h"
+#include "profile/profile_helper.h"
+#include "profile/song_manager.h"
+#include "screens/home/group_home_scene_manager.h"
+#include "screens/popups/choose_language_pop_up.h"
+#include "screens/splash/splash_screen_controller.h"
+#include "screens/splash/startup_wiring.h"
+#include "services/ads/ad_helper.h"
+#include "services/ads/ads_quellin.h"
+#include "services/ads/ads_vorlisk.h"
+#include "services/ads/simulated_ad_network.h"
+#include "services/analytics/analytics_helper.h"
+#include "services/social/facebook_manager.h"
+#include "services/social/social_sdk.h"
+
+namespace tilefall::app {
+namespace {
+
+using platform::Engine;
+
+constexpr const char* kButtonSound = "button";
+
+GameConfigModel& Config() { return GameManager::Instance().GameConfigs(); }
+
+// The run on the field now, if any.
+const OnManager* CurrentRun() { return Engine::Instance().FindObjectOfType<OnManager>(); }
+
+// The run's progress from its last star to the next, 0..100 (100 once all three are reached).
+int32_t PercentToNextStar(const OnManager& run) {
+  const int perStar = run.noteCount() / 3;
+  if (perStar <= 0 || run.nStars >= 3) return 100;
+  const int into = run.nTiles - run.nStars * perStar;
+  return std::clamp(into * 100 / perStar, 0, 100);
+}
+
+// --- Navigation ---
+
+void WireNavigation() {
+  auto& scenes = SceneManager::GetSeams();
+  scenes.reportOpenScene = [](const std::string& name, bool userAction) {
+    AnalyticsHelper::Instance().LogOpenScene(name, userAction);
+  };
+  scenes.requestInterstitial = [] {
+    if (AdHelper* ads = AdHelper::Instance()) ads->ShowInterstitial();
+  };
+}
+
+// --- Ads ---
+
+void WireAds() {
+  auto& ads = AdHelper::GetSeams();
+  ads.currentScene = [] { return SceneManager::Instance().CurrentScene(); };
+  ads.setSceneLoading = [](bool visible) { SceneManager::Instance().SetLoadingVisible(visible); };
+  ads.hideStackLoading = [] { platform::ScreenStackManager::Instance().loadingOverlay().Hide(); };
+  ads.openNotice = [](const AdNoticeData& notice) { SceneManager::Instance().OpenPopup(Scenes::Notice, notice); };
+  ads.localize = [](const std::string& key) { return platform::Localization::Get(key); };
+  ads.addDiamonds = [](int32_t diamonds) {
+    ProfileHelper& profile = ProfileHelper::Instance();
+    profile.SetCurrentDiamond(profile.CurrentDiamond() + diamonds);
+  };
+  ads.videoAdsReward = [] { return Config().videoAdsReward; };
+  ads.adsProvidersOrder = [] { return Config().adsProviders; };
+
+  auto& region = AdsQuellin::GetSeams();
+  region.geolocationLoaded = [] { return GeoLocationManager::Instance().IsLoaded(); };
+  region.countryCode = [] {
+    const auto code = GeoLocationManager::Instance().CountryCode();
+    return code && code->countryCode ? *code->countryCode : std::string();
+  };
+  region.listRegionQuellin = [] { return Config().listRegionQuellin; };
+
+  // The desktop's ad network: the simulated one, tuned by the deployment settings.
+  const DeploymentSettings& deployment = DeploymentSettings::Instance();
+  AdsVorlisk& network = AdsVorlisk::Instance();
+  network.SetAdUnitIds(deployment.interstitialAdId, deployment.rewardedAdId);
+  network.SetAdNetwork(SimulatedAdNetwork::Create(SimulatedAdSettings::FromDeployment()));
+}
+
+// --- Analytics ---
+
+void WireAnalytics() {
+  auto& analytics = AnalyticsHelper::GetSeams();
+  analytics.isEndless = [] { return GameManager::Instance().SessionData().endless; };
+  analytics.currentDiamond = [] { return ProfileHelper::Instance().CurrentDiamond(); };
+  analytics.currentSongName = [] {
+    if (const OnManager* run = CurrentRun(); run && run->songData) return run->songData->name;
+    const auto& song = GameManager::Instance().SessionData().song;
+    return song ? song->name : std::string();
+  };
+  analytics.songLevelToUnlock = [](int32_t songId) -> std::optional<int32_t> {
+    const auto store = GameManager::Instance().StoreData();
+    if (!store) return std::nullopt;
+    for (const auto& song : store->listAllSongs)
+      if (song && song->ID == songId) return song->LvToUnlock;
+    return std::nullopt;
+  };
+}
+
+// --- Messaging and the catalogue ---
+
+void WireMessaging() {
+  EventManager::GetSeams().socialEventVersion = [] { return Config().socialEventVersion; };
+  // The catalogue's leaderboard source is the high scores' own: HighScoreManager
+  // installs it when the profile step brings it up (SongLeaderboardSource::Install).
+}
+
+// --- Profile ---
+
+void WireProfile() {
+  LevelUpRule::InstallInProfile();
+  LevelUpProgress::GetSeams().runStarProgress = []() -> std::optional<int32_t> {
+    const OnManager* run = CurrentRun();
+    if (!run || GameManager::Instance().SessionData().playMode != GAME_PLAY_MODE::NORMAL) return std::nullopt;
+    return PercentToNextStar(*run);
+  };
+  auto& songs = SongManager::GetSeams();
+  songs.canPlaySong = [] { return LivesManager::Instance().CanPlaySong(); };
+  songs.setNextPlayFree = [] { LivesManager::Instance().SetNextPlayFree(); };
+  songs.onSongPurchased = [](int32_t price) { LevelUpProgress::Instance().OnSongPurchased(price); };
+  // The desktop's stable identifier: the one the game data manager keeps in the data directory.
+  GameManager::GetSeams().deviceId = [] { return GameManager::DesktopDeviceId(); };
+}
+
+// --- Screens ---
+
+void WireScreens() {
+  GroupHomeSceneManager::GetSeams().buttonSound = [] { platform::EffectPlayer::Instance().PlayOneShot(kButtonSound); };
+  platform::KeyboardLanes::GetSeams().lanePoint = TouchLinePoint;
+}
+
+// The daily reward is checked once each time the home screen opens (not when a
+// popup over it closes); the check opens the reward popup when today's is due.
+void CheckDailyRewardWhenHomeOpens() {
+  auto& stack = platform::ScreenStackManager::Instance();
+  stack.onSceneFocused.Add([lastHome = static_cast<const void*>(nullptr)](const std::string& name) mutable {
+    if (name != GetSceneName(Scenes::Music_)) return;
+    const void* home = platform::ScreenStackManager::Instance().Top();
+    if (home == lastHome) return;
+    lastHome = home;
+    if (DailyRewardManager::Instance().IsInitialized()) DailyRewardManager::Instance().CheckToday();
+  });
+}
+
+// --- Social ---
+
+void WireSocial(const GameHost& host) {
+  auto& social = FacebookManager::GetSeams();
+  social.onUserInfoReceived = [] {
+    Debug::Log("Social profile received");
+    if (ProfileHelper::IsInstanceValid()) ProfileHelper::Instance().AnnouceDataChanged();
+  };
+  social.captureScreenPng = host.captureScreenPng ? host.captureScreenPng : [] {
+    return std::optional<std::vector<uint8_t>>();
+  };
+  social.encodePng = [](const RgbImage& image) { return platform::EncodePng(image.width, image.height, image.rgb); };
+  SocialSdk::Instance().ConnectToDeploymentHost();
+}
+
+// --- Scenes ---
+
+void RegisterScenes() {
+  auto& registry = platform::SceneRegistry::Instance();
+  registry.Register(GetSceneName(Scenes::FirstLoad), &SplashScreenController::BuildScene);
+  registry.Register(GetSceneName(Scenes::Language), &ChooseLanguagePopUp::BuildScene);
+}
+
+}  // namespace
+
+void ComposeGame(const GameHost& host) {
+  InstallStartupSeams();  // the start-up steps' profile, services, daily reward and downloads
+  WireNavigation();
+  WireAds();
+  WireAnalytics();
+  WireMessaging();
+  WireProfile();
+  WireScreens();
+  WireSocial(host);
+  RegisterScenes();
+}
+
+// --- The first scene ---
+
+void StartFirstScene() {
+  // The ad manager exists before start-up; the start-up's ads step initialises it.
+  AdHelper::CreateManager();
+  SceneManager::Instance();
+  CheckDailyRewardWhenHomeOpens();
+  // On its first frame this opens the splash screen, which runs the start-up steps.
+  platform::GameObject* navigation = Engine::Instance().CreateObject("[TilefallSceneManager]");
+  Engine::Instance().DontDestroyOnLoad(navigation);
+  navigation->AddComponent<TilefallSceneManager>();
+}
+
+// --- The inventory of seams ---
+
+std::vector<SeamState> SeamStates() {
+  const auto& steps = GameInitializer::GetSeams();
+  const auto& scenes = SceneManager::GetSeams();
+  const auto& ads = AdHelper::GetSeams();
+  const auto& region = AdsQuellin::GetSeams();
+  const auto& analytics = AnalyticsHelper::GetSeams();
+  const auto& profile = ProfileHelper::GetSeams();
+  const auto& songs = SongManager::GetSeams();
+  const auto& data = GameManager::GetSeams();
+  const auto& social = FacebookManager::GetSeams();
+  const bool adNetwork = AdsVorlisk::IsInstanceValid() && AdsVorlisk::Instance().HasAdNetwork();
+  return {
+      {"GameInitializer::Seams::initializeSocial", bool(steps.initializeSocial)},
+      {"GameInitializer::Seams::initializeProfile", bool(steps.initializeProfile)},
+      {"GameInitializer::Seams::initializeUserData", bool(steps.initializeUserData)},
+      {"GameInitializer::Seams::onUserDataReady", bool(steps.onUserDataReady)},
+      {"GameInitializer::Seams::onStoreDataReady", bool(steps.onStoreDataReady)},
+      {"GameInitializer::Seams::initializeAds", bool(steps.initializeAds)},
+      {"GameInitializer::Seams::reportGameLaunch", bool(steps.reportGameLaunch)},
+      {"ABTestManager::Seams::reportAssignment", bool(ABTestManager::GetSeams().reportAssignment)},
+      {"SceneManager::Seams::reportOpenScene", bool(scenes.reportOpenScene)},
+      {"SceneManager::Seams::requestInterstitial", bool(scenes.requestInterstitial)},
+      {"AdHelper::Seams::currentScene", bool(ads.currentScene)},
+      {"AdHelper::Seams::setSceneLoading", bool(ads.setSceneLoading)},
+      {"AdHelper::Seams::hideStackLoading", bool(ads.hideStackLoading)},
+      {"AdHelper::Seams::openNotice", bool(ads.openNotice)},
+      {"AdHelper::Seams::localize", bool(ads.localize)},
+      {"AdHelper::Seams::addDiamonds", bool(ads.addDiamonds)},
+      {"AdHelper::Seams::videoAdsReward", bool(ads.videoAdsReward)},
+      {"AdHelper::Seams::adsProvidersOrder", bool(ads.adsProvidersOrder)},
+      {"AdsQuellin::Seams::geolocationLoaded", bool(region.geolocationLoaded)},
+      {"AdsQuellin::Seams::countryCode", bool(region.countryCode)},
+      {"AdsQuellin::Seams::listRegionQuellin", bool(region.listRegionQuellin)},
+      {"AdsVorlisk::SetAdNetwork", adNetwork},
+      {"AnalyticsHelper::Seams::isEndless", bool(analytics.isEndless)},
+      {"AnalyticsHelper::Seams::currentDiamond", bool(analytics.currentDiamond)},
+      {"AnalyticsHelper::Seams::currentSongName", bool(analytics.currentSongName)},
+      {"AnalyticsHelper::Seams::songLevelToUnlock", bool(analytics.songLevelToUnlock)},
+      {"EventManager::Seams::socialEventVersion", bool(EventManager::GetSeams().socialEventVersion)},
+      {"SongLeaderboardSource::Install", SongLeaderboardSource::IsInstalled()},
+      {"ProfileHelper::Seams::addExp", bool(profile.addExp)},
+      {"ProfileHelper::Seams::forceLevel", bool(profile.forceLevel)},
+      {"LevelUpProgress::Seams::runStarProgress", bool(LevelUpProgress::GetSeams().runStarProgress)},
+      {"SongManager::Seams::canPlaySong", bool(songs.canPlaySong)},
+      {"SongManager::Seams::setNextPlayFree", bool(songs.setNextPlayFree)},
+      {"SongManager::Seams::onSongPurchased", bool(songs.onSongPurchased)},
+      {"GameManager::Seams::deviceId", bool(data.deviceId)},
+      {"GameManager::Seams::onGameResume", bool(data.onGameResume)},
+      {"GameManager::Seams::downloadAndCacheAsset", bool(data.downloadAndCacheAsset)},
+      {"GameManager::Seams::downloadAsset", bool(data.downloadAsset)},
+      {"GroupHomeSceneManager::Seams::buttonSound", bool(GroupHomeSceneManager::GetSeams().buttonSound)},
+      {"KeyboardLanes::Seams::lanePoint", bool(platform::KeyboardLanes::GetSeams().lanePoint)},
+      {"FacebookManager::Seams::onUserInfoReceived", bool(social.onUserInfoReceived)},
+      {"FacebookManager::Seams::captureScreenPng", bool(social.captureScreenPng)},
+      {"FacebookManager::Seams::encodePng", bool(social.encodePng)},
+  };
+}
+
+std::vector<std::string> UnwiredSeams() {
+  std::vector<std::string> names;
+  for (const SeamState& seam : SeamStates())
+    if (!seam.filled) names.push_back(seam.name);
+  return names;
+}
+
+}  // namespace tilefall::app

@@ -1,0 +1,18 @@
+#pragma once
+// The labels and controls a player sees now, read from the widget tree of every
+// loaded scene (screens, the popups over them, the menu layer, the session's
+// overlays): one entry per object that carries a button, toggle, list, progress
+// bar, label or sprite, with its path, kind, text, rectangle in window pixels
+// (measured through the renderer's own views, so it is where it is drawn and
+// where a click lands) and whether it takes presses. Controls of a song item add
+// the item's song (SongItemState). Generic: a new screen shows up by itself.
+#include <nlohmann/json.hpp>
+
+#include "platform/render/design_viewport.h"
+
+namespace tilefall::app {
+
+// `window` fits the design screen into the window's coordinates.
+nlohmann::ordered_json VisibleControls(const platform::DesignViewport& window);
+
+}  // namespace tilefall::app
