@@ -1,0 +1,65 @@
+// The real game started the way the executable starts it: the composition root
+// leaves no seam empty, the start-up runs through the splash screen to the
+// entry, and a headless run reports its state in the state file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/program_runner.h"
+#include "composition_root.h"
+#include "platform/debug.h"
+#include "platform/web/internet_reachability.h"
+#include "screens/splash/splash_screen_controller.h"
+#include "state_file.h"
+#include "support/world_fixture.h"
+
+namespace tilefall {
+namespace {
+
+class GameStartTest : public testing::WorldTest {};
+
+TEST_F(GameStartTest, TheComposedGameLeavesNoSeamEmptyAndItsStartUpEntersTheGame) {
+  platform::SetInternetReachability(platform::NetworkReachability::NotReachable);
+  platform::LogCapture log;
+  app::ComposeGame(app::GameHost{});
+  app::StartFirstScene();
+  bool entered = false;
+  SplashScreenController::FirstScreenOverride() = [&entered] { entered = true; };
+  for (int frame = 0; frame < 600 && !entered; ++frame) StepFrames(1);
+  ASSERT_TRUE(entered) << "the start-up did not reach its end";
+  EXPECT_EQ(app::UnwiredSeams(), std::vector<std::string>{});
+  EXPECT_FALSE(log.ContainsSubstring("Unwired seam"));
+  EXPECT_TRUE(log.ContainsSubstring("Start-up step GameStoreData done in"));
+}
+
+TEST_F(GameStartTest, BeforeTheCompositionRootEverySeamIsReportedEmpty) {
+  // The inventory sees a default seam: a new world has them all empty.
+  const auto states = app::SeamStates();
+  ASSERT_FALSE(states.empty());
+  for (const auto& seam : states) EXPECT_FALSE(seam.filled) << seam.name;
+}
+
+TEST(GameStartProcessTest, AHeadlessRunOnAFreshDataDirectoryWritesItsStateWithNoErrors) {
+  const std::string dataDir = testing::MakeTempDir("tilefall-start");
+  const std::string stateFile = dataDir + "/state.json";
+  const auto result = testing::RunProgram(
+      TILEFALL_GAME_PATH, {"--headless", "--frames", "300", "--state-file", stateFile, "--data-dir", dataDir});
+  std::ifstream in(stateFile);
+  const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+  std::filesystem::remove_all(dataDir);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  ASSERT_TRUE(state.is_object()) << "no state file";
+  EXPECT_EQ(state["frame"], 300);
+  EXPECT_DOUBLE_EQ(state["seconds"].get<double>(), 5.0);  // 300 frames of 1/60 s
+  EXPECT_EQ(state["language"], "English");
+  EXPECT_TRUE(state["profile"].contains("diamond")) << state["profile"].dump();
+  EXPECT_TRUE(state["controls"].is_array());
+  for (const auto& error : state["errors"])
+    EXPECT_EQ(error.get<std::string>().find("Unwired seam"), std::string::npos) << error;
+  EXPECT_EQ(result.err.find("Unwired seam"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace tilefall
