@@ -1,0 +1,99 @@
+// Headless start-up as `tilefall --headless` runs it: the composed game on frames
+// of 1/60 s, from the first frame to the song list (the scene manager's current
+// screen becomes Music_), all from packed data with no network. A cold start has
+// an empty data directory; a second start finds the files the first one wrote.
+// The resident memory at the song list is reported as a counter (the whole
+// process: the benchmark library included).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "composition_root.h"
+#include "core/navigation/scene_manager.h"
+#include "platform/application.h"
+#include "platform/debug.h"
+#include "platform/engine.h"
+#include "platform/web/internet_reachability.h"
+
+namespace tilefall {
+namespace {
+
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+std::string FreshDataDir() {
+  const auto dir = std::filesystem::temp_directory_path() / ("tilefall-bench-start-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+// Runs the start-up to the song list; false when it did not get there.
+bool StartToSongList() {
+  platform::SetInternetReachability(platform::NetworkReachability::NotReachable);
+  app::ComposeGame(app::GameHost{});
+  app::StartFirstScene();
+  platform::Engine& engine = platform::Engine::Instance();
+  for (int frame = 0; frame < 2000; ++frame) {
+    engine.Step(1.0 / 60);
+    if (SceneManager::Instance().CurrentScene() == Scenes::Music_) return true;
+  }
+  return false;
+}
+
+void Setup() {
+  platform::Debug::SetConsoleEnabled(false);
+  const char* assets = std::getenv("TILEFALL_ASSETS");
+  platform::Application::SetAssetsPath(assets ? assets : "assets");
+  platform::Application::SetHeadless(true);
+}
+
+void BM_HeadlessColdStartToSongList(benchmark::State& state) {
+  Setup();
+  const std::string dir = FreshDataDir();
+  double rss = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    platform::Application::SetPersistentDataPath(dir);
+    state.ResumeTiming();
+    if (!StartToSongList()) state.SkipWithError("the song list did not open");
+    state.PauseTiming();
+    rss = ResidentMegabytes();
+    platform::Engine::ResetWorld();
+    state.ResumeTiming();
+  }
+  state.counters["rss_MB"] = rss;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessColdStartToSongList)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_HeadlessSecondStartToSongList(benchmark::State& state) {
+  Setup();
+  const std::string dir = FreshDataDir();
+  platform::Application::SetPersistentDataPath(dir);
+  StartToSongList();  // the first start writes the player's files
+  platform::Engine::ResetWorld();
+  for (auto _ : state) {
+    if (!StartToSongList()) state.SkipWithError("the song list did not open");
+    state.PauseTiming();
+    platform::Engine::ResetWorld();
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessSecondStartToSongList)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace tilefall
