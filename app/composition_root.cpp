@@ -16,7 +16,10 @@
 #include "core/startup/game_initializer.h"
 #include "core/abtest/ab_test_manager.h"
 #include "gameplay/on_manager.h"
+#include "gameplay/on_manager_scene.h"
+#include "gameplay/player_run_audio.h"
 #include "platform/audio/effect_player.h"
+#include "platform/audio/open_audio_player.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/keyboard_lanes.h"
@@ -32,6 +35,7 @@
 #include "profile/profile_helper.h"
 #include "profile/song_manager.h"
 #include "screens/home/group_home_scene_manager.h"
+#include "screens/home_scenes.h"
 #include "screens/popups/choose_language_pop_up.h"
 #include "screens/splash/splash_screen_controller.h"
 #include "screens/splash/startup_wiring.h"
@@ -188,15 +192,25 @@ void WireSocial(const GameHost& host) {
 
 // --- Scenes ---
 
-void RegisterScenes() {
+// The song audio of every run: one player for the session.
+class SessionAudio final : public ComposedGame {
+ public:
+  SessionAudio() : player(platform::OpenAudioPlayer()), audio(std::make_unique<PlayerRunAudio>(*player)) {}
+  std::unique_ptr<platform::AudioPlayer> player;
+  std::unique_ptr<PlayerRunAudio> audio;
+};
+
+void RegisterScenes(SessionAudio& session) {
   auto& registry = platform::SceneRegistry::Instance();
   registry.Register(GetSceneName(Scenes::FirstLoad), &SplashScreenController::BuildScene);
   registry.Register(GetSceneName(Scenes::Language), &ChooseLanguagePopUp::BuildScene);
+  RegisterHomeScenes();  // "Music_" and the menu layer "Menu"
+  RegisterOnManagerScene(session.audio.get());  // the run, through scene navigation
 }
 
 }  // namespace
 
-void ComposeGame(const GameHost& host) {
+std::unique_ptr<ComposedGame> ComposeGame(const GameHost& host) {
   InstallStartupSeams();  // the start-up steps' profile, services, daily reward and downloads
   WireNavigation();
   WireAds();
@@ -205,7 +219,9 @@ void ComposeGame(const GameHost& host) {
   WireProfile();
   WireScreens();
   WireSocial(host);
-  RegisterScenes();
+  auto session = std::make_unique<SessionAudio>();
+  RegisterScenes(*session);
+  return session;
 }
 
 // --- The first scene ---

@@ -9,6 +9,7 @@
 // both, in that order, once per world.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,14 @@ struct GameHost {
   std::function<std::optional<std::vector<uint8_t>>()> captureScreenPng;
 };
 
-void ComposeGame(const GameHost& host);
+// What the composed game owns beside the world: the song audio every run plays
+// through. Keep it until the world has been reset.
+class ComposedGame {
+ public:
+  virtual ~ComposedGame() = default;
+};
+
+std::unique_ptr<ComposedGame> ComposeGame(const GameHost& host);
 void StartFirstScene();
 
 // Every seam the composition root fills, by name ("SceneManager::Seams::reportOpenScene"),

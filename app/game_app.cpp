@@ -8,7 +8,10 @@
 
 #include "cli/command_line.h"
 #include "composition_root.h"
+#include "core/catalogue/song_data_model.h"
 #include "core/files/atomic_file.h"
+#include "core/game_manager.h"
+#include "core/navigation/scene_manager.h"
 #include "direct_play.h"
 #include "gameplay/player_bot.h"
 #include "platform/application.h"
@@ -17,6 +20,7 @@
 #include "platform/engine.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/renderer.h"
+#include "platform/scene.h"
 #include "platform/sdl_window.h"
 #include "platform/web/web_request.h"
 #include "quit_signals.h"
@@ -102,6 +106,15 @@ std::optional<std::string> QuitReason(const AppOptions& options, int64_t frame) 
 
 }  // namespace
 
+// The loaded catalogue's record of `storeId`, if the start-up loaded it.
+std::shared_ptr<SongDataModel> PackedCatalogueSong(const std::string& storeId) {
+  const auto store = GameManager::Instance().StoreData();
+  if (!store) return nullptr;
+  for (const auto& song : store->listAllSongs)
+    if (song && song->storeID == storeId) return song;
+  return nullptr;
+}
+
 bool UsesFixedFrames(const AppOptions& options) { return options.headless && !options.realtime; }
 
 FrameLoopEnd RunFrameLoop(const AppOptions& options, const SdlWindow* window) {
@@ -136,6 +149,11 @@ int RunGame(const AppOptions& options) {
   Application::SetHeadless(options.headless);
   Application::SetNoFocusPause(options.noFocusPause);
   if (auto problem = StartupProblem(options)) return cli::ReportFailure(kProgram, *problem);
+  // A song that is not there ends the game before anything starts, with one line.
+  if (std::string error; !options.playStoreId.empty() && !DirectPlay::IsPackedSong(options.playStoreId, error)) {
+    Engine::ResetWorld();
+    return cli::ReportFailure(kProgram, "Cannot play " + options.playStoreId + ": " + error);
+  }
   Debug::SetLogFile(Application::persistentDataPath() + "/tilefall.log");
   if (const int removed = AtomicFile::RemoveStaleTemporaries(Application::persistentDataPath()))
     Debug::Log("Removed " + std::to_string(removed) + " temporary file(s) left by an interrupted write");
@@ -145,7 +163,8 @@ int RunGame(const AppOptions& options) {
   Output output;
   if (auto problem = OpenOutput(options, output)) return cli::ReportFailure(kProgram, *problem);
   Renderer* renderer = output.renderer;
-  ComposeGame(GameHost{[renderer] { return renderer->CapturePng(); }});
+  // Declared before the objects below: it outlives the world's teardown.
+  const std::unique_ptr<ComposedGame> game = ComposeGame(GameHost{[renderer] { return renderer->CapturePng(); }});
   AddSessionObjects(options);
 
   std::unique_ptr<StateFile> stateFile;
@@ -160,12 +179,16 @@ int RunGame(const AppOptions& options) {
   std::unique_ptr<DirectPlay> directPlay;
   int code = 0;
   if (!options.playStoreId.empty()) {
-    // A song that is not there ends the game before start-up, with one line.
-    if (std::string error; !DirectPlay::IsPackedSong(options.playStoreId, error)) {
-      Engine::ResetWorld();
-      return cli::ReportFailure(kProgram, "Cannot play " + options.playStoreId + ": " + error);
-    }
     SplashScreenController::FirstScreenOverride() = [&options, &directPlay, &code] {
+      // With the result screen registered the run goes through scene navigation, so
+      // a finished run pays and saves as one from the song list; without it the
+      // direct play prints its result and quits.
+      if (platform::SceneRegistry::Instance().Find(GetSceneName(Scenes::Finish))) {
+        if (const auto song = PackedCatalogueSong(options.playStoreId)) {
+          SceneManager::Instance().OpenScene(Scenes::OnManager, song);
+          return;
+        }
+      }
       std::string error;
       directPlay = DirectPlay::Start(options.playStoreId, error);
       if (!directPlay) {

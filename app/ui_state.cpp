@@ -80,11 +80,21 @@ class Walker {
  public:
   explicit Walker(const platform::DesignViewport& window) : window_(window) {}
 
-  void Walk(const GameObject& object, const std::string& parentPath) {
+  // `name` is the object's path segment: its name, with "[k]" when siblings share it.
+  void Walk(const GameObject& object, const std::string& parentPath, const std::string& name) {
     if (!object.activeInHierarchy() || object.IsDestroyed()) return;
-    const std::string path = parentPath.empty() ? object.name() : parentPath + "/" + object.name();
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     Describe(object, path);
-    for (const auto& child : object.children()) Walk(*child, path);
+    const auto& children = object.children();
+    for (size_t i = 0; i < children.size(); ++i) {
+      int before = 0, same = 0;
+      for (size_t j = 0; j < children.size(); ++j) {
+        if (children[j]->name() != children[i]->name()) continue;
+        ++same;
+        if (j < i) ++before;
+      }
+      Walk(*children[i], path, same > 1 ? children[i]->name() + "[" + std::to_string(before) + "]" : children[i]->name());
+    }
   }
 
   nlohmann::ordered_json controls = nlohmann::ordered_json::array();
@@ -128,9 +138,9 @@ nlohmann::ordered_json VisibleControls(const platform::DesignViewport& window) {
   Walker walker(window);
   platform::Engine& engine = platform::Engine::Instance();
   for (const auto& scene : engine.loadedSceneList())
-    for (const auto& root : scene->roots()) walker.Walk(*root, "");
+    for (const auto& root : scene->roots()) walker.Walk(*root, "", root->name());
   if (const platform::Scene* persistent = engine.PersistentScene())
-    for (const auto& root : persistent->roots()) walker.Walk(*root, "");
+    for (const auto& root : persistent->roots()) walker.Walk(*root, "", root->name());
   return std::move(walker.controls);
 }
 

@@ -5,7 +5,8 @@
 // bar, label or sprite, with its path, kind, text, rectangle in window pixels
 // (measured through the renderer's own views, so it is where it is drawn and
 // where a click lands) and whether it takes presses. Controls of a song item add
-// the item's song (SongItemState). Generic: a new screen shows up by itself.
+// the item's song (SongItemState). A path names the objects from the scene's root;
+// siblings of one name are told apart as "Row[0]", "Row[1]", …. Generic: a new screen shows up by itself.
 #include <nlohmann/json.hpp>
 
 #include "platform/render/design_viewport.h"

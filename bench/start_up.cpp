@@ -39,9 +39,9 @@ std::string FreshDataDir() {
 }
 
 // Runs the start-up to the song list; false when it did not get there.
-bool StartToSongList() {
+bool StartToSongList(std::unique_ptr<app::ComposedGame>& game) {
   platform::SetInternetReachability(platform::NetworkReachability::NotReachable);
-  app::ComposeGame(app::GameHost{});
+  game = app::ComposeGame(app::GameHost{});
   app::StartFirstScene();
   platform::Engine& engine = platform::Engine::Instance();
   for (int frame = 0; frame < 2000; ++frame) {
@@ -68,10 +68,12 @@ void BM_HeadlessColdStartToSongList(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     platform::Application::SetPersistentDataPath(dir);
     state.ResumeTiming();
-    if (!StartToSongList()) state.SkipWithError("the song list did not open");
+    std::unique_ptr<app::ComposedGame> game;
+    if (!StartToSongList(game)) state.SkipWithError("the song list did not open");
     state.PauseTiming();
     rss = ResidentMegabytes();
     platform::Engine::ResetWorld();
+    game.reset();
     state.ResumeTiming();
   }
   state.counters["rss_MB"] = rss;
@@ -83,12 +85,15 @@ void BM_HeadlessSecondStartToSongList(benchmark::State& state) {
   Setup();
   const std::string dir = FreshDataDir();
   platform::Application::SetPersistentDataPath(dir);
-  StartToSongList();  // the first start writes the player's files
+  std::unique_ptr<app::ComposedGame> game;
+  StartToSongList(game);  // the first start writes the player's files
   platform::Engine::ResetWorld();
+  game.reset();
   for (auto _ : state) {
-    if (!StartToSongList()) state.SkipWithError("the song list did not open");
+    if (!StartToSongList(game)) state.SkipWithError("the song list did not open");
     state.PauseTiming();
     platform::Engine::ResetWorld();
+    game.reset();
     state.ResumeTiming();
   }
   std::filesystem::remove_all(dir);

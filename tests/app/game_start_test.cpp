@@ -23,7 +23,7 @@ class GameStartTest : public testing::WorldTest {};
 TEST_F(GameStartTest, TheComposedGameLeavesNoSeamEmptyAndItsStartUpEntersTheGame) {
   platform::SetInternetReachability(platform::NetworkReachability::NotReachable);
   platform::LogCapture log;
-  app::ComposeGame(app::GameHost{});
+  const auto game = app::ComposeGame(app::GameHost{});
   app::StartFirstScene();
   bool entered = false;
   SplashScreenController::FirstScreenOverride() = [&entered] { entered = true; };

@@ -360,4 +360,21 @@ void SongItemView::FavoriteSongClick() {
   ShowFavorite(value);
 }
 
+// --- State file ---
+
+std::string SongItemView::StateStoreID() const { return storeID(); }
+
+SongItemLock SongItemView::StateLock() const {
+  switch (lockState_) {
+    case SongLockState::Free:
+    case SongLockState::FreePeriod: return SongItemLock::Free;
+    case SongLockState::Owned: return SongItemLock::Bought;
+    case SongLockState::Priced: return SongItemLock::Priced;
+    case SongLockState::Video:
+    case SongLockState::VideoPlays: return SongItemLock::Video;
+    case SongLockState::LevelLocked: return SongItemLock::Level;
+  }
+  return SongItemLock::Free;
+}
+
 }  // namespace tilefall

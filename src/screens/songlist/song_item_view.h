@@ -17,6 +17,7 @@
 #include "core/catalogue/song_data_model.h"
 #include "platform/component.h"
 #include "screens/songlist/song_lock_state.h"
+#include "core/catalogue/song_item_state.h"
 
 namespace tilefall {
 
@@ -27,7 +28,7 @@ class UILabel;
 class UISprite;
 }  // namespace platform
 
-class SongItemView : public platform::Component {
+class SongItemView : public platform::Component, public SongItemState {
  public:
   using SongPtr = std::shared_ptr<SongDataModel>;
   static constexpr double kActionHoldSeconds = 0.5;
@@ -98,6 +99,10 @@ class SongItemView : public platform::Component {
 
   // --- What it shows, for the state file and tests ---
   SongLockState lockState() const { return lockState_; }
+
+  // SongItemState: what the state file says of this item.
+  std::string StateStoreID() const override;
+  SongItemLock StateLock() const override;
   std::string storeID() const { return song ? song->storeID : std::string(); }
   platform::Layout* layout() const { return layout_; }
 
