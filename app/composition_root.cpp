@@ -43,6 +43,7 @@
 #include "services/ads/ads_quellin.h"
 #include "services/ads/ads_vorlisk.h"
 #include "services/ads/simulated_ad_network.h"
+#include "services/ads/simulated_ad_overlay.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/social/facebook_manager.h"
 #include "services/social/social_sdk.h"
@@ -107,7 +108,10 @@ void WireAds() {
   const DeploymentSettings& deployment = DeploymentSettings::Instance();
   AdsVorlisk& network = AdsVorlisk::Instance();
   network.SetAdUnitIds(deployment.interstitialAdId, deployment.rewardedAdId);
-  network.SetAdNetwork(SimulatedAdNetwork::Create(SimulatedAdSettings::FromDeployment()));
+  auto simulated = SimulatedAdNetwork::Create(SimulatedAdSettings::FromDeployment());
+  network.SetAdNetwork(simulated);
+  // Its ads are seen as a full-screen overlay above every scene.
+  InstallSimulatedAdOverlay(*simulated);
 }
 
 // --- Analytics ---
