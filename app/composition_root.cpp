@@ -36,6 +36,7 @@
 #include "profile/song_manager.h"
 #include "screens/home/group_home_scene_manager.h"
 #include "screens/home_scenes.h"
+#include "screens/run_end_scenes.h"
 #include "screens/popups/choose_language_pop_up.h"
 #include "screens/splash/splash_screen_controller.h"
 #include "screens/splash/startup_wiring.h"
@@ -210,6 +211,7 @@ void RegisterScenes(SessionAudio& session) {
   registry.Register(GetSceneName(Scenes::Language), &ChooseLanguagePopUp::BuildScene);
   RegisterHomeScenes();  // "Music_" and the menu layer "Menu"
   RegisterOnManagerScene(session.audio.get());  // the run, through scene navigation
+  RegisterRunEndScenes();  // continue offer, result, settings and the popups (the daily reward among them)
 }
 
 }  // namespace
