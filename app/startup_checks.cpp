@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/config/deployment_settings.h"
+#include "platform/debug.h"
 #include "core/config/packed_data_folder.h"
 #include "platform/resources.h"
 
@@ -38,7 +39,17 @@ std::optional<std::string> CheckPackedContent(const std::string& assetsDir) {
   std::vector<std::string> missing;
   for (const auto& [what, name] : required)
     if (!platform::Resources::Exists(name)) missing.push_back(std::string(what) + " (" + name + ")");
-  if (missing.empty()) return std::nullopt;
+  if (missing.empty()) {
+    // Without the settings' passwords every file would be written in the clear. The
+    // reader's own log line is kept off the console: the one message is ours.
+    platform::Debug::SetConsoleEnabled(false);
+    const bool loaded = DeploymentSettings::Instance().loaded;
+    platform::Debug::SetConsoleEnabled(true);
+    if (!loaded)
+      return std::string("The deployment settings ") + DeploymentSettings::kResourceName + " in " + assetsDir +
+             " cannot be read: the game will not write its files without them";
+    return std::nullopt;
+  }
   std::string list = missing.front();
   for (size_t i = 1; i < missing.size(); ++i) list += (i + 1 == missing.size() ? " and " : ", ") + missing[i];
   return "The assets folder " + assetsDir + " holds no packed data: " + list + (missing.size() > 1 ? " are" : " is") +

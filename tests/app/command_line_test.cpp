@@ -4,6 +4,8 @@
 // 2: a wrong command line, the reason and the usage line on standard error.
 #include <gtest/gtest.h>
 
+#include "core/config/packed_data_folder.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +35,12 @@ struct CommandCase {
 
 // Small content files of each kind an author may hand the tools.
 void WriteFixtures(const fs::path& dir) {
+  // Packed content whose deployment settings do not read.
+  const fs::path broken = dir / "broken_assets";
+  fs::create_directories(broken / "settings");
+  fs::create_directories(broken / std::string(kBuiltinDataFolder));
+  std::ofstream(broken / std::string(kBuiltinDataFolder) / "MusData.csv") << "ID\n";
+  std::ofstream(broken / "settings" / "deployment.json") << "{not json";
   std::ofstream(dir / "chart.json") << R"({"bpm": 120, "notes": [{"timeMs": 0, "durationMs": 250},
                                            {"timeMs": 500, "durationMs": 250}, {"timeMs": 1000, "durationMs": 600}]})";
   std::ofstream(dir / "zero_bpm.json") << R"({"bpm":0,"notes":[{"durationMs":500.0,"timeMs":0.0}]})";
@@ -114,6 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"not a number", Program::Game, {"--frames", "ten"}, 2, Stream::Err, "'ten' is not a whole number"},
         CommandCase{"negative frames", Program::Game, {"--frames=-3"}, 2, Stream::Err, "--frames"},
         CommandCase{"empty data dir", Program::Game, {"--data-dir", ""}, 2, Stream::Err, "--data-dir"},
+        CommandCase{"deployment settings that do not read",
+                    Program::Game,
+                    {"--headless", "--assets", "{dir}/broken_assets"},
+                    1,
+                    Stream::Err,
+                    "settings/deployment.json in {dir}/broken_assets cannot be read"},
         CommandCase{"assets that do not exist",
                     Program::Game,
                     {"--headless", "--assets", "{dir}/nowhere"},
