@@ -19,6 +19,18 @@ bool Component::isActiveAndEnabled() const {
   return !destroyed_ && enabled_ && owner_ && owner_->activeInHierarchy();
 }
 
+void Component::SuspendUpdates() {
+  if (updatesSuspended_) return;
+  updatesSuspended_ = true;
+  if (owner_ && !destroyed_) engine_access::RefreshUpdating(this);
+}
+
+void Component::ResumeUpdates() {
+  if (!updatesSuspended_) return;
+  updatesSuspended_ = false;
+  if (owner_ && !destroyed_) engine_access::RefreshUpdating(this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (destroyed_ || !owner_ || !owner_->activeInHierarchy()) return kNoRoutine;
   return engine_access::Routines().Start(std::move(routine), owner_, this);

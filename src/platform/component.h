@@ -3,6 +3,13 @@
 // object is first active, OnEnable/OnDisable as it becomes active and enabled or
 // stops being so, Start before the first Update, Update every frame while active
 // and enabled, OnDestroy when it goes, and OnApplicationPause on pause and resume.
+//
+// A frame costs only the components that update: a component whose type keeps
+// the empty `Update` leaves the engine's update list after its first frame, and a
+// component with nothing to do for a while (an idle particle emitter) may leave it
+// with `SuspendUpdates` and come back with `ResumeUpdates`.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -43,11 +50,19 @@ class Component {
 
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The empty Update tells the engine that this component never updates. An
+  // override must not call it.
+  virtual void Update() { updates_ = false; }
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
+
+  // Takes this component off the per-frame updates until ResumeUpdates (Start
+  // still runs first). Cheap either way; the update order is kept.
+  void SuspendUpdates();
+  void ResumeUpdates();
+  bool updatesSuspended() const { return updatesSuspended_; }
 
  private:
   friend class GameObject;
@@ -59,7 +74,11 @@ class Component {
   bool started_ = false;
   bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
-  size_t updateSlot_ = 0;  // position in the engine's update list
+  bool updates_ = true;            // the type overrides Update (until the empty one runs)
+  bool updatesSuspended_ = false;  // the component asked for no updates for now
+  bool inUpdateList_ = false;      // on the engine's list of components to update
+  size_t liveSlot_ = 0;            // position in the engine's list of live components
+  uint64_t order_ = 0;             // registration order: the update order
 };
 
 }  // namespace tilefall::platform

@@ -86,6 +86,7 @@ void Engine::RunFrame(double realNow) {
   time_.time += time_.deltaTime;
   time_.unscaledTime += realDelta;
   time_.realtimeSinceStartup = realNow;
+  if (!retiredHooks_.empty()) retiredHooks_.clear();
 
   RunHooks(FrameStage::Input);
   UpdateComponents();
@@ -104,30 +105,33 @@ Engine::HookId Engine::AddHook(FrameStage stage, std::function<void()> hook) {
 }
 
 void Engine::RemoveHook(HookId id) {
-  if (id == runningHook_) runningHookRemoved_ = true;
-  for (auto& h : hooks_)
-    if (h.id == id) h.call = nullptr;
+  for (auto& h : hooks_) {
+    if (h.id != id) continue;
+    // A hook removing itself while it runs is dropped once it returns.
+    if (id == runningHook_) runningHookRemoved_ = true;
+    else h.call = nullptr;
+  }
 }
 
 void Engine::RunHooks(FrameStage stage) {
   bool holes = false;
+  const uint64_t world = worldResets_;
   for (size_t i = 0; i < hooks_.size(); ++i) {
-    if (hooks_[i].stage != stage) continue;
-    if (!hooks_[i].call) {
+    Hook& hook = hooks_[i];  // a deque: hooks added meanwhile leave this one in place
+    if (hook.stage != stage) continue;
+    if (!hook.call) {
       holes = true;
       continue;
     }
-    // The hook runs from a local copy: it may add hooks (which can move the list)
-    // or remove itself while it runs.
-    auto call = std::move(hooks_[i].call);
-    hooks_[i].call = nullptr;
-    const HookId id = hooks_[i].id;
-    runningHook_ = id;
+    runningHook_ = hook.id;
     runningHookRemoved_ = false;
-    Guarded("A frame hook", [&] { call(); });
+    Guarded("A frame hook", [&] { hook.call(); });
     runningHook_ = 0;
-    if (i < hooks_.size() && hooks_[i].id == id && !runningHookRemoved_) hooks_[i].call = std::move(call);
-    else holes = true;
+    if (worldResets_ != world) return;  // the hook reset the world (its old list is kept aside until the next frame)
+    if (runningHookRemoved_) {
+      hook.call = nullptr;
+      holes = true;
+    }
   }
   if (holes) {
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.call; }), hooks_.end());
@@ -135,45 +139,126 @@ void Engine::RunHooks(FrameStage stage) {
 }
 
 void Engine::RegisterComponent(Component* component) {
-  component->updateSlot_ = updateList_.size();
-  updateList_.push_back(component);
+  component->liveSlot_ = liveList_.size();
+  liveList_.push_back(component);
+  component->order_ = nextComponentOrder_++;
+  RefreshUpdating(component);
 }
 
 void Engine::UnregisterComponent(Component* component) {
-  const size_t slot = component->updateSlot_;
-  if (slot < updateList_.size() && updateList_[slot] == component) {
-    updateList_[slot] = nullptr;
+  const size_t slot = component->liveSlot_;
+  if (slot < liveList_.size() && liveList_[slot] == component) {
+    liveList_[slot] = nullptr;
+    liveListHasHoles_ = true;
+  }
+  if (component->inUpdateList_) LeaveUpdateList(component);
+}
+
+void Engine::RefreshUpdating(Component* c) {
+  // Visited each frame: enabled, and either not yet started or updating.
+  const bool wanted =
+      c->enableNotified_ && !c->destroyed_ && (!c->started_ || (c->updates_ && !c->updatesSuspended_));
+  if (wanted == c->inUpdateList_) return;
+  if (wanted) EnterUpdateList(c);
+  else LeaveUpdateList(c);
+}
+
+void Engine::EnterUpdateList(Component* c) {
+  c->inUpdateList_ = true;
+  ++updateListEdits_;
+  auto at = std::lower_bound(updateList_.begin(), updateList_.end(), c->order_,
+                             [](const UpdateEntry& e, uint64_t order) { return e.order < order; });
+  if (at != updateList_.end() && at->order == c->order_) {
+    at->component = c;  // back into the place it left
+    return;
+  }
+  const size_t pos = static_cast<size_t>(at - updateList_.begin());
+  updateList_.insert(at, UpdateEntry{c->order_, c});
+  // A walk in progress keeps its place, and visits a component that was already
+  // there when the frame began if its turn is still to come.
+  if (!walkingUpdates_) return;
+  if (pos <= walkIndex_) {
+    ++walkIndex_;
+    ++walkEnd_;
+  } else if (c->order_ < walkOrderLimit_) {
+    ++walkEnd_;
+  }
+}
+
+void Engine::LeaveUpdateList(Component* c) {
+  c->inUpdateList_ = false;
+  ++updateListEdits_;
+  auto at = std::lower_bound(updateList_.begin(), updateList_.end(), c->order_,
+                             [](const UpdateEntry& e, uint64_t order) { return e.order < order; });
+  if (at != updateList_.end() && at->component == c) {
+    at->component = nullptr;
     updateListHasHoles_ = true;
   }
 }
 
 void Engine::UpdateComponents() {
-  const size_t count = updateList_.size();  // components added now start next frame
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i];
+  // Only components that are enabled and still to start or updating are on the
+  // list; components added now start next frame. The walk keeps its place in
+  // locals and reloads it only when a call changed the list.
+  walkingUpdates_ = true;
+  walkOrderLimit_ = nextComponentOrder_;
+  size_t end = walkEnd_ = updateList_.size();
+  UpdateEntry* entries = updateList_.data();
+  for (size_t i = 0; i < end; ++i) {
+    Component* c = entries[i].component;
     if (!c || !c->enableNotified_) continue;
+    walkIndex_ = i;
+    const uint64_t edits = updateListEdits_;
     if (!c->started_) {
       c->started_ = true;
       Guarded("Start", [&] { c->Start(); });
-      if (updateList_[i] != c || !c->enableNotified_) continue;
-    }
-    Guarded("Update", [&] { c->Update(); });
-  }
-  if (updateListHasHoles_) {
-    size_t kept = 0;
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-      if (Component* c = updateList_[i]) {
-        c->updateSlot_ = kept;
-        updateList_[kept++] = c;
+      if (updateListEdits_ != edits) {
+        i = walkIndex_;
+        end = walkEnd_;
+        entries = updateList_.data();
+        if (entries[i].component != c || !c->enableNotified_) continue;
       }
     }
-    updateList_.resize(kept);
+    if (!c->updatesSuspended_) Guarded("Update", [&] { c->Update(); });
+    if (updateListEdits_ != edits) {
+      i = walkIndex_;
+      end = walkEnd_;
+      entries = updateList_.data();
+      if (entries[i].component != c) continue;
+    }
+    // Started, and maybe found to never update (the empty Update ran) or suspended.
+    if (!c->updates_ || c->updatesSuspended_ || !c->enableNotified_) {
+      c->inUpdateList_ = false;
+      entries[i].component = nullptr;
+      updateListHasHoles_ = true;
+    }
+  }
+  walkingUpdates_ = false;
+  CompactLists();
+}
+
+void Engine::CompactLists() {
+  if (updateListHasHoles_) {
+    updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
+                                     [](const UpdateEntry& e) { return e.component == nullptr; }),
+                      updateList_.end());
     updateListHasHoles_ = false;
+  }
+  if (liveListHasHoles_) {
+    size_t kept = 0;
+    for (size_t i = 0; i < liveList_.size(); ++i) {
+      if (Component* c = liveList_[i]) {
+        c->liveSlot_ = kept;
+        liveList_[kept++] = c;
+      }
+    }
+    liveList_.resize(kept);
+    liveListHasHoles_ = false;
   }
 }
 
 size_t Engine::LiveComponentCount() const {
-  return std::count_if(updateList_.begin(), updateList_.end(), [](const Component* c) { return c != nullptr; });
+  return std::count_if(liveList_.begin(), liveList_.end(), [](const Component* c) { return c != nullptr; });
 }
 
 // --- Scenes and objects ---
@@ -383,9 +468,9 @@ void Engine::RunDelayedCalls() {
 
 void Engine::SetApplicationPaused(bool paused) {
   paused_ = paused;
-  const size_t count = updateList_.size();
+  const size_t count = liveList_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i];
+    Component* c = liveList_[i];
     if (!c || !c->awoken_ || c->destroyed_) continue;
     Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
   }
@@ -419,10 +504,16 @@ void Engine::Teardown() {
     delayedCalls_.clear();
   }
   SingletonRegistry::ResetAll();
+  // A hook that resets the world is still running: its list goes aside, whole.
+  if (runningHook_) retiredHooks_ = std::move(hooks_);
+  ++worldResets_;
   hooks_.clear();
   dueCalls_.clear();
   updateList_.clear();
   updateListHasHoles_ = false;
+  liveList_.clear();
+  liveListHasHoles_ = false;
+  walkingUpdates_ = false;
   activeScene_ = nullptr;
   sceneBeingBuilt_ = nullptr;
   time_ = FrameTime{};
@@ -440,6 +531,7 @@ namespace engine_access {
 RoutineRunner& Routines() { return Engine::Instance().Routines(); }
 void RegisterComponent(Component* component) { Engine::Instance().RegisterComponent(component); }
 void UnregisterComponent(Component* component) { Engine::Instance().UnregisterComponent(component); }
+void RefreshUpdating(Component* component) { Engine::Instance().RefreshUpdating(component); }
 void Destroy(Component* component) { Engine::Instance().Destroy(component); }
 const Scene* SceneBeingBuilt() { return Engine::Instance().sceneBeingBuilt_; }
 

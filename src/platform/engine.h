@@ -103,6 +103,7 @@ class Engine {
   // The objects' side of the update list and of scene building (engine_access.h).
   friend void engine_access::RegisterComponent(Component* component);
   friend void engine_access::UnregisterComponent(Component* component);
+  friend void engine_access::RefreshUpdating(Component* component);
   friend const Scene* engine_access::SceneBeingBuilt();
 
   void RunFrame(double realNow);
@@ -112,6 +113,10 @@ class Engine {
   void ReleaseDestroyed();
   void RegisterComponent(Component* component);
   void UnregisterComponent(Component* component);
+  void RefreshUpdating(Component* component);
+  void EnterUpdateList(Component* component);
+  void LeaveUpdateList(Component* component);
+  void CompactLists();
   void Teardown();
 
   struct Hook {
@@ -139,8 +144,23 @@ class Engine {
   Scene* activeScene_ = nullptr;
   Scene* sceneBeingBuilt_ = nullptr;
 
-  std::vector<Component*> updateList_;  // every live component; null slots are compacted
+  std::vector<Component*> liveList_;  // every live component; null slots are compacted
+  bool liveListHasHoles_ = false;
+  // The components to visit each frame, in registration order: those not yet
+  // started and those that update. A component that leaves keeps its entry's
+  // order with a null component until the list is compacted.
+  struct UpdateEntry {
+    uint64_t order;
+    Component* component;
+  };
+  std::vector<UpdateEntry> updateList_;
   bool updateListHasHoles_ = false;
+  uint64_t nextComponentOrder_ = 1;
+  uint64_t updateListEdits_ = 0;  // counts entries and departures, so a walk sees its list change
+  bool walkingUpdates_ = false;  // UpdateComponents is walking updateList_
+  size_t walkIndex_ = 0;         // the entry being visited
+  size_t walkEnd_ = 0;           // the walk stops here
+  uint64_t walkOrderLimit_ = 0;  // components registered during the walk (this order or later) wait a frame
   std::vector<std::weak_ptr<GameObject>> pendingObjectRelease_;     // destroyed, still in the tree
   std::vector<std::shared_ptr<GameObject>> pendingRelease_;          // roots of unloaded scenes
   std::vector<std::pair<std::weak_ptr<GameObject>, Component*>> pendingComponentRelease_;
@@ -151,7 +171,9 @@ class Engine {
   std::vector<DelayedCall> dueCalls_;  // reused each frame
   uint64_t delayedOrder_ = 0;
   std::deque<Hook> hooks_;  // a deque: a hook may add hooks while it runs without moving itself
+  std::deque<Hook> retiredHooks_;  // the list of a world reset by one of its hooks, let go next frame
   HookId nextHookId_ = 1;
+  uint64_t worldResets_ = 0;
   HookId runningHook_ = 0;  // the hook being called, 0 between hooks
   bool runningHookRemoved_ = false;
 
@@ -162,7 +184,7 @@ class Engine {
 
 template <typename T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-  for (Component* c : updateList_) {
+  for (Component* c : liveList_) {
     if (!c || c->IsDestroyed()) continue;
     if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
     if (auto* typed = dynamic_cast<T*>(c)) return typed;
@@ -173,7 +195,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <typename T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> found;
-  for (Component* c : updateList_) {
+  for (Component* c : liveList_) {
     if (!c || c->IsDestroyed()) continue;
     if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
     if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);

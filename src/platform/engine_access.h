@@ -23,6 +23,9 @@ RoutineRunner& Routines();
 // is destroyed or its object goes.
 void RegisterComponent(Component* component);
 void UnregisterComponent(Component* component);
+// Puts a component on the per-frame update list or takes it off, after its
+// enabled state, start or suspension changed.
+void RefreshUpdating(Component* component);
 // Destroys a component: its callbacks run now, it is let go at the end of the frame.
 void Destroy(Component* component);
 

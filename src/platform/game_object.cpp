@@ -63,9 +63,11 @@ void GameObject::SyncComponents() {
     const bool shouldBeEnabled = activeInHierarchy_ && c->enabled_;
     if (shouldBeEnabled && !c->enableNotified_) {
       c->enableNotified_ = true;
+      engine_access::RefreshUpdating(c);
       Guarded("OnEnable", *this, [&] { c->OnEnable(); });
     } else if (!shouldBeEnabled && c->enableNotified_) {
       c->enableNotified_ = false;
+      engine_access::RefreshUpdating(c);
       Guarded("OnDisable", *this, [&] { c->OnDisable(); });
     }
   }

@@ -31,7 +31,13 @@ float ParticleEmitter::NextRandom() {
   return static_cast<float>(randomState_ >> 8) / static_cast<float>(1u << 24);
 }
 
+void ParticleEmitter::Play() {
+  isPlaying_ = true;
+  ResumeUpdates();
+}
+
 void ParticleEmitter::Emit(int32_t count) {
+  if (count > 0 && count_ < maxParticles_) ResumeUpdates();
   const Vector3 origin = gameObject().position();
   const float life = std::isnan(lifetime) || lifetime < 0 ? 0.0f : lifetime;
   for (int32_t i = 0; i < count && count_ < maxParticles_; ++i) {
@@ -56,6 +62,10 @@ void ParticleEmitter::Update() {
     }
     p.position = p.position + p.velocity * dt;
     ++i;
+  }
+  if (!isPlaying_ && count_ == 0) {
+    SuspendUpdates();  // idle: costs nothing until Play or Emit
+    return;
   }
   if (!isPlaying_ || !(emissionRate > 0)) return;
   pendingEmission_ += static_cast<double>(emissionRate) * dt;

@@ -3,6 +3,8 @@
 // `emissionRate` per second while playing, fly at `startSpeed` within `spread`
 // degrees of straight up, and die after `lifetime` seconds. Particles live in a
 // pool sized by maxParticles, so frames allocate nothing; a renderer reads them.
+// An emitter that neither plays nor has living particles is off the engine's
+// per-frame updates until it plays or emits again.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ class ParticleEmitter : public Component {
   // Sets the most particles alive at once (the pool is sized here, not per frame).
   void SetMaxParticles(int32_t max);
 
-  void Play() { isPlaying_ = true; }
+  void Play();
   // Stops emitting; living particles run out their lifetime.
   void Stop() { isPlaying_ = false; }
   // Removes every living particle.
