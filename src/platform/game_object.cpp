@@ -134,6 +134,7 @@ void GameObject::SetParent(GameObject* newParent) {
   }
   if (!self) return;
   parent_ = newParent;
+  MarkTransformChanged();
   if (newParent) {
     if (newParent->scene_ != scene_) SetSceneRecursive(newParent->scene_);
     newParent->children_.push_back(std::move(self));
@@ -157,26 +158,34 @@ GameObject* GameObject::FindDescendant(const std::string& name) const {
   return nullptr;
 }
 
-Vector3 GameObject::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->position() + localPosition_.Scale(parent_->lossyScale());
+void GameObject::MarkSubtreeStale() {
+  worldStale_ = true;
+  for (const auto& child : children_)
+    if (!child->worldStale_) child->MarkSubtreeStale();
+}
+
+void GameObject::RefreshWorldTransform() const {
+  if (parent_) {
+    const Vector3 parentScale = parent_->lossyScale();
+    worldPosition_ = parent_->position() + localPosition_.Scale(parentScale);
+    worldScale_ = parentScale.Scale(localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
 }
 
 void GameObject::SetPosition(Vector3 world) {
   if (!parent_) {
-    localPosition_ = world;
+    SetLocalPosition(world);
     return;
   }
   const Vector3 origin = parent_->position();
   const Vector3 scale = parent_->lossyScale();
   auto divide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
-  localPosition_ = {divide(world.x - origin.x, scale.x), divide(world.y - origin.y, scale.y),
-                    divide(world.z - origin.z, scale.z)};
-}
-
-Vector3 GameObject::lossyScale() const {
-  if (!parent_) return localScale_;
-  return parent_->lossyScale().Scale(localScale_);
+  SetLocalPosition({divide(world.x - origin.x, scale.x), divide(world.y - origin.y, scale.y),
+                    divide(world.z - origin.z, scale.z)});
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

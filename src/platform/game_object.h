@@ -42,14 +42,27 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject* FindDescendant(const std::string& name) const;
   std::weak_ptr<GameObject> Weak() { return weak_from_this(); }
 
-  // Transform (no rotation: the game only moves and scales).
+  // Transform (no rotation: the game only moves and scales). The world position
+  // and scale are kept until this object or one above it moves or scales.
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkTransformChanged();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
-  Vector3 position() const;  // world position
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkTransformChanged();
+  }
+  Vector3 position() const {  // world position
+    if (worldStale_) RefreshWorldTransform();
+    return worldPosition_;
+  }
   void SetPosition(Vector3 world);
-  Vector3 lossyScale() const;  // world scale
+  Vector3 lossyScale() const {  // world scale
+    if (worldStale_) RefreshWorldTransform();
+    return worldScale_;
+  }
 
   // Components.
   template <typename T, typename... Args>
@@ -73,6 +86,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void SyncComponents();  // runs the Awake/OnEnable/OnDisable each component is owed
   void MarkDestroyed();   // OnDisable/OnDestroy down the tree; removal comes later
   void SetSceneRecursive(Scene* scene);
+  // A stale object has stale descendants, so marking stops at a stale one.
+  void MarkTransformChanged() {
+    if (!worldStale_) MarkSubtreeStale();
+  }
+  void MarkSubtreeStale();
+  void RefreshWorldTransform() const;
 
   std::string name_;
   Scene* scene_;
@@ -85,6 +104,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  mutable bool worldStale_ = true;
+  mutable Vector3 worldPosition_{};
+  mutable Vector3 worldScale_ = Vector3::One();
 };
 
 template <typename T, typename... Args>

@@ -119,6 +119,30 @@ TEST_F(FrameLoopTest, ObjectsKeepTheirWorldPositionThroughTheHierarchy) {
   EXPECT_EQ(child->lossyScale(), (Vector3{2, 2, 1}));
 }
 
+TEST_F(FrameLoopTest, AWorldPositionFollowsEveryMoveAboveIt) {
+  auto* root = engine().CreateObject("root");
+  auto* middle = root->AddChild("middle");
+  auto* leaf = middle->AddChild("leaf");
+  leaf->SetLocalPosition({1, 1, 0});
+  EXPECT_EQ(leaf->position(), (Vector3{1, 1, 0}));  // read once: kept from here on
+  root->SetLocalPosition({10, 0, 0});
+  EXPECT_EQ(leaf->position(), (Vector3{11, 1, 0}));
+  middle->SetLocalScale({3, 3, 1});
+  EXPECT_EQ(leaf->position(), (Vector3{13, 3, 0}));
+  EXPECT_EQ(leaf->lossyScale(), (Vector3{3, 3, 1}));
+  root->SetLocalPosition({20, 0, 0});  // the middle was read last through the leaf
+  EXPECT_EQ(middle->position(), (Vector3{20, 0, 0}));
+  EXPECT_EQ(leaf->position(), (Vector3{23, 3, 0}));
+  auto* other = engine().CreateObject("other");
+  other->SetLocalPosition({0, 100, 0});
+  leaf->SetParent(other);
+  EXPECT_EQ(leaf->position(), (Vector3{1, 101, 0}));
+  EXPECT_EQ(leaf->lossyScale(), (Vector3{1, 1, 1}));
+  leaf->SetPosition({5, 5, 0});
+  EXPECT_EQ(leaf->localPosition(), (Vector3{5, -95, 0}));
+  EXPECT_EQ(leaf->position(), (Vector3{5, 5, 0}));
+}
+
 TEST_F(FrameLoopTest, ScenesAreBuiltByNameAndSurvivorsOutliveThem) {
   SceneRegistry::Instance().Register("TestLevel", [&](Scene& scene) {
     auto* object = scene.CreateObject("level-object");
