@@ -1,7 +1,8 @@
-// One frame of a running song with about 10, 50 and 200 tiles on the field: the
-// engine step with the play loop, its tiles, the widgets of the gameplay scene
-// and the player bot hitting tiles. Also counts heap allocations per frame once
-// the run is in its steady state (the target is none).
+// One frame of a running song with about 10, 50, 100, 200 and 300 tiles on the
+// field: the engine step with the play loop, its tiles, the widgets of the
+// gameplay scene and the player bot hitting tiles. Also counts heap allocations
+// in every frame after Init: while the field fills up (`allocs_filling`) and in
+// the measured frames (`allocs_per_frame`); the target is none for both.
 //
 // Four lanes hold at most about 28 tiles of 486 units without overlapping, so
 // denser fields stack tiles in a lane, where a tap finds the tile laid first; an
@@ -101,8 +102,12 @@ void BM_PlayLoopFrame(benchmark::State& state) {
   }
   engine.CreateObject("PlayerBot")->AddComponent<PlayerBot>(m);
   auto* assistant = engine.CreateObject("Assistant")->AddComponent<Assistant>(m);
-  // Loading, start, lead-in, and the field filling up; every pool and list reaches its size.
+  // Loading, start, lead-in, and the field filling up.
+  g_allocations = 0;
+  g_counting = true;
   for (int i = 0; i < 900; ++i) engine.Step(kFrame);
+  g_counting = false;
+  const long long fillingAllocations = g_allocations.load();
   if (!m->run.started || m->run.dead) {
     state.SkipWithError(m->run.dead ? "the run died while the field filled up" : "the run did not start");
     return;
@@ -123,8 +128,59 @@ void BM_PlayLoopFrame(benchmark::State& state) {
   state.counters["hits_per_frame"] = frameCount ? static_cast<double>(m->nTiles) / (frameCount + 900) : 0;
   state.counters["assisted"] = static_cast<double>(assistant->assisted);
   state.counters["allocs_per_frame"] = frameCount ? static_cast<double>(g_allocations.load()) / frameCount : 0;
+  state.counters["allocs_filling"] = static_cast<double>(fillingAllocations);
   platform::Engine::ResetWorld();
 }
-BENCHMARK(BM_PlayLoopFrame)->Arg(10)->Arg(50)->Arg(200)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+// A whole song, three stars and the finish included (their effects' routines,
+// particles and tweens), with about 10 tiles on the field: every heap allocation
+// after Init, in all its frames.
+void BM_PlayLoopWholeSong(benchmark::State& state) {
+  long long allocations = 0, frames = 0;
+  int stars = 0;
+  bool finished = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::Engine::ResetWorld();
+    platform::Random::InitState(7);
+    auto& engine = platform::Engine::Instance();
+    SilentRunAudio audio;
+    struct FinishWatch : RunNavigator {
+      bool finished = false;
+      void OpenContinuePopup(OnManager&) override {}
+      void OpenResult(OnManager&) override { finished = true; }
+    } navigator;
+    OnManager* m = BuildPlayField(engine.CreateObject("OnManager"), &audio, &navigator);
+    m->song = DenseChart(10, 150);
+    if (!m->Init()) {
+      state.SkipWithError("Init failed");
+      return;
+    }
+    engine.CreateObject("PlayerBot")->AddComponent<PlayerBot>(m);
+    engine.CreateObject("Assistant")->AddComponent<Assistant>(m);
+    state.ResumeTiming();
+    g_allocations = 0;
+    g_counting = true;
+    frames = 0;
+    while (!navigator.finished && !m->run.dead && frames < 60 * 120) {
+      engine.Step(kFrame);
+      ++frames;
+    }
+    g_counting = false;
+    allocations = g_allocations.load();
+    stars = m->nStars;
+    finished = navigator.finished;
+    state.PauseTiming();
+    platform::Engine::ResetWorld();  // while the audio and navigator the run names still live
+    state.ResumeTiming();
+  }
+  if (!finished) state.SkipWithError("the song did not reach its result");
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["stars"] = stars;
+  state.counters["allocs_after_init"] = static_cast<double>(allocations);
+  platform::Engine::ResetWorld();
+}
+BENCHMARK(BM_PlayLoopWholeSong)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_PlayLoopFrame)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

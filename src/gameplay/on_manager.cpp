@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "gameplay/field_capacity.h"
 #include "gameplay/on_long.h"
 #include "gameplay/on_simp.h"
 #include "gameplay/run_audio.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr float kTile = OnSNote::kTileSize;
 constexpr size_t kSpareNodes = 64;
 constexpr size_t kHoldSlots = 16;
+constexpr int kMaxPreparedTiles = 1024;  // per kind: a chart denser than this grows its pools while it plays
 }  // namespace
 
 // --- The view ---
@@ -128,6 +130,8 @@ bool OnManager::Init() {
     holdNotes_.reserve(kHoldSlots);
   }
   while (!tiles.notes.empty()) RetireNote(tiles.notes.begin());
+  PreparePools();
+  PrepareEffects();
 
   holdNotes_.clear();
   tiles.noteToTouch = nullptr;
@@ -399,6 +403,28 @@ OnLong* OnManager::allocateLongNote() {
 OnSimp* OnManager::allocateSimpleNote() {
   return TakeFromPool(tiles.simpleNotePool, field_.simpleNote, &gameObject(),
                       [this](OnSNote* note) { InitNote(note); });
+}
+
+void OnManager::PreparePools() {
+  // The pools grow once, here, to what the chart's densest stretch holds on the
+  // field, so that laying tiles during the song creates none (the pools still
+  // grow on demand past a chart beyond kMaxPreparedTiles).
+  const FieldCapacity need = DensestStretch(*song, run.unitsPerMs, view.activeHeight, kTile);
+  const auto grow = [this](auto& pool, const auto& make, int wanted) {
+    const size_t target = static_cast<size_t>(std::min(wanted, kMaxPreparedTiles));
+    if (!make || pool.size() >= target) return;
+    pool.reserve(target);
+    while (pool.size() < target) {
+      auto* note = make(&gameObject());
+      if (!note) return;
+      InitNote(note);
+      pool.push_back(note);
+    }
+  };
+  grow(tiles.simpleNotePool, field_.simpleNote, need.shortTiles);
+  grow(tiles.longNotePool, field_.longNote, need.longTiles);
+  const size_t nodes = static_cast<size_t>(std::min(need.allTiles, 2 * kMaxPreparedTiles));
+  while (spareNodes_.size() < nodes) spareNodes_.push_back(nullptr);
 }
 
 void OnManager::InitNote(OnSNote* note) {

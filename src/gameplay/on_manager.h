@@ -170,6 +170,8 @@ class OnManager : public platform::Component {
   void RetireNote(NoteList::iterator it);
   void AppendNote(OnSNote* note);
   void FitHitArea(OnSNote* note);
+  void PreparePools();
+  void PrepareEffects();  // on_manager_effects.cpp
 
   // Run start (on_manager_start.cpp).
   void ResetLoadingOverlay();

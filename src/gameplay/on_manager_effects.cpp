@@ -33,6 +33,18 @@ void ShowAndPlay(ParticleEmitter* effect) {
 }
 }  // namespace
 
+// --- Preparing ---
+
+void OnManager::PrepareEffects() {
+  // The stars' particles get their largest pools now, and the frames of the star
+  // routines are made and let go once (two of each, for stars that overlap), so
+  // the routine frame store hands them back during the song.
+  if (field_.bubbleParticles) field_.bubbleParticles->ReserveParticles(kBubblesSecondStar);
+  if (field_.snowParticles) field_.snowParticles->ReserveParticles(kSnowSecondStar);
+  platform::Routine frames[] = {UpdateBackgroundEffect(0), ShowStar(0), UpdateBackgroundEffect(0), ShowStar(0)};
+  (void)frames;  // never started: let go at the end of this scope
+}
+
 // --- Rating ---
 
 // Before a new rating only the effects still playing are stopped and hidden; a

@@ -10,7 +10,17 @@ namespace {
 
 struct ColliderRegistry : Singleton<ColliderRegistry> {
   std::vector<BoxCollider2D*> colliders;  // in the order they were enabled
+  size_t existing = 0;                    // colliders made and not yet gone, enabled or not
 };
+
+// The list has room for every collider there is, so enabling one (a pooled tile
+// shown during play) never grows it.
+void Count(int change) {
+  if (change < 0 && !ColliderRegistry::IsInstanceValid()) return;
+  auto& registry = ColliderRegistry::Instance();
+  registry.existing = change < 0 && registry.existing == 0 ? 0 : registry.existing + change;
+  if (registry.colliders.capacity() < registry.existing) registry.colliders.reserve(2 * registry.existing);
+}
 
 void Register(BoxCollider2D* collider) {
   auto& list = ColliderRegistry::Instance().colliders;
@@ -29,7 +39,14 @@ Bounds2D Bounds2D::FromCorners(Vector2 a, Vector2 b) {
   return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
 
-BoxCollider2D::~BoxCollider2D() { Unregister(this); }
+BoxCollider2D::BoxCollider2D() { Count(+1); }
+
+BoxCollider2D::BoxCollider2D(Vector2 size, Vector2 offset) : size_(size), offset_(offset) { Count(+1); }
+
+BoxCollider2D::~BoxCollider2D() {
+  Unregister(this);
+  Count(-1);
+}
 
 int BoxCollider2D::layer() const { return gameObject().layer(); }
 

@@ -25,8 +25,8 @@ struct Bounds2D {
 
 class BoxCollider2D : public Component {
  public:
-  BoxCollider2D() = default;
-  BoxCollider2D(Vector2 size, Vector2 offset) : size_(size), offset_(offset) {}
+  BoxCollider2D();
+  BoxCollider2D(Vector2 size, Vector2 offset);
   ~BoxCollider2D() override;
 
   Vector2 size() const { return size_; }

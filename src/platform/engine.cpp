@@ -141,6 +141,9 @@ void Engine::RunHooks(FrameStage stage) {
 void Engine::RegisterComponent(Component* component) {
   component->liveSlot_ = liveList_.size();
   liveList_.push_back(component);
+  // The update list never holds more than the live list: sized with it here, it
+  // does not grow when components are enabled during play.
+  if (updateList_.capacity() < liveList_.capacity()) updateList_.reserve(liveList_.capacity());
   component->order_ = nextComponentOrder_++;
   RefreshUpdating(component);
 }

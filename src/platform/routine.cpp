@@ -1,12 +1,74 @@
 #include "platform/routine.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/debug.h"
 #include "platform/frame_time.h"
 
 namespace tilefall::platform {
+
+// --- Frames ---
+
+namespace {
+
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB are kept for reuse
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+
+struct FrameStore {
+  std::array<FreeFrame*, kFrameClasses> free{};
+  std::size_t kept = 0;
+};
+
+// Never destroyed: routines held by statics end after the thread's own objects.
+FrameStore& Store() {
+  thread_local FrameStore* store = new FrameStore();
+  return *store;
+}
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep - 1; }
+
+}  // namespace
+
+void* RoutineFrames::Take(std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (c >= kFrameClasses) return ::operator new(size);
+  FrameStore& store = Store();
+  if (FreeFrame* frame = store.free[c]) {
+    store.free[c] = frame->next;
+    --store.kept;
+    return frame;
+  }
+  return ::operator new((c + 1) * kFrameStep);
+}
+
+void RoutineFrames::Give(void* frame, std::size_t size) noexcept {
+  const std::size_t c = FrameClass(size);
+  if (c >= kFrameClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  FrameStore& store = Store();
+  auto* node = static_cast<FreeFrame*>(frame);
+  node->next = store.free[c];
+  store.free[c] = node;
+  ++store.kept;
+}
+
+std::size_t RoutineFrames::Kept() { return Store().kept; }
+
+void* Routine::promise_type::operator new(std::size_t size) { return RoutineFrames::Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  RoutineFrames::Give(frame, size);
+}
+
+// --- Routines ---
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   if (auto next = h.promise().continuation) return next;
@@ -57,6 +119,18 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
 }
 void EndOfFrame::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::EndOfFrame, 0); }
 
+namespace {
+constexpr std::size_t kRoutineSlots = 32;  // chains running at once before the lists grow
+constexpr std::size_t kSpareRuns = 8;      // run records made up front
+}  // namespace
+
+RoutineRunner::RoutineRunner() {
+  entries_.reserve(kRoutineSlots);
+  finished_.reserve(kRoutineSlots);
+  spareRuns_.reserve(kRoutineSlots);
+  for (std::size_t i = 0; i < kSpareRuns; ++i) spareRuns_.push_back(std::make_unique<RoutineRun>());
+}
+
 RoutineRunner::~RoutineRunner() {
   ++depth_;
   std::vector<Entry> all = std::move(entries_);
@@ -66,7 +140,14 @@ RoutineRunner::~RoutineRunner() {
 
 RoutineHandle RoutineRunner::Start(Routine routine, GameObject* owner, const Component* ownerComponent) {
   if (!routine.Valid() || routine.Done()) return kNoRoutine;
-  auto run = std::make_unique<RoutineRun>();
+  std::unique_ptr<RoutineRun> run;
+  if (spareRuns_.empty()) {
+    run = std::make_unique<RoutineRun>();
+  } else {
+    run = std::move(spareRuns_.back());
+    spareRuns_.pop_back();
+    *run = RoutineRun{};
+  }
   run->id = nextId_++;
   run->runner = this;
   run->ownerObject = owner;
@@ -171,11 +252,11 @@ void RoutineRunner::Compact() {
   if (std::none_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.run->stopped; })) return;
   // Destroying a coroutine frame can run destructors that stop other routines:
   // move the stopped entries out first, then let them go. Order of the rest is kept.
-  std::vector<Entry> finished;
+  // The lists and run records are kept for the next chains.
   size_t kept = 0;
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].run->stopped) {
-      finished.push_back(std::move(entries_[i]));
+      finished_.push_back(std::move(entries_[i]));
     } else {
       if (kept != i) entries_[kept] = std::move(entries_[i]);
       ++kept;
@@ -183,7 +264,11 @@ void RoutineRunner::Compact() {
   }
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
   ++depth_;
-  finished.clear();
+  for (Entry& entry : finished_) {
+    entry.routine = Routine();  // the frame goes first: it may still name its run
+    spareRuns_.push_back(std::move(entry.run));
+  }
+  finished_.clear();
   --depth_;
 }
 

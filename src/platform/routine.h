@@ -5,6 +5,7 @@
 // outer one resumes when the inner one ends). Routines run inside a RoutineRunner:
 // the engine's own (started on a scene object, stopped with it) or a scheduler's.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -52,6 +53,10 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { exception = std::current_exception(); }
+    // Frames come from a recycling store (RoutineFrames), so a routine started
+    // during play reuses the memory of one that ended.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
 
   // Awaiting a routine runs it nested; the awaiting routine continues when it ends.
@@ -108,6 +113,16 @@ struct EndOfFrame {
   void await_resume() const noexcept {}
 };
 
+// The memory of routine frames, by size in steps of 64 bytes up to 2 KiB, kept
+// for reuse once a routine ends (larger frames go to the heap each time). Per
+// thread: frames are made and ended on the thread that runs them.
+struct RoutineFrames {
+  static void* Take(std::size_t size);
+  static void Give(void* frame, std::size_t size) noexcept;
+  // Frames kept for reuse now, for tests and benchmarks.
+  static std::size_t Kept();
+};
+
 using RoutineHandle = uint64_t;
 inline constexpr RoutineHandle kNoRoutine = 0;
 
@@ -115,7 +130,7 @@ inline constexpr RoutineHandle kNoRoutine = 0;
 // one tick is one frame for the engine's runner, one period for a slow stage.
 class RoutineRunner {
  public:
-  RoutineRunner() = default;
+  RoutineRunner();
   RoutineRunner(const RoutineRunner&) = delete;
   RoutineRunner& operator=(const RoutineRunner&) = delete;
   ~RoutineRunner();
@@ -144,6 +159,8 @@ class RoutineRunner {
   void Compact();
 
   std::vector<Entry> entries_;
+  std::vector<Entry> finished_;                      // reused by Compact
+  std::vector<std::unique_ptr<RoutineRun>> spareRuns_;  // run records of ended chains, for reuse
   int64_t tick_ = 0;
   uint64_t nextId_ = 1;
   int depth_ = 0;  // > 0 while resuming: removals wait for compaction

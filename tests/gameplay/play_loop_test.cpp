@@ -142,13 +142,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, TileKindTest,
                            return testing::CaseNameOf(info.param.bpm, "bpm", info.param.beats, "beats");
                          });
 
-TEST_F(PlayTest, PoolsStartFullAndGrowWithTheField) {
-  Begin(EvenChart(120, 400, 50, 0, 100));  // 100 units apart: a crowded field
-  EXPECT_EQ(m->tiles.simpleNotePool.size() + m->tiles.notes.size(), 20u + (m->tiles.notes.size() > 20 ? m->tiles.notes.size() - 20 : 0));
+// Every tile object under the controller, shown or pooled.
+size_t TileObjects(const OnManager& m) {
+  size_t count = 0;
+  for (const auto& child : m.gameObject().children())
+    if (child->GetComponent<OnSNote>()) ++count;
+  return count;
+}
+
+TEST_F(PlayTest, PoolsGrowOnceAtRunStartToTheDensestStretchAndTheSongMakesNoTile) {
+  // 50 units apart with a stretch of one-beat tiles in the middle: a crowded field.
+  std::vector<OnSSong::Note> notes;
+  for (int i = 0; i < 400; ++i) notes.push_back({25.0f * i, 100});
+  for (int i = 0; i < 40; ++i) notes.push_back({10000 + 25.0f * i, 500});
+  for (int i = 0; i < 400; ++i) notes.push_back({11000 + 25.0f * i, 100});
+  m->song = Chart(120, notes);
+  ASSERT_TRUE(m->Init());
+  const size_t prepared = TileObjects(*m);
+  EXPECT_GT(m->tiles.simpleNotePool.size(), 20u);
+  EXPECT_GT(m->tiles.longNotePool.size(), 5u);
+  EXPECT_EQ(prepared, m->tiles.simpleNotePool.size() + m->tiles.longNotePool.size());
+  StepFrames(1);
+  StepSeconds(1.25);
+  StartRun();
+  size_t most = 0;
+  for (int frame = 0; frame < 600 && !m->run.dead; ++frame) {
+    for (OnSNote* note : m->tiles.notes) note->touched = true;  // nothing is missed
+    StepFrames(1);
+    most = std::max(most, m->tiles.notes.size());
+  }
+  EXPECT_GT(most, 20u);
+  EXPECT_EQ(TileObjects(*m), prepared);  // the song made no tile of its own
+  for (OnSNote* note : m->tiles.notes) EXPECT_EQ(note->gameObject().parent(), root_);
+}
+
+TEST_F(PlayTest, ASparseChartKeepsThePoolsAtTheirStartingSizes) {
+  Begin(EvenChart(120, 40, 1000));
+  EXPECT_EQ(m->tiles.simpleNotePool.size() + m->tiles.notes.size(), 20u);
   EXPECT_EQ(m->tiles.longNotePool.size(), 5u);
-  const size_t onField = m->tiles.notes.size();
-  EXPECT_GT(onField, 20u);  // the pool ran dry and new tiles were made
-  for (OnSNote* note : m->tiles.notes) EXPECT_EQ(&note->gameObject().parent()->GetComponent<OnManager>()->gameObject(), root_);
 }
 
 // --- Lead-in and scrolling ---

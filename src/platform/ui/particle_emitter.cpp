@@ -23,6 +23,10 @@ void ParticleEmitter::SetMaxParticles(int32_t max) {
   if (count_ > max) count_ = max;
 }
 
+void ParticleEmitter::ReserveParticles(int32_t count) {
+  if (count > 0) pool_.reserve(static_cast<size_t>(count));
+}
+
 float ParticleEmitter::NextRandom() {
   // xorshift32: cheap, allocation-free and repeatable from run to run.
   randomState_ ^= randomState_ << 13;

@@ -39,6 +39,9 @@ class ParticleEmitter : public Component {
   int32_t maxParticles() const { return maxParticles_; }
   // Sets the most particles alive at once (the pool is sized here, not per frame).
   void SetMaxParticles(int32_t max);
+  // Room for `count` particles ahead of a SetMaxParticles up to it, which then
+  // allocates nothing.
+  void ReserveParticles(int32_t count);
 
   void Play();
   // Stops emitting; living particles run out their lifetime.

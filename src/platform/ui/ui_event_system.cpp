@@ -127,6 +127,7 @@ UIEventSystem::UIEventSystem() {
   // The touch list hooks itself into the input stage when first used: make sure it
   // exists first, so this hook runs after it and sees the frame's touches.
   Input::touchCount();
+  UIControl::enabledControls();  // the control list too, so the first tap creates nothing
   hook_ = Engine::Instance().AddHook(FrameStage::Input, [this] { Dispatch(); });
 }
 
