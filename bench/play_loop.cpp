@@ -56,11 +56,14 @@ class Assistant : public platform::Component {
  protected:
   void Update() override {
     const float below = m_->touchLineY();
-    for (OnSNote* note : m_->tiles.notes)
+    // Tiles are laid bottom to top: the walk ends at the first one still above.
+    for (OnSNote* note : m_->tiles.notes) {
+      if (note->Bottom() >= below) break;
       if (!note->touched && note->Top() < below) {
         note->touched = true;
         ++assisted;
       }
+    }
   }
 
  private:
