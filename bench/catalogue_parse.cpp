@@ -50,3 +50,18 @@ void BM_CatalogueCsvCells(benchmark::State& state) {
 BENCHMARK(BM_CatalogueCsvCells)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+// The cells as views into the table: the reader's part of the catalogue parse.
+void BM_CatalogueCsvViews(benchmark::State& state) {
+  const std::string& text = Table();
+  size_t cells = 0;
+  for (auto _ : state) {
+    cells = 0;
+    tilefall::CSVReader::ReadRecords(text, [&](int32_t, std::span<const std::string_view> line) { cells += line.size(); });
+    benchmark::DoNotOptimize(cells);
+  }
+  state.counters["cells"] = static_cast<double>(cells);
+}
+BENCHMARK(BM_CatalogueCsvViews)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -183,6 +183,13 @@ TEST(CsvReader, ReadsEveryTextAsTheCharacterRulesSay) {
     std::vector<std::vector<std::string>> read;
     CSVReader::LoadFromString(text, [&](int32_t, const std::vector<std::string>& line) { read.push_back(line); });
     ASSERT_EQ(read, ReadByCharacter(text)) << text;
+    // The views give the same cells, and the same record indexes.
+    std::vector<std::vector<std::string>> viewed;
+    CSVReader::ReadRecords(text, [&](int32_t index, std::span<const std::string_view> cells) {
+      ASSERT_EQ(index, static_cast<int32_t>(viewed.size()));
+      viewed.emplace_back(cells.begin(), cells.end());
+    });
+    ASSERT_EQ(viewed, read) << text;
   }
 }
 

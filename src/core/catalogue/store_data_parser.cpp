@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -46,7 +47,6 @@ constexpr std::array<const char*, kRequiredColumnCount> kRequiredColumns = {
 constexpr const char* kBattleSpeedColumn = "BattleSpeedChange";  // optional; 1 when missing or unreadable
 
 constexpr size_t kSongListCapacity = 100;
-constexpr size_t kPromotedListCapacity = 10;
 constexpr size_t kColumnMapCapacity = 10;
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -61,12 +61,39 @@ std::string_view TrimBlanks(std::string_view text) {
 constexpr NumberTextRules kCellNumber{.trim = " \t", .plus = PlusSign::BeforeDigits};
 
 bool ParseInt32(std::string_view cell, int32_t& out) {
+  // The usual cell, up to nine digits with an optional minus, read on the spot;
+  // anything else goes through the general rules.
+  const size_t sign = !cell.empty() && cell.front() == '-' ? 1 : 0;
+  if (cell.size() > sign && cell.size() - sign <= 9) {
+    int32_t value = 0;
+    size_t k = sign;
+    for (; k < cell.size(); ++k) {
+      const unsigned digit = static_cast<unsigned char>(cell[k]) - '0';
+      if (digit > 9) break;
+      value = value * 10 + static_cast<int32_t>(digit);
+    }
+    if (k == cell.size()) {
+      out = sign ? -value : value;
+      return true;
+    }
+  }
   const auto value = ParseNumber<int32_t>(cell, kCellNumber);
   if (value) out = *value;
   return value.has_value();
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool ParseDecimal(std::string_view cell, float& out) {
+  // A cell that starts and ends with a digit has no blanks or sign to handle.
+  if (cell.size() >= 1 && IsDigit(cell.front()) && IsDigit(cell.back())) {
+    float value = 0;
+    const auto read = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    if (read.ec == std::errc() && read.ptr == cell.data() + cell.size() && std::isfinite(value)) {
+      out = value;
+      return true;
+    }
+  }
   const auto value = ParseNumber<float>(cell, kCellNumber);
   if (value) out = *value;
   return value.has_value();
@@ -88,6 +115,7 @@ bool ReadPlainNumberList(std::string_view text, std::vector<float>& out) {
     return i - from;
   };
   std::vector<float> values;
+  values.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1);  // one allocation
   skipBlanks();
   if (i < text.size() && text[i] == ']') {
     if (i + 1 != text.size()) return false;
@@ -182,18 +210,22 @@ StoreDataParseResult Rejected(std::string error) {
   return result;
 }
 
+using Cells = std::span<const std::string_view>;
+
 class Parser {
  public:
   StoreDataParseResult Run(std::string_view csv) {
     store_ = std::make_shared<StoreDataModel>();
-    store_->listAllSongs.reserve(kSongListCapacity);
-    store_->listNormalSongs.reserve(kSongListCapacity);
-    store_->listPremiumSongs.reserve(kSongListCapacity);
-    store_->listHotSongs.reserve(kPromotedListCapacity);
-    store_->listNewSongs.reserve(kPromotedListCapacity);
+    // Room for every row (a line feed per row at most), so no list grows while read.
+    const size_t rows = std::max(kSongListCapacity, static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n')) + 1);
+    store_->listAllSongs.reserve(rows);
+    store_->listNormalSongs.reserve(rows);
+    store_->listPremiumSongs.reserve(rows);
+    store_->listHotSongs.reserve(rows);
+    store_->listNewSongs.reserve(rows);
     columns_.reserve(kColumnMapCapacity);
 
-    CSVReader::LoadFromString(csv, [this](int32_t index, const std::vector<std::string>& line) {
+    CSVReader::ReadRecords(csv, [this](int32_t index, Cells line) {
       if (!error_.empty()) return;
       if (index == 0)
         ReadHeader(line);
@@ -211,14 +243,15 @@ class Parser {
   }
 
  private:
-  void ReadHeader(const std::vector<std::string>& line) {
+  void ReadHeader(Cells line) {
     sawHeader_ = true;
     headerCellCount_ = line.size();
     for (size_t i = 0; i < line.size(); ++i) {
-      const bool inserted = columns_.emplace(line[i], i).second;
+      const std::string name(line[i]);
+      const bool inserted = columns_.emplace(name, i).second;
       // Two columns of the same known name leave it unclear which one counts.
-      if (!inserted && IsKnownColumn(line[i])) {
-        error_ = "the header (row 0) names the column \"" + line[i] + "\" twice";
+      if (!inserted && IsKnownColumn(name)) {
+        error_ = "the header (row 0) names the column \"" + name + "\" twice";
         return;
       }
     }
@@ -240,9 +273,9 @@ class Parser {
     return false;
   }
 
-  void ReadSong(int32_t row, const std::vector<std::string>& line) {
+  void ReadSong(int32_t row, Cells line) {
     if (line.size() != headerCellCount_) return;  // a ragged row is skipped, its neighbours still count
-    const auto cell = [&](Column c) -> const std::string& { return line[required_[c]]; };
+    const auto cell = [&](Column c) -> std::string_view { return line[required_[c]]; };
     const auto readInt = [&](Column c, int32_t& field) {
       if (ParseInt32(cell(c), field)) return true;
       error_ = CellError(row, kRequiredColumns[c], cell(c), "is not an integer");
