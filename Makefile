@@ -14,7 +14,7 @@ FUZZ_JOBS ?= $(JOBS)
 # represent a difference across sections"); the clang build of the tests keeps it.
 FUZZ_FLAGS = -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: all deps configure build run test bench clean serve-content fuzz
+.PHONY: all deps configure build run test bench package clean serve-content fuzz
 
 all: build
 
@@ -33,6 +33,12 @@ run: build
 # Every test runs headless: SDL's dummy drivers and the engine's manual clock.
 test: build
 	cd $(BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of the game and its tools (build/tilefall_<version>_<arch>.deb),
+# then the test that unpacks it into a temporary root and starts the game there.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+	cd $(BUILD_DIR) && ctest --output-on-failure -R '^PackageInstall'
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

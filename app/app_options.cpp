@@ -2,12 +2,14 @@
 
 #include <limits>
 
+#include "cli/assets_location.h"
 #include "cli/command_line.h"
 
 namespace tilefall::app {
 
 std::variant<AppOptions, int> ParseOptions(int argc, char** argv) {
   AppOptions options;
+  options.assetsDir = cli::DefaultAssetsDir();
   cli::CommandLine commandLine("tilefall", "Tilefall, a rhythm game: tap the falling tiles in time with the song.");
   CLI::App& app = commandLine.app();
   app.add_option("--data-dir", options.dataDir,
@@ -16,7 +18,8 @@ std::variant<AppOptions, int> ParseOptions(int argc, char** argv) {
       ->type_name("DIR")
       ->check(cli::NonEmpty());
   app.add_option("--assets", options.assetsDir,
-                 "Folder of the packed content (default: $TILEFALL_ASSETS, else ./assets)")
+                 "Folder of the packed content (default: $TILEFALL_ASSETS, else ../share/tilefall next to the "
+                 "executable, else the build's own assets, else ./assets)")
       ->type_name("DIR")
       ->check(cli::NonEmpty())
       ->envname("TILEFALL_ASSETS");

@@ -9,7 +9,7 @@ namespace tilefall::app {
 
 struct AppOptions {
   std::string dataDir;               // empty: the default data directory
-  std::string assetsDir = "assets";  // --assets, else $TILEFALL_ASSETS, else ./assets
+  std::string assetsDir = "assets";  // --assets, else $TILEFALL_ASSETS, else cli::DefaultAssetsDir()
   bool headless = false;
   int64_t frames = -1;  // stop after this many frames; -1 runs until quit
   bool autoplay = false;

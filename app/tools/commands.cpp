@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "cli/assets_location.h"
 #include "cli/command_line.h"
 #include "platform/resources.h"
 
@@ -40,7 +41,10 @@ void PrintJson(const nlohmann::ordered_json& result, int indent) {
 }
 
 CLI::Option* AddAssetsOption(CLI::App& command, std::string& assetsDir) {
-  return command.add_option("--assets", assetsDir, "Folder of the packed content (default: ./assets)")
+  assetsDir = cli::DefaultAssetsDir();
+  return command.add_option("--assets", assetsDir,
+                            "Folder of the packed content (default: $TILEFALL_ASSETS, else ../share/tilefall next "
+                            "to the executable, else the build's own assets, else ./assets)")
       ->type_name("DIR")
       ->envname("TILEFALL_ASSETS")
       ->check(cli::NonEmpty());

@@ -44,7 +44,8 @@ std::optional<std::string> ReadInputFile(const std::string& path);
 void PrintJson(const nlohmann::ordered_json& result, int indent = -1);
 
 // --assets DIR on a subcommand that reads packed content (deployment settings,
-// packed charts): $TILEFALL_ASSETS, else ./assets.
+// packed charts): $TILEFALL_ASSETS, else cli::DefaultAssetsDir() (the installed
+// content next to the executable, the build's own, or ./assets).
 CLI::Option* AddAssetsOption(CLI::App& command, std::string& assetsDir);
 
 }  // namespace tilefall::tools

@@ -1,9 +1,11 @@
 // The game's options reach AppOptions, in both spellings of a long option.
 #include "app_options.h"
+#include "cli/assets_location.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <variant>
 
 namespace tilefall {
@@ -49,7 +51,9 @@ TEST(AppOptionsTest, DefaultsWhenNothingIsGiven) {
 
   ASSERT_TRUE(std::holds_alternative<app::AppOptions>(plain));
   const auto& options = std::get<app::AppOptions>(plain);
-  EXPECT_EQ(options.assetsDir, "assets");
+  // Run from the build tree: the build's own content, wherever the working directory is.
+  EXPECT_EQ(options.assetsDir, cli::DefaultAssetsDir());
+  EXPECT_TRUE(std::filesystem::exists(options.assetsDir + "/settings/deployment.json")) << options.assetsDir;
   EXPECT_EQ(options.dataDir, "");
   EXPECT_EQ(options.frames, -1);
   EXPECT_FALSE(options.noFocusPause);
