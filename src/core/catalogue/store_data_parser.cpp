@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -82,11 +83,67 @@ bool ParseInt32(std::string_view cell, int32_t& out) {
   return value.has_value();
 }
 
+
+// A short plain decimal ("-12.5", "1.15") as its digits m and the count k of
+// digits after the point, for the exact fast path: when m and 10^k are both
+// exactly representable, m / 10^k in that type is the correctly rounded value
+// the general reader gives. False for anything else (the general reader decides).
+bool ShortDecimal(std::string_view text, uint64_t& mantissa, int& fractionDigits, bool& negative) {
+  size_t i = 0;
+  negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  mantissa = 0;
+  fractionDigits = 0;
+  int digits = 0;
+  bool point = false;
+  const size_t first = i;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (point) ++fractionDigits;
+    } else if (c == '.' && !point && i > first) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && !(point && fractionDigits == 0);
+}
+
+constexpr double kPowersOfTenDouble[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr float kPowersOfTenFloat[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// Exactly what from_chars gives as a double, for short plain decimals.
+bool FastDouble(std::string_view text, double& out) {
+  uint64_t m = 0;
+  int k = 0;
+  bool negative = false;
+  if (!ShortDecimal(text, m, k, negative)) return false;  // 15 digits: m < 2^53, k <= 15
+  const double value = static_cast<double>(m) / kPowersOfTenDouble[k];
+  out = negative ? -value : value;
+  return true;
+}
+
+// Exactly what from_chars gives as a float, for short plain decimals.
+bool FastFloat(std::string_view text, float& out) {
+  uint64_t m = 0;
+  int k = 0;
+  bool negative = false;
+  if (!ShortDecimal(text, m, k, negative) || m > (uint64_t{1} << 24) || k > 10) return false;
+  const float value = static_cast<float>(m) / kPowersOfTenFloat[k];
+  out = negative ? -value : value;
+  return true;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool ParseDecimal(std::string_view cell, float& out) {
   // A cell that starts and ends with a digit has no blanks or sign to handle.
   if (cell.size() >= 1 && IsDigit(cell.front()) && IsDigit(cell.back())) {
+    if (FastFloat(cell, out)) return true;
     float value = 0;
     const auto read = std::from_chars(cell.data(), cell.data() + cell.size(), value);
     if (read.ec == std::errc() && read.ptr == cell.data() + cell.size() && std::isfinite(value)) {
@@ -138,8 +195,11 @@ bool ReadPlainNumberList(std::string_view text, std::vector<float>& out) {
       if (digits() == 0) return false;
     }
     double value = 0;
-    const auto read = std::from_chars(text.data() + start, text.data() + i, value);
-    if (read.ec != std::errc() || read.ptr != text.data() + i) return false;
+    const std::string_view number = text.substr(start, i - start);
+    if (!FastDouble(number, value)) {
+      const auto read = std::from_chars(number.data(), number.data() + number.size(), value);
+      if (read.ec != std::errc() || read.ptr != number.data() + number.size()) return false;
+    }
     const float kept = static_cast<float>(value);
     if (!std::isfinite(kept)) return false;
     values.push_back(kept);
@@ -212,12 +272,23 @@ StoreDataParseResult Rejected(std::string error) {
 
 using Cells = std::span<const std::string_view>;
 
+size_t CountLineFeeds(std::string_view text) {
+  size_t count = 0;
+  const char* at = text.data();
+  const char* end = at + text.size();
+  while (const void* found = std::memchr(at, '\n', static_cast<size_t>(end - at))) {
+    ++count;
+    at = static_cast<const char*>(found) + 1;
+  }
+  return count;
+}
+
 class Parser {
  public:
   StoreDataParseResult Run(std::string_view csv) {
     store_ = std::make_shared<StoreDataModel>();
     // Room for every row (a line feed per row at most), so no list grows while read.
-    const size_t rows = std::max(kSongListCapacity, static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n')) + 1);
+    const size_t rows = std::max(kSongListCapacity, CountLineFeeds(csv) + 1);
     store_->listAllSongs.reserve(rows);
     store_->listNormalSongs.reserve(rows);
     store_->listPremiumSongs.reserve(rows);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include <cctype>
 #include <clocale>
@@ -450,6 +452,45 @@ TEST_F(StoreDataParserTest, SpeedListsReadAsJsonReadsThem) {
     }
     ASSERT_EQ(result.storeData != nullptr, valid) << cell << " " << result.error;
     if (valid) ASSERT_EQ(result.storeData->listAllSongs[0]->speedPerStar, expected) << cell;
+  }
+}
+
+
+// Decimal cells are read exactly as the standard reader reads them (to the last
+// bit, sign of zero included): the speed modifier and battle factor as floats,
+// speed list items as doubles kept as floats.
+TEST_F(StoreDataParserTest, DecimalsReadToTheBitAsTheStandardReaderReadsThem) {
+  std::mt19937 random(11);
+  const auto decimal = [&] {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    const int whole = 1 + static_cast<int>(random() % 9), fraction = static_cast<int>(random() % 13);
+    for (int k = 0; k < whole; ++k)  // no leading zero: JSON has none
+      text += static_cast<char>(k == 0 && whole > 1 ? '1' + random() % 9 : '0' + random() % 10);
+    if (fraction > 0) text += '.';
+    for (int k = 0; k < fraction; ++k) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  const auto bits = [](float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const std::string modifier = decimal(), item = decimal(), battle = decimal();
+    const std::string csv = std::string(kHeader) + ",BattleSpeedChange\n1,a,b,,1,s,0,0,0,60,480," + modifier + ",\"[" +
+                            item + "]\",0,0," + battle + "\n";
+    const auto result = TryParseStoreData(csv);
+    ASSERT_NE(result.storeData, nullptr) << csv << result.error;
+    const auto& song = *result.storeData->listAllSongs[0];
+    float expectedModifier = 0, expectedBattle = 0;
+    double expectedItem = 0;
+    std::from_chars(modifier.data(), modifier.data() + modifier.size(), expectedModifier);
+    std::from_chars(battle.data(), battle.data() + battle.size(), expectedBattle);
+    std::from_chars(item.data(), item.data() + item.size(), expectedItem);
+    ASSERT_EQ(bits(song.speedModifier), bits(expectedModifier)) << modifier;
+    ASSERT_EQ(bits(song.battleSpeedFactor), bits(expectedBattle)) << battle;
+    ASSERT_TRUE(song.speedPerStar.has_value()) << item;
+    ASSERT_EQ(bits(song.speedPerStar->at(0)), bits(static_cast<float>(expectedItem))) << item;
   }
 }
 
