@@ -151,6 +151,7 @@ void BM_PlayLoopWholeSong(benchmark::State& state) {
       bool finished = false;
       void OpenContinuePopup(OnManager&) override {}
       void OpenResult(OnManager&) override { finished = true; }
+      void OpenHome() override {}
     } navigator;
     OnManager* m = BuildPlayField(engine.CreateObject("OnManager"), &audio, &navigator);
     m->song = DenseChart(10, 150);
