@@ -68,17 +68,19 @@ class Component {
   friend class GameObject;
   friend class Engine;
 
+  // Packed into 32 bytes with the vtable: the update walk touches every updating
+  // component each frame, and a thousand of them then fit the first-level cache.
   GameObject* owner_ = nullptr;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
-  bool destroyed_ = false;
-  bool updates_ = true;            // the type overrides Update (until the empty one runs)
-  bool updatesSuspended_ = false;  // the component asked for no updates for now
-  bool inUpdateList_ = false;      // on the engine's list of components to update
-  size_t liveSlot_ = 0;            // position in the engine's list of live components
-  uint64_t order_ = 0;             // registration order: the update order
+  bool enabled_ : 1 = true;
+  bool awoken_ : 1 = false;
+  bool started_ : 1 = false;
+  bool enableNotified_ : 1 = false;    // OnEnable ran and OnDisable has not yet
+  bool destroyed_ : 1 = false;
+  bool updates_ : 1 = true;            // the type overrides Update (until the empty one runs)
+  bool updatesSuspended_ : 1 = false;  // the component asked for no updates for now
+  bool inUpdateList_ : 1 = false;      // on the engine's list of components to update
+  uint32_t liveSlot_ = 0;              // position in the engine's list of live components
+  uint64_t order_ = 0;                 // registration order: the update order
 };
 
 }  // namespace tilefall::platform

@@ -139,7 +139,7 @@ void Engine::RunHooks(FrameStage stage) {
 }
 
 void Engine::RegisterComponent(Component* component) {
-  component->liveSlot_ = liveList_.size();
+  component->liveSlot_ = static_cast<uint32_t>(liveList_.size());
   liveList_.push_back(component);
   // The update list never holds more than the live list: sized with it here, it
   // does not grow when components are enabled during play.
@@ -212,7 +212,7 @@ void Engine::UpdateComponents() {
     if (!c || !c->enableNotified_) continue;
     walkIndex_ = i;
     const uint64_t edits = updateListEdits_;
-    if (!c->started_) {
+    if (!c->started_) [[unlikely]] {
       c->started_ = true;
       Guarded("Start", [&] { c->Start(); });
       if (updateListEdits_ != edits) {
@@ -221,16 +221,21 @@ void Engine::UpdateComponents() {
         entries = updateList_.data();
         if (entries[i].component != c || !c->enableNotified_) continue;
       }
+      if (c->updatesSuspended_) {
+        LeaveUpdateList(c);  // started, and not to be updated for now
+        continue;
+      }
     }
-    if (!c->updatesSuspended_) Guarded("Update", [&] { c->Update(); });
-    if (updateListEdits_ != edits) {
+    Guarded("Update", [&] { c->Update(); });
+    if (updateListEdits_ != edits) [[unlikely]] {
+      // The update changed the list: find this walk's place again.
       i = walkIndex_;
       end = walkEnd_;
       entries = updateList_.data();
-      if (entries[i].component != c) continue;
+      continue;  // the component's own entry, if any, was already settled by the change
     }
-    // Started, and maybe found to never update (the empty Update ran) or suspended.
-    if (!c->updates_ || c->updatesSuspended_ || !c->enableNotified_) {
+    // The empty Update ran: a component that never updates.
+    if (!c->updates_) [[unlikely]] {
       c->inUpdateList_ = false;
       entries[i].component = nullptr;
       updateListHasHoles_ = true;
@@ -251,7 +256,7 @@ void Engine::CompactLists() {
     size_t kept = 0;
     for (size_t i = 0; i < liveList_.size(); ++i) {
       if (Component* c = liveList_[i]) {
-        c->liveSlot_ = kept;
+        c->liveSlot_ = static_cast<uint32_t>(kept);
         liveList_[kept++] = c;
       }
     }
