@@ -6,6 +6,7 @@
 
 #include "gameplay/on_manager.h"
 #include "gameplay/scene_toggles.h"
+#include "platform/audio/effect_player.h"
 #include "platform/debug.h"
 #include "platform/ui/particle_emitter.h"
 #include "platform/ui/tween_alpha.h"
@@ -39,6 +40,7 @@ void OnManager::PrepareEffects() {
   // The stars' particles get their largest pools now, and the frames of the star
   // routines are made and let go once (two of each, for stars that overlap), so
   // the routine frame store hands them back during the song.
+  platform::EffectPlayer::Instance().Preload(kOpeningClick);  // played when the scene starts
   if (field_.bubbleParticles) field_.bubbleParticles->ReserveParticles(kBubblesSecondStar);
   if (field_.snowParticles) field_.snowParticles->ReserveParticles(kSnowSecondStar);
   platform::Routine frames[] = {UpdateBackgroundEffect(0), ShowStar(0), UpdateBackgroundEffect(0), ShowStar(0)};

@@ -29,7 +29,7 @@ constexpr int kMusicChannel = EffectPlayer::kEffectSources;
 // --- AudioSource ---
 
 void AudioSource::Play(std::string_view clip) {
-  clip_ = std::string(clip);
+  clip_.assign(clip);  // keeps the buffer of the last clip
   Mix_Chunk* chunk = player_->Clip(clip);
   if (!chunk) return;
   ApplyVolume();

@@ -62,6 +62,8 @@ class EffectPlayer : public Singleton<EffectPlayer> {
   AudioSource& musicSource() { return *music_; }
   // A clip on the first source.
   void PlayOneShot(std::string_view clip) { source(0).Play(clip); }
+  // Reads a clip now, so that its first play later reads no file.
+  void Preload(std::string_view clip) { Clip(clip); }
 
   // For the whole process, whatever world resets happen.
   static bool mute();
