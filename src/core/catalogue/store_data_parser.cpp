@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -272,6 +273,54 @@ StoreDataParseResult Rejected(std::string error) {
 
 using Cells = std::span<const std::string_view>;
 
+// The first row of each key, in one flat open-addressed table sized for the
+// table's rows up front: no allocation per song.
+template <typename Key>
+class FirstRows {
+ public:
+  void Reserve(size_t keys) {
+    size_t size = 16;
+    while (size < 2 * keys) size *= 2;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    count_ = 0;
+  }
+  const int32_t* Find(const Key& key) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = std::hash<Key>{}(key) & mask_;; i = (i + 1) & mask_) {
+      const Slot& slot = slots_[i];
+      if (!slot.used) return nullptr;
+      if (slot.key == key) return &slot.row;
+    }
+  }
+  void Add(const Key& key, int32_t row) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    for (size_t i = std::hash<Key>{}(key) & mask_;; i = (i + 1) & mask_) {
+      Slot& slot = slots_[i];
+      if (slot.used) continue;
+      slot = Slot{key, row, true};
+      ++count_;
+      return;
+    }
+  }
+
+ private:
+  struct Slot {
+    Key key{};
+    int32_t row = 0;
+    bool used = false;
+  };
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    Reserve(std::max<size_t>(16, old.size()));
+    for (const Slot& slot : old)
+      if (slot.used) Add(slot.key, slot.row);
+  }
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  size_t count_ = 0;
+};
+
 size_t CountLineFeeds(std::string_view text) {
   size_t count = 0;
   const char* at = text.data();
@@ -294,6 +343,8 @@ class Parser {
     store_->listPremiumSongs.reserve(rows);
     store_->listHotSongs.reserve(rows);
     store_->listNewSongs.reserve(rows);
+    firstRowOfId_.Reserve(rows);
+    firstRowOfStoreId_.Reserve(rows);
     columns_.reserve(kColumnMapCapacity);
 
     CSVReader::ReadRecords(csv, [this](int32_t index, Cells line) {
@@ -399,26 +450,26 @@ class Parser {
   }
 
   bool IsRepeat(int32_t row, const SongDataModel& song) {
-    const auto id = firstRowOfId_.find(song.ID);
-    const auto storeId = firstRowOfStoreId_.find(song.storeID);
-    if (id != firstRowOfId_.end()) {
+    const int32_t* id = firstRowOfId_.Find(song.ID);
+    const int32_t* storeId = firstRowOfStoreId_.Find(song.storeID);
+    if (id) {
       warnings_.push_back("row " + std::to_string(row) + " repeats the ID " + std::to_string(song.ID) + " of row " +
-                          std::to_string(id->second) + "; only the first is kept");
+                          std::to_string(*id) + "; only the first is kept");
       return true;
     }
-    if (storeId != firstRowOfStoreId_.end()) {
+    if (storeId) {
       warnings_.push_back("row " + std::to_string(row) + " repeats the storeID " + QuoteCell(song.storeID) +
-                          " of row " + std::to_string(storeId->second) + "; only the first is kept");
+                          " of row " + std::to_string(*storeId) + "; only the first is kept");
       return true;
     }
-    firstRowOfId_.emplace(song.ID, row);
-    firstRowOfStoreId_.emplace(song.storeID, row);
+    firstRowOfId_.Add(song.ID, row);
+    firstRowOfStoreId_.Add(song.storeID, row);
     return false;
   }
 
   std::shared_ptr<StoreDataModel> store_;
-  std::unordered_map<int32_t, int32_t> firstRowOfId_;
-  std::unordered_map<std::string, int32_t> firstRowOfStoreId_;
+  FirstRows<int32_t> firstRowOfId_;
+  FirstRows<std::string_view> firstRowOfStoreId_;  // views of the kept songs' own storeID
   std::vector<std::string> warnings_;
   std::unordered_map<std::string, size_t> columns_;
   std::array<size_t, kRequiredColumnCount> required_{};
