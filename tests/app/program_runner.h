@@ -33,6 +33,7 @@ class RunningProgram {
   // it ends or `timeout` passes first.
   bool WaitForError(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(30));
   void Signal(int signal);
+  pid_t pid() const { return pid_; }  // -1 once it has been waited for
   // Reads the rest of the output and waits for the end; a child still running
   // after `timeout` is killed.
   ProgramResult Wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
