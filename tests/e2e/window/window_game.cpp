@@ -164,7 +164,8 @@ json DecryptedProfile(const std::string& dataDir) {
 std::pair<int, int> ProfileBest(const json& profile, const std::string& storeID) {
   if (!profile.is_object() || !profile["listHighscore"].is_array()) return {-1, -1};
   for (const json& entry : profile["listHighscore"])
-    if (entry.value("storeID", "") == storeID) return {entry.value("score", -1), entry.value("stars", -1)};
+    if (entry.is_object() && entry.value("itemName", "") == storeID)
+      return {entry.value("highestScore", -1), entry.value("highestStar", -1)};
   return {-1, -1};
 }
 
