@@ -14,8 +14,13 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-// No ads: the result screen's interstitial stays out of these flows.
+// No ads: the result screen's interstitial stays out of the death flow.
 const json kNoAds = {{"simulatedAdFillRate", 0.0}};
+// Quick ads for the complete run: its result screen's videos are over in seconds.
+const json kQuickAds = {{"simulatedAdFillRate", 1.0},
+                        {"simulatedAdLoadSeconds", 0.2},
+                        {"simulatedRewardedSeconds", 2.0},
+                        {"simulatedInterstitialCloseDelaySeconds", 0.3}};
 
 int NumberIn(const json& control) {
   const std::string text = control["text"].get<std::string>();
@@ -58,13 +63,13 @@ class RunEndWindowTest : public ::testing::Test {
     display_ = std::make_unique<VirtualDisplay>(600, 1000);
     ASSERT_TRUE(display_->ok());
     dataDir_ = MakeTempDir("tilefall-run-end-window");
-    assets_ = AssetsWithSettings(kNoAds);
   }
   void TearDown() override {
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
     if (!assets_.empty()) std::filesystem::remove_all(assets_);
   }
-  std::unique_ptr<WindowGame> Start(std::vector<std::string> args = {}) {
+  std::unique_ptr<WindowGame> Start(std::vector<std::string> args = {}, const json& settings = kNoAds) {
+    if (assets_.empty()) assets_ = AssetsWithSettings(settings);
     args.insert(args.end(), {"--assets", assets_});
     return std::make_unique<WindowGame>(*display_, dataDir_, args);
   }
@@ -139,24 +144,56 @@ TEST_F(RunEndWindowTest, DeathContinueDeathGiveUpResultAndTheResultAfterARestart
   }
 }
 
-TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsAndTheCompletionReward) {
-  auto game = Start({"--autoplay", "--play", "twinkle"});
+// The shortest song of the catalogue, played whole by the player bot, with the
+// simulated ad network on: its result screen pays the completion reward, a
+// rewarded video watched to its end doubles it, and a free-diamonds video closed
+// before its countdown ran out pays nothing.
+TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsTheCompletionRewardAndItsVideos) {
+  auto game = Start({"--autoplay", "--play", "turkishmarch"}, kQuickAds);
   json state = game->WaitFor("the result screen of a complete run", [](const json& s) {
     return HasScene(s, "Finish") && s["run"].is_object() && s["run"]["finished"].get<bool>();
   }, 90s);
   ASSERT_TRUE(state.is_object());
   EXPECT_FALSE(state["run"]["dead"].get<bool>());
+  EXPECT_EQ(state["run"]["nTiles"], 106);
   EXPECT_EQ(state["run"]["nStars"], 3);
-  const int before = Diamonds(state);
+  // A fresh profile holds 20 diamonds (--play skips the daily reward).
   state = game->WaitFor("the completion reward", [&](const json& s) {
-    return Label(s, "ResultScreen/Reward/Amount") > 0 && Label(s, "ResultScreen/Reward/Amount") == Diamonds(s) - 20;
+    const int reward = Label(s, "ResultScreen/Reward/Amount");
+    return reward > 0 && reward == Diamonds(s) - 20 && FindControl(s, "ResultScreen/Reward/X2");
   });
-  ASSERT_TRUE(state.is_object()) << before;
-  const int score = state["run"]["score"].get<int>();
+  ASSERT_TRUE(state.is_object());
+  const int reward = Label(state, "ResultScreen/Reward/Amount"), score = state["run"]["score"].get<int>();
+  EXPECT_EQ(reward, 54);  // 100 % of the tiles
+  // The interstitial that opened the result screen, if its pacing let one through.
+  if (auto close = FindControl(state, "AdOverlay/Close")) ASSERT_TRUE(game->Click(*close));
+
+  ASSERT_TRUE(game->ClickWhenShown("ResultScreen/Reward/X2"));
+  state = game->WaitFor("the doubling video watched to its end", [](const json& s) {
+    return FindControl(s, "AdOverlay/Close") && !FindControl(s, "AdOverlay/Panel/Countdown");
+  });
+  ASSERT_TRUE(state.is_object());
+  ASSERT_TRUE(game->Click(*FindControl(state, "AdOverlay/Close")));
+  state = game->WaitFor("the doubled reward", [&](const json& s) {
+    return !FindControl(s, "AdOverlay/Close") && Diamonds(s) == 20 + 2 * reward;
+  });
+  ASSERT_TRUE(state.is_object());
+
+  ASSERT_TRUE(game->ClickWhenShown("ResultScreen/Buttons/FreeDiamonds"));
+  state = game->WaitFor("the free-diamonds video counting down", [](const json& s) {
+    return FindControl(s, "AdOverlay/Close") && FindControl(s, "AdOverlay/Panel/Countdown");
+  });
+  ASSERT_TRUE(state.is_object());
+  ASSERT_TRUE(game->Click(*FindControl(state, "AdOverlay/Close")));
+  ASSERT_TRUE(game->WaitFor("the video closed", [](const json& s) { return !FindControl(s, "AdOverlay/Close"); })
+                  .is_object());
+  std::this_thread::sleep_for(2500ms);  // past the time the video would have run
+  EXPECT_EQ(Diamonds(game->State()), 20 + 2 * reward);
+
   EXPECT_EQ(game->Quit(), 0) << game->errorOutput();
   const json profile = DecryptedProfile(dataDir_);
-  EXPECT_EQ(ProfileBest(profile, "twinkle"), std::make_pair(score, 3)) << profile.dump();
-  EXPECT_EQ(profile["diamond"], Diamonds(state));
+  EXPECT_EQ(ProfileBest(profile, "turkishmarch"), std::make_pair(score, 3)) << profile.dump();
+  EXPECT_EQ(profile["diamond"], 20 + 2 * reward);
 }
 
 }  // namespace
