@@ -145,10 +145,11 @@ TEST_F(RunEndWindowTest, DeathContinueDeathGiveUpResultAndTheResultAfterARestart
 }
 
 // The shortest song of the catalogue, played whole by the player bot, with the
-// simulated ad network on: its result screen pays the completion reward, a
-// rewarded video watched to its end doubles it, and a free-diamonds video closed
-// before its countdown ran out pays nothing.
-TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsTheCompletionRewardAndItsVideos) {
+// simulated ad network on: its result screen pays the completion reward and a
+// free-diamonds video closed before its countdown ran out pays nothing; a
+// replay's result screen opens the interstitial, and a rewarded video watched to
+// its end doubles that run's reward.
+TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsTheCompletionRewardAndTheAds) {
   auto game = Start({"--autoplay", "--play", "turkishmarch"}, kQuickAds);
   json state = game->WaitFor("the result screen of a complete run", [](const json& s) {
     return HasScene(s, "Finish") && s["run"].is_object() && s["run"]["finished"].get<bool>();
@@ -165,19 +166,8 @@ TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsTheCompletionR
   ASSERT_TRUE(state.is_object());
   const int reward = Label(state, "ResultScreen/Reward/Amount"), score = state["run"]["score"].get<int>();
   EXPECT_EQ(reward, 54);  // 100 % of the tiles
-  // The interstitial that opened the result screen, if its pacing let one through.
-  if (auto close = FindControl(state, "AdOverlay/Close")) ASSERT_TRUE(game->Click(*close));
-
-  ASSERT_TRUE(game->ClickWhenShown("ResultScreen/Reward/X2"));
-  state = game->WaitFor("the doubling video watched to its end", [](const json& s) {
-    return FindControl(s, "AdOverlay/Close") && !FindControl(s, "AdOverlay/Panel/Countdown");
-  });
-  ASSERT_TRUE(state.is_object());
-  ASSERT_TRUE(game->Click(*FindControl(state, "AdOverlay/Close")));
-  state = game->WaitFor("the doubled reward", [&](const json& s) {
-    return !FindControl(s, "AdOverlay/Close") && Diamonds(s) == 20 + 2 * reward;
-  });
-  ASSERT_TRUE(state.is_object());
+  // The first interstitial waits for a minute since the start: none opens here.
+  EXPECT_FALSE(FindControl(state, "AdOverlay/Close"));
 
   ASSERT_TRUE(game->ClickWhenShown("ResultScreen/Buttons/FreeDiamonds"));
   state = game->WaitFor("the free-diamonds video counting down", [](const json& s) {
@@ -188,12 +178,40 @@ TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsTheCompletionR
   ASSERT_TRUE(game->WaitFor("the video closed", [](const json& s) { return !FindControl(s, "AdOverlay/Close"); })
                   .is_object());
   std::this_thread::sleep_for(2500ms);  // past the time the video would have run
-  EXPECT_EQ(Diamonds(game->State()), 20 + 2 * reward);
+  EXPECT_EQ(Diamonds(game->State()), 20 + reward);
+
+  // A replay: its result screen comes more than a minute after the start, so the
+  // interstitial opens with it (no video was watched to its end, which would skip
+  // it), and is closed through its rectangle.
+  ASSERT_TRUE(game->ClickWhenShown("ResultScreen/Buttons/Replay"));
+  ASSERT_TRUE(game->WaitFor("the replay", [](const json& s) { return HasScene(s, "OnManager"); }).is_object());
+  state = game->WaitFor("the interstitial over the second result screen", [](const json& s) {
+    auto close = FindControl(s, "AdOverlay/Close");
+    return HasScene(s, "Finish") && close && (*close)["enabled"].get<bool>();
+  }, 60s);
+  ASSERT_TRUE(state.is_object());
+  ASSERT_TRUE(game->Click(*FindControl(state, "AdOverlay/Close")));
+  state = game->WaitFor("the second completion reward", [&](const json& s) {
+    return HasScene(s, "Finish") && !FindControl(s, "AdOverlay/Close") && Diamonds(s) == 20 + 2 * reward &&
+           FindControl(s, "ResultScreen/Reward/X2");
+  });
+  ASSERT_TRUE(state.is_object());
+
+  // The doubling video watched to its end pays the reward once more.
+  ASSERT_TRUE(game->ClickWhenShown("ResultScreen/Reward/X2"));
+  state = game->WaitFor("the doubling video watched to its end", [](const json& s) {
+    return FindControl(s, "AdOverlay/Close") && !FindControl(s, "AdOverlay/Panel/Countdown");
+  });
+  ASSERT_TRUE(state.is_object());
+  ASSERT_TRUE(game->Click(*FindControl(state, "AdOverlay/Close")));
+  EXPECT_TRUE(game->WaitFor("the doubled reward", [&](const json& s) {
+                    return !FindControl(s, "AdOverlay/Close") && Diamonds(s) == 20 + 3 * reward;
+                  }).is_object());
 
   EXPECT_EQ(game->Quit(), 0) << game->errorOutput();
   const json profile = DecryptedProfile(dataDir_);
   EXPECT_EQ(ProfileBest(profile, "turkishmarch"), std::make_pair(score, 3)) << profile.dump();
-  EXPECT_EQ(profile["diamond"], 20 + 2 * reward);
+  EXPECT_EQ(profile["diamond"], 20 + 3 * reward);
 }
 
 }  // namespace
