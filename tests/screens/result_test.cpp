@@ -6,7 +6,9 @@
 #include "platform/debug.h"
 #include "platform/player_prefs.h"
 #include "platform/ui/ui_animator.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/ui_label.h"
+#include "platform/ui/ui_localize.h"
 #include "profile/high_score_manager.h"
 #include "profile/song_manager.h"
 #include "run_end_fixture.h"
@@ -195,6 +197,27 @@ TEST_F(ResultTest, AResultWithoutARunGoesHomeAndPaysNothing) {
     StepFrames(1);
     EXPECT_TRUE(log.Contains("Result: this run's result was already shown; going home"));
     EXPECT_EQ(Diamonds(), 64);
+  }
+}
+
+}  // namespace
+}  // namespace tilefall
+
+namespace tilefall {
+namespace {
+
+TEST_F(ResultTest, TheTitleSaysWhetherTheSongWasCompleted) {
+  struct Case {
+    int nTiles, notes;
+    const char* key;
+  };
+  for (const Case c : {Case{30, 30, "result_title"}, Case{29, 30, "result_title_over"}, Case{0, 30, "result_title_over"}}) {
+    SCOPED_TRACE(std::to_string(c.nTiles) + " of " + std::to_string(c.notes));
+    Result& result = Finish(c.notes, c.nTiles, 1, 10);
+    ASSERT_NE(result.layout(), nullptr);
+    auto* title = result.layout()->Find<platform::UILocalize>("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->key(), c.key);
   }
 }
 

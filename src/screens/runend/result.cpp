@@ -17,6 +17,7 @@
 #include "platform/ui/handler_table.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/localization.h"
+#include "platform/ui/ui_localize.h"
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/widget.h"
@@ -162,6 +163,9 @@ void Result::showStar(int stars) {
 
 void Result::DisplaySongResult() {
   showStar(result_.nStars);
+  // "Song complete" only for a run that reached the end; a run given up says so.
+  if (auto* title = layout_->Find<platform::UILocalize>("Title"))
+    title->SetKey(result_.nTiles >= result_.noteCount && result_.noteCount > 0 ? "result_title" : "result_title_over");
   lbSongName->SetText(result_.title);
   lbScore->SetText("0");
   lbDiamondReward->SetText("+0");

@@ -23,6 +23,7 @@ export const ROWS = [
   ['btn_continue', 'Continue', 'Lanjutkan', 'Continuar', 'Continuar', 'コンティニュー', 'Continuer', 'Chơi tiếp', '계속하기', 'Продолжить', 'متابعة', 'Weiter', 'Continua', 'Devam et'],
   // Result screen
   ['result_title', 'Song complete', 'Lagu selesai', 'Música concluída', 'Canción completada', '曲クリア', 'Morceau terminé', 'Hoàn thành bài hát', '곡 완료', 'Песня пройдена', 'اكتملت الأغنية', 'Lied geschafft', 'Brano completato', 'Şarkı tamamlandı'],
+  ['result_title_over', 'Game over', 'Permainan berakhir', 'Fim de jogo', 'Fin del juego', 'ゲームオーバー', 'Partie terminée', 'Kết thúc', '게임 오버', 'Игра окончена', 'انتهت اللعبة', 'Spiel vorbei', 'Partita finita', 'Oyun bitti'],
   ['result_new_best', 'New best!', 'Rekor baru!', 'Novo recorde!', '¡Nuevo récord!', '自己ベスト更新！', 'Nouveau record !', 'Kỷ lục mới!', '신기록!', 'Новый рекорд!', 'رقم قياسي جديد!', 'Neuer Rekord!', 'Nuovo record!', 'Yeni rekor!'],
   ['btn_replay', 'Replay', 'Main lagi', 'Jogar de novo', 'Repetir', 'もう一度', 'Rejouer', 'Chơi lại', '다시 하기', 'Ещё раз', 'إعادة', 'Nochmal', 'Rigioca', 'Tekrar oyna'],
   ['btn_home', 'Home', 'Beranda', 'Início', 'Inicio', 'ホーム', 'Accueil', 'Trang chủ', '홈', 'Главная', 'الرئيسية', 'Start', 'Home', 'Ana sayfa'],
