@@ -134,6 +134,30 @@ TEST_F(RenderLabelsTest, AlignmentPlacesTheTextInItsBoxAndWrapBreaksLongLines) {
   EXPECT_GT(wrapped.maxY - wrapped.minY, 2 * (oneLine.maxY - oneLine.minY));
 }
 
+TEST_F(RenderLabelsTest, ALineTooLongForItsBoxIsDrawnSmallerWhenItShrinksToFit) {
+  auto* label = AddLabel("Wolfgang Amadeus Mozart", 60);
+  label->SetAlignment(UILabel::Alignment::Left);
+  label->SetWidth(400);  // 200 pixels
+  Draw();
+  const Ink spilling = InkBox();
+  EXPECT_GT(spilling.maxX - spilling.minX, 200 + 20);
+  label->SetShrinkToFit(true);
+  Draw();
+  const Ink fitted = InkBox();
+  EXPECT_GE(fitted.minX, 270 - 100 - 1);
+  EXPECT_LE(fitted.maxX, 270 + 100 + 1);
+  EXPECT_LT(fitted.maxY - fitted.minY, spilling.maxY - spilling.minY);  // smaller, not cut
+  // A line that fits keeps its size.
+  label->SetText("Mozart");
+  Draw();
+  const Ink shortFitted = InkBox();
+  label->SetShrinkToFit(false);
+  Draw();
+  const Ink shortPlain = InkBox();
+  EXPECT_EQ(shortFitted.maxX - shortFitted.minX, shortPlain.maxX - shortPlain.minX);
+  EXPECT_EQ(shortFitted.maxY - shortFitted.minY, shortPlain.maxY - shortPlain.minY);
+}
+
 TEST_F(RenderLabelsTest, AnOutlineDrawsAroundTheGlyphsInItsColour) {
   auto* label = AddLabel("I", 120);
   label->SetColor({0, 0, 0, 1});

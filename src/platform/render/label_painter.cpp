@@ -226,7 +226,11 @@ void LabelPainter::Paint(const UILabel& label, SDL_FPoint centre, float pixelsPe
   TextTexture* t = slot.texture.get();
   if (!t || !t->texture) return;
   t->lastUsed = frame_;
-  const float w = t->width * scale.x, h = t->height * scale.y;
+  float w = t->width * scale.x, h = t->height * scale.y;
+  if (style.wrapWidth == 0 && label.shrinkToFit() && boxWidth > 0 && w > boxWidth) {
+    h *= boxWidth / w;
+    w = boxWidth;
+  }
   float x = centre.x - w / 2;
   if (style.wrapWidth == 0 && label.alignment() == UILabel::Alignment::Left) x = centre.x - boxWidth / 2;
   if (style.wrapWidth == 0 && label.alignment() == UILabel::Alignment::Right) x = centre.x + boxWidth / 2 - w;

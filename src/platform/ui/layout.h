@@ -26,7 +26,7 @@
 // sprite:   "picture" (name under assets/pictures, folder optional), "sliced" (nine
 //           slices), "fill" horizontal|vertical|radial, "fillAmount" 0..1
 // label:    "text" or "key" (localisation key), "fontSize", "font", "align"
-//           left|center|right, "wrap", "outline" (width), "outlineColor"
+//           left|center|right, "wrap", "fit" (one line shrunk to the width), "outline" (width), "outlineColor"
 // button:   "picture", "sliced", "onClick" (handler), "interactable"
 // toggle:   "picture", "pictureOn" (shown while on), "sliced", "onChange"
 //           (handler), "isOn", "group" (radio group), "optionCanBeNone", "interactable"

@@ -61,6 +61,7 @@ Widget* AddWidget(GameObject& object, const LayoutNode& node) {
       label->SetFontName(node.font);
       label->SetAlignment(node.alignment);
       label->SetWrap(node.wrap);
+      label->SetShrinkToFit(node.fit);
       label->SetOutlineWidth(node.outlineWidth);
       label->SetOutlineColor(node.outlineColor);
       return label;

@@ -151,7 +151,7 @@ const std::set<std::string>& MembersOf(WidgetKind kind) {
   static const std::set<std::string> group = common;
   static const std::set<std::string> sprite = with({"picture", "sliced", "fill", "fillAmount"});
   static const std::set<std::string> label =
-      with({"text", "key", "fontSize", "font", "align", "wrap", "outline", "outlineColor"});
+      with({"text", "key", "fontSize", "font", "align", "wrap", "fit", "outline", "outlineColor"});
   static const std::set<std::string> button = with({"picture", "sliced", "onClick", "interactable"});
   static const std::set<std::string> toggle =
       with({"picture", "pictureOn", "sliced", "onChange", "interactable", "isOn", "group", "optionCanBeNone"});
@@ -264,6 +264,7 @@ LayoutNode Reader::Widget(const json& object, const std::string& parentPath, int
                            {"center", UILabel::Alignment::Center},
                            {"right", UILabel::Alignment::Right}});
   node.wrap = Bool(object, "wrap", node.path, false);
+  node.fit = Bool(object, "fit", node.path, false);
   node.outlineWidth = std::max(0.0f, Number(object, "outline", node.path, 0));
   node.outlineColor = ColorValue(object, "outlineColor", node.path, Color{0, 0, 0, 1});
 

@@ -44,6 +44,7 @@ struct LayoutNode {
   std::string font;
   UILabel::Alignment alignment = UILabel::Alignment::Center;
   bool wrap = false;
+  bool fit = false;  // one line shrunk to the label's width when longer
   float outlineWidth = 0;
   Color outlineColor{0, 0, 0, 1};
 

@@ -29,6 +29,10 @@ class UILabel : public Widget {
   // Whether long text wraps at the widget's width (else it stays one line).
   bool wrap() const { return wrap_; }
   void SetWrap(bool wrap) { wrap_ = wrap; }
+  // Whether a line longer than the widget's width is drawn smaller to fit it
+  // (titles and names of any length); else it runs past the widget.
+  bool shrinkToFit() const { return shrinkToFit_; }
+  void SetShrinkToFit(bool shrink) { shrinkToFit_ = shrink; }
 
   // Outline around the glyphs in UI units; 0 draws none.
   float outlineWidth() const { return outlineWidth_; }
@@ -42,6 +46,7 @@ class UILabel : public Widget {
   int32_t fontSize_ = 40;
   Alignment alignment_ = Alignment::Center;
   bool wrap_ = false;
+  bool shrinkToFit_ = false;
   float outlineWidth_ = 0;
   Color outlineColor_{0, 0, 0, 1};
 };
