@@ -128,79 +128,18 @@ void CSVReader::ReadRecordViews(std::string_view text, RecordSink deliver, void*
   if (count > 0) deliverRecord();
 }
 
-// The same rules as ReadRecordViews, writing cells straight into strings: a
-// reader that keeps strings saves the copy from views.
+// The views of ReadRecordViews copied into strings that are kept from one record
+// to the next, so a table of similar rows reuses their buffers.
 void CSVReader::LoadFromString(std::string_view file_contents, const ReadLineDelegate& line_reader) {
-  // Cells are written straight into the record's strings, which are kept from one
-  // record to the next, so a table of similar rows reuses their buffers.
   std::vector<std::string> record;
-  size_t cells = 0;          // cells of the current record
-  bool slotTaken = false;    // the current cell's string has been cleared for it
-  int32_t index = 0;
-  bool insideQuotes = false;
-  bool cellStarted = false;  // something other than a carriage return was read into the current cell
-
-  const auto slot = [&]() -> std::string& {
-    if (!slotTaken) {
-      if (cells == record.size()) record.emplace_back();
-      else record[cells].clear();
-      slotTaken = true;
+  ReadRecords(file_contents, [&](int32_t index, std::span<const std::string_view> cells) {
+    if (record.size() > cells.size()) record.resize(cells.size());
+    for (size_t k = 0; k < cells.size(); ++k) {
+      if (k < record.size()) record[k].assign(cells[k]);
+      else record.emplace_back(cells[k]);
     }
-    return record[cells];
-  };
-  const auto endCell = [&] {
-    slot();
-    ++cells;
-    slotTaken = false;
-    cellStarted = false;
-  };
-  const auto deliver = [&] {
-    if (record.size() > cells) record.resize(cells);
     if (line_reader) line_reader(index, record);
-    ++index;
-    cells = 0;
-  };
-
-  const char* data = file_contents.data();
-  const size_t size = file_contents.size();
-  size_t i = 0;
-  while (i < size) {
-    // A run of plain text joins the cell in one piece.
-    const auto& special = insideQuotes ? kSpecialInside : kSpecialOutside;
-    size_t end = i;
-    while (end < size && !special[static_cast<unsigned char>(data[end])]) ++end;
-    if (end > i) {
-      slot().append(data + i, end - i);
-      cellStarted = true;
-      i = end;
-      if (i == size) break;
-    }
-    const char c = data[i++];
-    if (c == '\r') continue;
-    if (c == '"') {
-      cellStarted = true;
-      slot();
-      if (!insideQuotes) {
-        insideQuotes = true;
-      } else if (i < size && data[i] == '"') {
-        slot().push_back('"');
-        ++i;
-      } else {
-        insideQuotes = false;  // text after the closing quote still joins this cell
-      }
-      continue;
-    }
-    // A comma or a line feed outside quotes.
-    endCell();
-    if (c == '\n') deliver();
-  }
-
-  // The text ended inside a record (no final line feed). An unfinished cell joins
-  // it; a record already ended by a comma keeps no trailing empty cell. This also
-  // keeps the last record of a text that ends in a carriage return, inside an
-  // unclosed quote, or right after an opening quote.
-  if (cellStarted) endCell();
-  if (cells > 0) deliver();
+  });
 }
 
 }  // namespace tilefall::platform
