@@ -1,14 +1,12 @@
 // tilefall-tools download: one cached download of the asset downloader, stepped
 // to its end on the real clock. Prints where the bytes came from and where the
 // copy lies: {"source":"network"|"local","bytes":N,"localPath":"..."}.
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
 #include "cli/command_line.h"
 #include "content/asset_downloader.h"
@@ -17,6 +15,7 @@
 #include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/web/web_request.h"
+#include "platform/wall_clock_frames.h"
 #include "tools/commands.h"
 
 namespace tilefall::tools {
@@ -68,14 +67,7 @@ int RunDownload(const DownloadArgs& args) {
       args.timeout);
 
   // Frames on the real clock, so the time-out is in real seconds.
-  auto& engine = platform::Engine::Instance();
-  auto last = std::chrono::steady_clock::now();
-  while (!done) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto now = std::chrono::steady_clock::now();
-    engine.Step(std::chrono::duration<double>(now - last).count());
-    last = now;
-  }
+  platform::StepAtWallClockUntil([&done] { return done; });
   platform::Engine::ResetWorld();
   if (!failure.empty()) return Fail(kName, failure);
   PrintJson(answer);

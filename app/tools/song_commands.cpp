@@ -1,7 +1,6 @@
 // tilefall-tools midi, prepare-songs and pack-song: MIDI files as the song loader
 // reads them, the whole catalogue through the loader, and the tile caches packed
 // with the application.
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -28,6 +26,7 @@
 #include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
+#include "platform/wall_clock_frames.h"
 #include "tools/commands.h"
 
 namespace tilefall::tools {
@@ -163,14 +162,7 @@ int RunPrepareSongs(const PrepareSongsArgs& args) {
       [&done] { done = true; });
 
   // Frames on the real clock, so downloads time out in real seconds.
-  auto& engine = platform::Engine::Instance();
-  auto last = std::chrono::steady_clock::now();
-  while (!done) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto now = std::chrono::steady_clock::now();
-    engine.Step(std::chrono::duration<double>(now - last).count());
-    last = now;
-  }
+  platform::StepAtWallClockUntil([&done] { return done; });
   if (failed > 0) {
     return Fail("prepare-songs",
                 std::to_string(failed) + " of " + std::to_string(store->listAllSongs.size()) + " songs failed");

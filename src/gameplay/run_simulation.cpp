@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <chrono>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "core/json/json_member_writer.h"
 #include "gameplay/on_control.h"
@@ -24,6 +22,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "platform/wall_clock_frames.h"
 #include "services/analytics/analytics_helper.h"
 
 namespace tilefall {
@@ -119,13 +118,7 @@ SongSimulation SimulateSongRun(std::shared_ptr<SongDataModel> song, const Simula
   OnManager* m = BuildOnManagerScene(engine.CreateObject("OnManager"), &audio, &navigator)->gameplay;
   m->StartSong(song);
   // A download runs on real time: frames follow the clock until it ends.
-  auto last = std::chrono::steady_clock::now();
-  while (m->loading.downloading) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto now = std::chrono::steady_clock::now();
-    engine.Step(std::chrono::duration<double>(now - last).count());
-    last = now;
-  }
+  platform::StepAtWallClockUntil([m] { return !m->loading.downloading; });
   out.audio = m->loading.audioInWritableDirectory ? "downloaded" : "packed";
   if (m->run.isInit) {
     out.result.notes = m->noteCount();
