@@ -10,18 +10,7 @@
 #include "platform/box_collider_2d.h"
 #include "platform/engine.h"
 #include "platform/physics2d.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -51,9 +40,11 @@ void LayField() {
 template <typename Query>
 void RunQueries(benchmark::State& state, Query query) {
   LayField();
-  long allocationsBefore = g_allocations.load();
+  const long long allocationsBefore = g_allocations.load();
+  g_counting = true;
   for (auto _ : state) benchmark::DoNotOptimize(query());
-  const long allocations = g_allocations.load() - allocationsBefore;
+  g_counting = false;
+  const long long allocations = g_allocations.load() - allocationsBefore;
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   Engine::ResetWorld();
 }
