@@ -90,6 +90,24 @@ void CSVReader::ReadRecordViews(std::string_view text, RecordSink deliver, void*
   const size_t size = text.size();
   size_t i = 0;
   while (i < size) {
+    // The usual cell, plain or wholly quoted and ended by a comma or a line feed,
+    // is a view of the text, taken without the general rules below.
+    if (!insideQuotes && !cellOpen) {
+      const size_t start = i;
+      const bool quoted = data[i] == '"';
+      const auto& special = quoted ? kSpecialInside : kSpecialOutside;
+      size_t end = quoted ? i + 1 : i;
+      while (end < size && !special[static_cast<unsigned char>(data[end])]) ++end;
+      const size_t after = quoted ? end + 1 : end;  // past the closing quote
+      const bool closed = !quoted || (end < size && data[end] == '"');
+      if (closed && after < size && (data[after] == ',' || data[after] == '\n')) {
+        if (count == cells.size()) cells.emplace_back();
+        cells[count++] = quoted ? Cell{data + start + 1, end - start - 1} : Cell{data + start, end - start};
+        i = after + 1;
+        if (data[after] == '\n') deliverRecord();
+        continue;
+      }
+    }
     // A run of plain text joins the cell in one piece.
     const auto& special = insideQuotes ? kSpecialInside : kSpecialOutside;
     size_t end = i;
