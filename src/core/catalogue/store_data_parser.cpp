@@ -117,17 +117,6 @@ constexpr double kPowersOfTenDouble[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr float kPowersOfTenFloat[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
-// Exactly what from_chars gives as a double, for short plain decimals.
-bool FastDouble(std::string_view text, double& out) {
-  uint64_t m = 0;
-  int k = 0;
-  bool negative = false;
-  if (!ShortDecimal(text, m, k, negative)) return false;  // 15 digits: m < 2^53, k <= 15
-  const double value = static_cast<double>(m) / kPowersOfTenDouble[k];
-  out = negative ? -value : value;
-  return true;
-}
-
 // Exactly what from_chars gives as a float, for short plain decimals.
 bool FastFloat(std::string_view text, float& out) {
   uint64_t m = 0;
@@ -159,59 +148,95 @@ bool ParseDecimal(std::string_view cell, float& out) {
 
 bool IsJsonBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The common shape of a speed list, "[1.0,1.15,1.3]", read without the JSON
-// library: numbers in JSON's grammar between commas and blanks. Anything else
-// (and any number this does not take) goes to the full reader, which decides.
+// The common shape of a speed list, "[1.0,1.15,1.3]", read in one pass without
+// the JSON library: numbers in JSON's grammar between commas and blanks, each
+// read as a double while its digits are scanned. Anything else (and any number
+// this does not take) goes to the full reader, which decides.
 bool ReadPlainNumberList(std::string_view text, std::vector<float>& out) {
+  const char* const data = text.data();
+  const size_t size = text.size();
   size_t i = 1;  // after '['
   const auto skipBlanks = [&] {
-    while (i < text.size() && IsJsonBlank(text[i])) ++i;
+    while (i < size && IsJsonBlank(data[i])) ++i;
   };
+  // Digits from `i` into `mantissa`, counting them; returns how many there were.
+  uint64_t mantissa = 0;
+  int digitCount = 0;
   const auto digits = [&] {
     const size_t from = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    for (; i < size && IsDigit(data[i]); ++i) {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(data[i] - '0');
+      ++digitCount;
+    }
     return i - from;
   };
-  std::vector<float> values;
-  values.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1);  // one allocation
+  // The usual list is short: its values wait here and take one allocation of the right size.
+  constexpr size_t kInline = 16;
+  std::array<float, kInline> first{};
+  size_t count = 0;
+  std::vector<float> rest;
   skipBlanks();
-  if (i < text.size() && text[i] == ']') {
-    if (i + 1 != text.size()) return false;
+  if (i < size && data[i] == ']') {
+    if (i + 1 != size) return false;
     out.clear();
     return true;
   }
   while (true) {
     skipBlanks();
     const size_t start = i;
-    if (i < text.size() && text[i] == '-') ++i;
-    if (i < text.size() && text[i] == '0') ++i;
-    else if (digits() == 0) return false;
-    if (i < text.size() && text[i] == '.') {
+    const bool negative = i < size && data[i] == '-';
+    if (negative) ++i;
+    mantissa = 0;
+    digitCount = 0;
+    if (i < size && data[i] == '0') {
       ++i;
-      if (digits() == 0) return false;
+      ++digitCount;
+    } else if (digits() == 0) {
+      return false;
     }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    int fractionDigits = 0;
+    if (i < size && data[i] == '.') {
       ++i;
-      if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+      const int before = digitCount;
       if (digits() == 0) return false;
+      fractionDigits = digitCount - before;
+    }
+    bool exponent = false;
+    if (i < size && (data[i] == 'e' || data[i] == 'E')) {
+      exponent = true;
+      ++i;
+      if (i < size && (data[i] == '+' || data[i] == '-')) ++i;
+      const size_t from = i;
+      while (i < size && IsDigit(data[i])) ++i;
+      if (i == from) return false;
     }
     double value = 0;
-    const std::string_view number = text.substr(start, i - start);
-    if (!FastDouble(number, value)) {
-      const auto read = std::from_chars(number.data(), number.data() + number.size(), value);
-      if (read.ec != std::errc() || read.ptr != number.data() + number.size()) return false;
+    if (!exponent && digitCount <= 15) {
+      // Up to 15 digits the mantissa and the power of ten are both exact doubles,
+      // so their quotient is the correctly rounded value the standard reader gives.
+      value = static_cast<double>(mantissa) / kPowersOfTenDouble[fractionDigits];
+      if (negative) value = -value;
+    } else {
+      const auto read = std::from_chars(data + start, data + i, value);
+      if (read.ec != std::errc() || read.ptr != data + i) return false;
     }
     const float kept = static_cast<float>(value);
     if (!std::isfinite(kept)) return false;
-    values.push_back(kept);
+    if (count < kInline)
+      first[count] = kept;
+    else
+      rest.push_back(kept);
+    ++count;
     skipBlanks();
-    if (i >= text.size()) return false;
-    if (text[i] == ',') {
+    if (i >= size) return false;
+    if (data[i] == ',') {
       ++i;
       continue;
     }
-    if (text[i] != ']' || i + 1 != text.size()) return false;
-    out = std::move(values);
+    if (data[i] != ']' || i + 1 != size) return false;
+    out.reserve(count);
+    out.assign(first.begin(), first.begin() + std::min(count, kInline));
+    out.insert(out.end(), rest.begin(), rest.end());
     return true;
   }
 }
@@ -273,51 +298,69 @@ StoreDataParseResult Rejected(std::string error) {
 
 using Cells = std::span<const std::string_view>;
 
-// The first row of each key, in one flat open-addressed table sized for the
-// table's rows up front: no allocation per song.
-template <typename Key>
-class FirstRows {
+// The kept songs by one key: an open-addressed table of song numbers sized for
+// the table's rows up front, so finding the first of a repeated key allocates
+// nothing per song. Each slot keeps a 32-bit tag of its key (the key itself for
+// an ID, a hash for a storeID) next to the song's number, so a probe reads no
+// song unless the tags agree.
+class FirstSongs {
  public:
-  void Reserve(size_t keys) {
+  struct Probe {
+    int64_t found = -1;  // number of the kept song with the key, or -1
+    size_t slot = 0;     // where the key goes when it is new
+  };
+
+  // Room for `songs` keys; the table never fills, so a probe always ends.
+  void Reserve(size_t songs) {
     size_t size = 16;
-    while (size < 2 * keys) size *= 2;
+    while (size < 2 * songs) size *= 2;  // at most half full
     slots_.assign(size, Slot{});
     mask_ = size - 1;
-    count_ = 0;
   }
-  const int32_t* Find(const Key& key) const {
-    if (slots_.empty()) return nullptr;
-    for (size_t i = std::hash<Key>{}(key) & mask_;; i = (i + 1) & mask_) {
+
+  // `sameKey(number)` tells whether the kept song `number` has the key.
+  template <typename SameKey>
+  Probe Find(uint64_t hash, uint32_t tag, SameKey&& sameKey) const {
+    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const Slot& slot = slots_[i];
-      if (!slot.used) return nullptr;
-      if (slot.key == key) return &slot.row;
-    }
-  }
-  void Add(const Key& key, int32_t row) {
-    if (2 * (count_ + 1) > slots_.size()) Grow();
-    for (size_t i = std::hash<Key>{}(key) & mask_;; i = (i + 1) & mask_) {
-      Slot& slot = slots_[i];
-      if (slot.used) continue;
-      slot = Slot{key, row, true};
-      ++count_;
-      return;
+      if (slot.numberPlusOne == 0) return Probe{-1, i};
+      if (slot.tag == tag && sameKey(slot.numberPlusOne - 1)) return Probe{slot.numberPlusOne - 1, i};
     }
   }
 
+  void Put(const Probe& probe, uint32_t tag, uint32_t number) { slots_[probe.slot] = Slot{tag, number + 1}; }
+
  private:
   struct Slot {
-    Key key{};
-    int32_t row = 0;
-    bool used = false;
+    uint32_t tag = 0;
+    uint32_t numberPlusOne = 0;  // 0: free
   };
-  void Grow() {
-    std::vector<Slot> old = std::move(slots_);
-    Reserve(std::max<size_t>(16, old.size()));
-    for (const Slot& slot : old)
-      if (slot.used) Add(slot.key, slot.row);
-  }
   std::vector<Slot> slots_;
   size_t mask_ = 0;
+};
+
+// Spreads consecutive IDs over the table (Fibonacci hashing).
+uint64_t HashId(int32_t id) { return (static_cast<uint64_t>(static_cast<uint32_t>(id)) * 0x9E3779B97F4A7C15ull) >> 16; }
+
+// The songs of one catalogue, built in place in blocks of a few dozen: one
+// allocation per block instead of one per song, and no block so large that the
+// allocator maps and unmaps it on its own.
+class SongBlocks {
+ public:
+  static constexpr size_t kSongsPerBlock = 64;
+
+  SongDataModel& Add() {
+    if (count_ == blocks_.size() * kSongsPerBlock) blocks_.push_back(std::make_unique<SongDataModel[]>(kSongsPerBlock));
+    return (*this)[count_++];
+  }
+  // Gives the newest song's place back, emptied.
+  void DropLast() { (*this)[--count_] = SongDataModel{}; }
+  size_t size() const { return count_; }
+  SongDataModel& operator[](size_t k) { return blocks_[k / kSongsPerBlock][k % kSongsPerBlock]; }
+  const SongDataModel& operator[](size_t k) const { return blocks_[k / kSongsPerBlock][k % kSongsPerBlock]; }
+
+ private:
+  std::vector<std::unique_ptr<SongDataModel[]>> blocks_;
   size_t count_ = 0;
 };
 
@@ -338,13 +381,15 @@ class Parser {
     store_ = std::make_shared<StoreDataModel>();
     // Room for every row (a line feed per row at most), so no list grows while read.
     const size_t rows = std::max(kSongListCapacity, CountLineFeeds(csv) + 1);
+    songs_ = std::make_shared<SongBlocks>();
     store_->listAllSongs.reserve(rows);
     store_->listNormalSongs.reserve(rows);
     store_->listPremiumSongs.reserve(rows);
     store_->listHotSongs.reserve(rows);
     store_->listNewSongs.reserve(rows);
-    firstRowOfId_.Reserve(rows);
-    firstRowOfStoreId_.Reserve(rows);
+    songsById_.Reserve(rows);
+    songsByStoreId_.Reserve(rows);
+    rowOfSong_.reserve(rows);
     columns_.reserve(kColumnMapCapacity);
 
     CSVReader::ReadRecords(csv, [this](int32_t index, Cells line) {
@@ -397,79 +442,96 @@ class Parser {
 
   void ReadSong(int32_t row, Cells line) {
     if (line.size() != headerCellCount_) return;  // a ragged row is skipped, its neighbours still count
+    // Songs are built in place in the catalogue's blocks; a row that does not
+    // become a song gives its place back.
+    SongDataModel& song = songs_->Add();
+    if (!FillSong(row, line, song) || IsRepeat(row, song)) {
+      songs_->DropLast();
+      return;
+    }
+    // Each list holds the song through the blocks, which live as long as any song does.
+    std::shared_ptr<SongDataModel> shared(songs_, &song);
+    if (song.type == SongItemType::New) store_->listNewSongs.push_back(shared);
+    if (song.type == SongItemType::Hot) store_->listHotSongs.push_back(shared);
+    if (song.pricePrimary > 0)
+      store_->listPremiumSongs.push_back(shared);
+    else
+      store_->listNormalSongs.push_back(shared);
+    store_->listAllSongs.push_back(std::move(shared));
+  }
+
+  // The row's cells into `song`; false with `error_` set at the first unreadable cell.
+  bool FillSong(int32_t row, Cells line, SongDataModel& song) {
     const auto cell = [&](Column c) -> std::string_view { return line[required_[c]]; };
     const auto readInt = [&](Column c, int32_t& field) {
       if (ParseInt32(cell(c), field)) return true;
       error_ = CellError(row, kRequiredColumns[c], cell(c), "is not an integer");
       return false;
     };
-
-    auto song = std::make_shared<SongDataModel>();
-    song->battleSpeedFactor = 1;
-    if (!readInt(kID, song->ID)) return;
-    song->name = cell(kName);
-    song->author = cell(kAuthor);
-    song->songURL = cell(kSongURL);
-    if (!readInt(kFileVersion, song->version)) return;
-    song->storeID = cell(kStoreID);
-    if (!readInt(kPrice, song->pricePrimary)) return;
-    if (!readInt(kStarsToUnlock, song->starsToUnlock)) return;
-    if (!readInt(kLvToUnlock, song->LvToUnlock)) return;
     int32_t maxBPM = 0;
-    if (!readInt(kMaxBPM, maxBPM)) return;
-    song->maxBPM = static_cast<float>(maxBPM);
-    if (!readInt(kTickPerTile, song->ticksPerTile)) return;
-    if (!ParseDecimal(cell(kSpeedModifier), song->speedModifier)) {
+    if (!readInt(kID, song.ID) || !readInt(kFileVersion, song.version) || !readInt(kPrice, song.pricePrimary) ||
+        !readInt(kStarsToUnlock, song.starsToUnlock) || !readInt(kLvToUnlock, song.LvToUnlock) ||
+        !readInt(kMaxBPM, maxBPM) || !readInt(kTickPerTile, song.ticksPerTile))
+      return false;
+    song.maxBPM = static_cast<float>(maxBPM);
+    if (!ParseDecimal(cell(kSpeedModifier), song.speedModifier)) {
       error_ = CellError(row, kRequiredColumns[kSpeedModifier], cell(kSpeedModifier), "is not a decimal number");
-      return;
+      return false;
     }
     if (!cell(kSpeedPerStar).empty()) {
       std::vector<float> speeds;
       if (!ParseFloatList(cell(kSpeedPerStar), speeds)) {
         error_ = CellError(row, kRequiredColumns[kSpeedPerStar], cell(kSpeedPerStar),
                            "is not a JSON array of numbers");
-        return;
+        return false;
       }
-      if (!speeds.empty()) song->speedPerStar = std::move(speeds);
+      if (!speeds.empty()) song.speedPerStar = std::move(speeds);
     }
     int32_t type = 0;
-    if (!readInt(kType, type)) return;
-    song->type = static_cast<SongItemType>(type);
-    if (!readInt(kIsZuzevUveza, song->isZuzevUveza)) return;
-    if (battleSpeed_ && !ParseDecimal(line[*battleSpeed_], song->battleSpeedFactor)) song->battleSpeedFactor = 1;
-
-    // Only a fully read song joins the lists, and only the first of a repeated ID or storeID.
-    if (IsRepeat(row, *song)) return;
-    if (song->type == SongItemType::New) store_->listNewSongs.push_back(song);
-    if (song->type == SongItemType::Hot) store_->listHotSongs.push_back(song);
-    if (song->pricePrimary > 0)
-      store_->listPremiumSongs.push_back(song);
-    else
-      store_->listNormalSongs.push_back(song);
-    store_->listAllSongs.push_back(std::move(song));
+    if (!readInt(kType, type)) return false;
+    song.type = static_cast<SongItemType>(type);
+    if (!readInt(kIsZuzevUveza, song.isZuzevUveza)) return false;
+    if (battleSpeed_ && !ParseDecimal(line[*battleSpeed_], song.battleSpeedFactor)) song.battleSpeedFactor = 1;
+    // Texts last: a row refused for a number costs no copy.
+    song.name = cell(kName);
+    song.author = cell(kAuthor);
+    song.songURL = cell(kSongURL);
+    song.storeID = cell(kStoreID);
+    return true;
   }
 
+  // Whether `song`, the newest in the block, repeats the ID or storeID of a kept
+  // song (named in a warning); if not, it is indexed as kept.
   bool IsRepeat(int32_t row, const SongDataModel& song) {
-    const int32_t* id = firstRowOfId_.Find(song.ID);
-    const int32_t* storeId = firstRowOfStoreId_.Find(song.storeID);
-    if (id) {
+    const SongBlocks& songs = *songs_;
+    const auto number = static_cast<uint32_t>(songs.size() - 1);
+    const auto idTag = static_cast<uint32_t>(song.ID);
+    const auto byId = songsById_.Find(HashId(song.ID), idTag, [](uint32_t) { return true; });
+    if (byId.found >= 0) {
       warnings_.push_back("row " + std::to_string(row) + " repeats the ID " + std::to_string(song.ID) + " of row " +
-                          std::to_string(*id) + "; only the first is kept");
+                          std::to_string(rowOfSong_[byId.found]) + "; only the first is kept");
       return true;
     }
-    if (storeId) {
+    const uint64_t storeIdHash = std::hash<std::string_view>{}(song.storeID);
+    const auto storeIdTag = static_cast<uint32_t>(storeIdHash >> 32);
+    const auto byStoreId = songsByStoreId_.Find(storeIdHash, storeIdTag,
+                                                [&](uint32_t kept) { return songs[kept].storeID == song.storeID; });
+    if (byStoreId.found >= 0) {
       warnings_.push_back("row " + std::to_string(row) + " repeats the storeID " + QuoteCell(song.storeID) +
-                          " of row " + std::to_string(*storeId) + "; only the first is kept");
+                          " of row " + std::to_string(rowOfSong_[byStoreId.found]) + "; only the first is kept");
       return true;
     }
-    firstRowOfId_.Add(song.ID, row);
-    firstRowOfStoreId_.Add(song.storeID, row);
+    songsById_.Put(byId, idTag, number);
+    songsByStoreId_.Put(byStoreId, storeIdTag, number);
+    rowOfSong_.push_back(row);
     return false;
   }
 
   std::shared_ptr<StoreDataModel> store_;
-  FirstRows<int32_t> firstRowOfId_;
-  FirstRows<std::string_view> firstRowOfStoreId_;  // views of the kept songs' own storeID
+  std::shared_ptr<SongBlocks> songs_;  // every kept song, in table order
+  FirstSongs songsById_;
+  FirstSongs songsByStoreId_;
+  std::vector<int32_t> rowOfSong_;  // the table row of each kept song, for the warnings
   std::vector<std::string> warnings_;
   std::unordered_map<std::string, size_t> columns_;
   std::array<size_t, kRequiredColumnCount> required_{};
