@@ -42,6 +42,15 @@ TEST_F(LocalizationTest, KeysAreLookedUpInTheCurrentLanguage) {
   EXPECT_EQ(reports, 1);
 }
 
+TEST_F(LocalizationTest, BeforeTheTableIsReadAKeyShowsAsItselfWithoutAWarning) {
+  platform::Debug::LogCapture log;
+  EXPECT_EQ(Localization::Get("hello"), "hello");
+  ASSERT_TRUE(Localization::LoadCsv(kTable));
+  Localization::LoadAndSelect("English");
+  EXPECT_EQ(Localization::Get("hello"), "Hello");
+  for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("not found"), std::string::npos) << line.text;
+}
+
 TEST_F(LocalizationTest, LoadingReplacesTheTableAndBadTextKeepsIt) {
   ASSERT_TRUE(Localization::LoadCsv(kTable));
   ASSERT_TRUE(Localization::LoadCsv("KEY,English\nbye,Bye\n"));

@@ -83,7 +83,8 @@ std::string Localization::Get(const std::string& key) {
   Table& t = State();
   const auto row = t.rows.find(key);
   if (row == t.rows.end()) {
-    if (t.reportedKeys.insert(key).second) Debug::LogWarning("Localisation key not found: " + key);
+    // Before the table is read (screens built at start-up) a key is not missing yet.
+    if (HasTable() && t.reportedKeys.insert(key).second) Debug::LogWarning("Localisation key not found: " + key);
     return key;
   }
   const auto& texts = row->second;
