@@ -27,8 +27,10 @@ class DailyRewardPopUpTest : public testing::DailyRewardWorldTest {
       auto label = [root](const char* name, platform::GameObject* parent = nullptr) {
         return (parent ? parent : root)->AddChild(name)->AddComponent<UILabel>();
       };
-      popup->diamondsTodayText = label("diamondsToday");
-      popup->livesTodayText = label("livesToday");
+      popup->diamondsToday = root->AddChild("diamondsToday");
+      popup->livesToday = root->AddChild("livesToday");
+      popup->diamondsTodayText = label("amount", popup->diamondsToday);
+      popup->livesTodayText = label("amount", popup->livesToday);
       popup->tomorrow = root->AddChild("tomorrow");
       popup->diamondsTomorrowText = label("diamondsTomorrow", popup->tomorrow);
       popup->livesTomorrowText = label("livesTomorrow", popup->tomorrow);
@@ -52,6 +54,7 @@ TEST_F(DailyRewardPopUpTest, ShowsTodayAndTomorrow) {
   EXPECT_EQ(popup->diamondsTodayText->text(), "+80");
   EXPECT_EQ(popup->livesTodayText->text(), "+3");
   EXPECT_TRUE(Shown(popup->livesTodayText));
+  EXPECT_EQ(popup->diamondsToday->localPosition().x, 0);  // the fixture's place beside the lives
   EXPECT_TRUE(popup->tomorrow->activeSelf());
   EXPECT_EQ(popup->diamondsTomorrowText->text(), "+100");
   EXPECT_EQ(popup->livesTomorrowText->text(), "+3");
@@ -62,6 +65,8 @@ TEST_F(DailyRewardPopUpTest, HidesLivesOfZeroAndAMissingTomorrow) {
   OpenAfterClaimAt(0);  // today index 1: 40 diamonds, no lives; tomorrow 60, no lives
   EXPECT_EQ(popup->diamondsTodayText->text(), "+40");
   EXPECT_FALSE(Shown(popup->livesTodayText));
+  EXPECT_FALSE(popup->livesToday->activeSelf());  // the heart goes with its number
+  EXPECT_GT(popup->diamondsToday->localPosition().x, 0);  // the diamonds alone move to the middle
   EXPECT_TRUE(popup->tomorrow->activeSelf());
   EXPECT_FALSE(Shown(popup->livesTomorrowText));
   ScreenStackManager::Instance().CloseTop(false);

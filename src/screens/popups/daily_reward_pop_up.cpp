@@ -12,10 +12,21 @@
 namespace tilefall {
 namespace {
 
+// Where the diamonds pair sits without lives beside it: its icon and a two- or
+// three-digit amount centred in the panel.
+constexpr float kDiamondsAloneX = 72;
+
 void Show(platform::UILabel* label, int32_t value, bool visible) {
   if (!label) return;
   label->SetText("+" + std::to_string(value));
   label->gameObject().SetActive(visible);
+}
+
+void SetX(platform::GameObject* object, float x) {
+  if (!object) return;
+  platform::Vector3 position = object->localPosition();
+  position.x = x;
+  object->SetLocalPosition(position);
 }
 
 }  // namespace
@@ -30,6 +41,11 @@ bool DailyRewardPopUp::Build() {
   tomorrow = layout->Find("Panel/Tomorrow");
   diamondsTomorrowText = layout->Find<platform::UILabel>("Panel/Tomorrow/Diamonds/Amount");
   livesTomorrowText = layout->Find<platform::UILabel>("Panel/Tomorrow/Lives/Amount");
+  diamondsToday = layout->Find("Panel/Today/Diamonds");
+  livesToday = layout->Find("Panel/Today/Lives");
+  diamondsTomorrow = layout->Find("Panel/Tomorrow/Diamonds");
+  livesTomorrow = layout->Find("Panel/Tomorrow/Lives");
+  if (diamondsToday) diamondsBesideLivesX_ = diamondsToday->localPosition().x;
   return diamondsTodayText && livesTodayText && tomorrow && diamondsTomorrowText && livesTomorrowText;
 }
 
@@ -37,11 +53,19 @@ void DailyRewardPopUp::OnShown() { Refresh(); }
 
 void DailyRewardPopUp::Refresh() {
   const DailyRewardManager& reward = DailyRewardManager::Instance();
-  Show(diamondsTodayText, reward.DiamondsToday(), true);
-  Show(livesTodayText, reward.LivesToday(), reward.LivesToday() > 0);
+  ShowDay(diamondsTodayText, livesTodayText, diamondsToday, livesToday, reward.DiamondsToday(), reward.LivesToday());
   if (tomorrow) tomorrow->SetActive(reward.DiamondsTomorrow() > 0);
-  Show(diamondsTomorrowText, reward.DiamondsTomorrow(), true);
-  Show(livesTomorrowText, reward.LivesTomorrow(), reward.LivesTomorrow() > 0);
+  ShowDay(diamondsTomorrowText, livesTomorrowText, diamondsTomorrow, livesTomorrow, reward.DiamondsTomorrow(),
+          reward.LivesTomorrow());
+}
+
+void DailyRewardPopUp::ShowDay(platform::UILabel* diamondsText, platform::UILabel* livesText,
+                               platform::GameObject* diamondsPair, platform::GameObject* livesPair, int32_t diamonds,
+                               int32_t lives) const {
+  Show(diamondsText, diamonds, true);
+  Show(livesText, lives, lives > 0);
+  if (livesPair) livesPair->SetActive(lives > 0);
+  SetX(diamondsPair, lives > 0 ? diamondsBesideLivesX_ : kDiamondsAloneX);
 }
 
 void DailyRewardPopUp::Claim() {

@@ -3,8 +3,12 @@
 // lives and, when there is one, tomorrow's reward. `Claim` (the button and the
 // back key) takes the single reward; `ClaimX2` takes doubled diamonds after a
 // watched rewarded video, and leaves the popup open when the video is not watched.
-// Build() loads assets/layouts/daily_reward.json and binds the labels, the
-// `tomorrow` group and the two buttons; labels left unbound are skipped.
+// A day without lives hides its heart and number and shows its diamonds alone
+// in the middle. Build() loads assets/layouts/daily_reward.json and binds the
+// labels, their groups, the `tomorrow` group and the two buttons; labels and
+// groups left unbound are skipped.
+#include <cstdint>
+
 #include "platform/screen_stack/screen_controller.h"
 
 namespace tilefall {
@@ -23,6 +27,11 @@ class DailyRewardPopUp : public platform::ScreenController {
   platform::UILabel* diamondsTomorrowText = nullptr;
   platform::UILabel* livesTomorrowText = nullptr;
   platform::GameObject* tomorrow = nullptr;
+  // Each day's icon-and-number pairs.
+  platform::GameObject* diamondsToday = nullptr;
+  platform::GameObject* livesToday = nullptr;
+  platform::GameObject* diamondsTomorrow = nullptr;
+  platform::GameObject* livesTomorrow = nullptr;
 
   bool Build();
   void OnShown() override;
@@ -33,7 +42,10 @@ class DailyRewardPopUp : public platform::ScreenController {
 
  private:
   void Refresh();
+  void ShowDay(platform::UILabel* diamondsText, platform::UILabel* livesText, platform::GameObject* diamondsPair,
+               platform::GameObject* livesPair, int32_t diamonds, int32_t lives) const;
 
+  float diamondsBesideLivesX_ = 0;  // the layout's place for diamonds next to lives
   bool claimed_ = false;  // a second answer (double tap, back key) pays nothing
 };
 
