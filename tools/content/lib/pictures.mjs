@@ -84,7 +84,7 @@ function backgrounds() {
     bg('bg_game', [245, 248, 255, 255], [210, 222, 245, 255]),
     bg('bg_result', [255, 170, 90, 255], [170, 60, 120, 255], notes),
     bg('bg_popup', [250, 250, 255, 255], [230, 235, 250, 255]),
-    save('pictures/backgrounds/dim.png', 4, 4, [{ shape: all, color: [0, 0, 0, 150] }]),
+    save('pictures/backgrounds/dim.png', 4, 4, [{ shape: all, color: [0, 0, 0, 190] }]),
   ];
 }
 
