@@ -19,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "platform/screen_stack/screen_controller.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "platform/ui/layout.h"
@@ -341,6 +342,24 @@ TEST_F(SimulatedAdOverlayTest, TheOverlayFollowsAChangeOfScreenSize) {
   EXPECT_EQ(dim->size().x, 1080);
   EXPECT_EQ(dim->size().y, 2340);
   EXPECT_FLOAT_EQ(Widget("Close")->position().y, 2340 / 2.0f - 40 - 70);  // still at the top-right corner
+}
+
+// HD graphics make the screen 720 x 1280 pixels: the overlay, laid out for the
+// design width, is scaled to it and its panel stays inside the screen.
+TEST_F(SimulatedAdOverlayTest, AtTheHdResolutionTheOverlayIsScaledToTheScreen) {
+  Start({.fillRate = 1, .loadSeconds = 0});
+  platform::Screen::SetResolution(720, 1280, true);
+  helper->ShowRewardVideo(RewardType::Custom);
+  engine().Step(0.1);
+  ASSERT_TRUE(overlay->visible());
+  EXPECT_FLOAT_EQ(Widget("Close")->position().x, (1080 / 2.0f - 40 - 70) * 720 / 1080);  // the top-right corner
+  DrawAndKeep("ad_overlay_hd.png");
+  // Output 540 x 960: the panel (900 of 1080 units wide) leaves the dim at both edges.
+  const SDL_Color panel = output_->PixelAt(270, 700);
+  for (const int x : {4, 535}) {
+    const SDL_Color edge = output_->PixelAt(x, 700);
+    EXPECT_FALSE(testing::SameColor(edge, panel, 6)) << x << ": " << testing::Describe(edge);
+  }
 }
 
 TEST_F(SimulatedAdOverlayTest, WithoutItsLayoutNoOverlayIsInstalledAndNothingIsLeftBehind) {

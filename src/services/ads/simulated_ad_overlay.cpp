@@ -193,7 +193,13 @@ void SimulatedAdOverlay::FitScreen() {
   if (width == screenWidth_ && height == screenHeight_) return;
   screenWidth_ = width;
   screenHeight_ = height;
-  screen_->SetSize({static_cast<float>(width), static_cast<float>(height)});
+  // The overlay lies in the plain view, whose units are the screen's pixels at the
+  // chosen resolution (720 wide for HD graphics). Its layout is made for the
+  // design width, so it is laid out that wide, as tall as the screen's shape
+  // asks, and scaled down (or up) to the screen.
+  const float scale = static_cast<float>(width) / static_cast<float>(platform::Camera::kDesignScreenWidth);
+  screen_->SetSize({static_cast<float>(platform::Camera::kDesignScreenWidth), static_cast<float>(height) / scale});
+  layout_->gameObject().SetLocalScale({scale, scale, 1});
   layout_->Refit();
 }
 
