@@ -98,8 +98,7 @@ bool SimulatedAdOverlay::Bind(platform::Layout& layout) {
     return false;
   }
   layout_ = &layout;
-  screenWidth_ = platform::Camera::screenWidth();
-  screenHeight_ = platform::Camera::screenHeight();
+  screenWidth_ = screenHeight_ = 0;  // fitted to the screen when first shown
   return true;
 }
 
