@@ -214,7 +214,7 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
   if (start->noteBg2) start->noteBg2->SetSpriteName("tiles/tile_start");
   SetLayerRecursively(&start->gameObject(), OnManager::kStartTileLayer);
   v.startNote = &start->gameObject();
-  auto* banner = Text(background, "StartBanner", {OnSNote::kLaneWidth * 1 - 405, -150, 0}, 48, false);
+  auto* banner = Text(background, "StartBanner", {OnSNote::kLaneWidth * 1 - 405, -100, 0}, 48, false);  // above the tile's play sign
   banner->SetText("START");
   banner->SetOutlineWidth(2);
   banner->SetOutlineColor({0.1f, 0.3f, 0.7f, 1});
