@@ -126,7 +126,7 @@ function buttons() {
     save('pictures/buttons/toggle_off.png', 80, 40, [
       { shape: roundRect(0, 0, 80, 40, 20), color: GREY }, { shape: circle(20, 20, 16), color: WHITE },
     ], times(3, 80, 40)),
-    save('pictures/buttons/panel.png', 96, 96, [{ shape: roundRect(0, 0, 96, 96, 18), color: [255, 255, 255, 240] }],
+    save('pictures/buttons/panel.png', 96, 96, [{ shape: roundRect(0, 0, 96, 96, 18), color: [255, 255, 255, 255] }],
       times(3, 96, 96), [60, 60, 60, 60]),
     save('pictures/buttons/progress_back.png', 64, 12, [{ shape: roundRect(0, 0, 64, 12, 6), color: [0, 0, 0, 80] }],
       times(3, 64, 12), [20, 0, 20, 0]),
