@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <variant>
+
+#include "support/scoped_env.h"
 
 namespace tilefall {
 namespace {
@@ -37,17 +40,11 @@ TEST(AppOptionsTest, EveryOptionIsCarried) {
 }
 
 TEST(AppOptionsTest, DefaultsWhenNothingIsGiven) {
-  const char* saved = std::getenv("TILEFALL_ASSETS");
-  const std::string savedValue = saved ? saved : "";
-  ::unsetenv("TILEFALL_ASSETS");
+  testing::ScopedEnv assets("TILEFALL_ASSETS", std::nullopt);
   const auto plain = Parse({});
-  ::setenv("TILEFALL_ASSETS", "/from/env", 1);
+  assets.Set("/from/env");
   const auto fromEnvironment = Parse({});
   const auto overridden = Parse({"--assets", "/given"});
-  if (saved)
-    ::setenv("TILEFALL_ASSETS", savedValue.c_str(), 1);
-  else
-    ::unsetenv("TILEFALL_ASSETS");
 
   ASSERT_TRUE(std::holds_alternative<app::AppOptions>(plain));
   const auto& options = std::get<app::AppOptions>(plain);

@@ -29,26 +29,13 @@
 #include "platform/audio/mixer_device.h"
 #include "platform/clock.h"
 #include "platform/web/internet_reachability.h"
+#include "support/scoped_env.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
 namespace {
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 // Sample frames the mixer has handed to the device since the count began; the
 // disk driver writes each of them to the file, in order. The count begins after

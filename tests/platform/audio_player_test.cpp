@@ -12,6 +12,7 @@
 #include "platform/audio/open_audio_player.h"
 #include "platform/audio/mixer_audio_player.h"
 #include "platform/debug.h"
+#include "support/scoped_env.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -20,22 +21,7 @@ namespace {
 using platform::AudioHandle;
 using platform::HeadlessAudioPlayer;
 
-// Sets an environment variable for the scope of a test and puts it back after.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 class AudioPlayerTest : public testing::WorldTest {
  protected:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/debug.h"
+#include "support/scoped_env.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -15,21 +16,7 @@ namespace {
 
 using platform::EffectPlayer;
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 int ErrorsContaining(const platform::LogCapture& log, const std::string& part) {
   int n = 0;
