@@ -20,15 +20,6 @@ const json kQuickAds = {{"simulatedAdFillRate", 1.0},
                         {"simulatedRewardedSeconds", 1.0},
                         {"simulatedInterstitialCloseDelaySeconds", 0.3}};
 
-// The number in a label such as "+20" or "50".
-int NumberIn(const json& control) {
-  const std::string text = control["text"].get<std::string>();
-  const size_t first = text.find_first_of("0123456789");
-  return first == std::string::npos ? -1 : std::stoi(text.substr(first));
-}
-
-int Diamonds(const json& state) { return state["profile"]["diamond"].get<int>(); }
-
 std::string Lock(const json& state, const std::string& storeID) {
   auto item = FindControl(state, "/Item", storeID);
   return item ? (*item)["item"]["lock"].get<std::string>() : "";

@@ -22,12 +22,6 @@ const json kQuickAds = {{"simulatedAdFillRate", 1.0},
                         {"simulatedRewardedSeconds", 2.0},
                         {"simulatedInterstitialCloseDelaySeconds", 0.3}};
 
-int NumberIn(const json& control) {
-  const std::string text = control["text"].get<std::string>();
-  const size_t first = text.find_first_of("0123456789");
-  return first == std::string::npos ? -1 : std::stoi(text.substr(first));
-}
-int Diamonds(const json& state) { return state["profile"]["diamond"].get<int>(); }
 int Label(const json& state, const std::string& path) {
   auto control = FindControl(state, path);
   return control ? NumberIn(*control) : -1;
@@ -132,7 +126,9 @@ TEST_F(RunEndWindowTest, DeathContinueDeathGiveUpResultAndTheResultAfterARestart
 
   const json profile = DecryptedProfile(dataDir_);
   EXPECT_EQ(profile["diamond"], diamonds) << profile.dump();
-  if (score > 0) EXPECT_EQ(ProfileBest(profile, "twinkle"), std::make_pair(score, stars)) << profile.dump();
+  if (score > 0) {
+    EXPECT_EQ(ProfileBest(profile, "twinkle"), std::make_pair(score, stars)) << profile.dump();
+  }
   game = Start();
   state = game->WaitFor("the profile after a restart", [](const json& s) { return HasScene(s, "Music_"); });
   ASSERT_TRUE(state.is_object());

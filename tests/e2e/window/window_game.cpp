@@ -70,6 +70,14 @@ bool HasScene(const json& state, const std::string& scene) {
   return false;
 }
 
+int NumberIn(const json& control) {
+  const std::string text = control["text"].get<std::string>();
+  const size_t first = text.find_first_of("0123456789");
+  return first == std::string::npos ? -1 : std::stoi(text.substr(first));
+}
+
+int Diamonds(const json& state) { return state["profile"]["diamond"].get<int>(); }
+
 WindowGame::WindowGame(const VirtualDisplay& display, const std::string& dataDir, std::vector<std::string> extraArgs)
     : display_(display.name()), stateFile_(dataDir + "/state.json") {
   fs::remove(stateFile_);

@@ -32,6 +32,10 @@ class VirtualDisplay {
 std::optional<nlohmann::json> FindControl(const nlohmann::json& state, const std::string& pathSuffix,
                                           const std::string& storeID = "");
 bool HasScene(const nlohmann::json& state, const std::string& scene);
+// The number in a control's text such as "+20" or "50"; -1 without one.
+int NumberIn(const nlohmann::json& control);
+// The profile's diamonds as the state file reports them.
+int Diamonds(const nlohmann::json& state);
 
 // The game started in a window on `display`, reporting to a state file in `dataDir`.
 class WindowGame {
