@@ -39,6 +39,7 @@
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_sprite.h"
 #include "support/allocation_counter.h"
+#include "support/play_field_support.h"
 
 namespace {
 using namespace tilefall;
@@ -193,15 +194,9 @@ void DrawRaw(SDL_Renderer* renderer, const RawFrame& frame) {
   SDL_RenderFlush(renderer);
 }
 
-std::shared_ptr<OnSSong> DenseChart(int tilesLaid, int notes) {
-  // At 60 bpm a tile stays laid for about 3600 units of scrolling (from where
-  // it is laid ahead to below the screen): a note every 3600 / N ms keeps about N laid.
-  auto song = std::make_shared<OnSSong>();
-  song->bpm = 60;
-  const float step = 3600.0f / tilesLaid;
-  for (int i = 0; i < notes; ++i) song->notes.push_back({2000 + step * i, i % 7 == 0 ? 1000.0f : 300.0f});
-  return song;
-}
+// At 60 bpm a tile stays laid for about 3600 units of scrolling (from where it
+// is laid ahead to below the screen).
+std::shared_ptr<OnSSong> DenseChart(int tilesLaid, int notes) { return bench::DenseChart(3600, tilesLaid, notes); }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -211,11 +206,7 @@ void BM_DrawPlayField(benchmark::State& state) {
   platform::Random::InitState(7);
   auto& engine = platform::Engine::Instance();
   SilentRunAudio audio;
-  struct NoScreens : RunNavigator {
-    void OpenContinuePopup(OnManager&) override {}
-    void OpenResult(OnManager&) override {}
-    void OpenHome() override {}
-  } navigator;
+  bench::NoScreens navigator;
   OnManager* m = BuildPlayField(engine.CreateObject("OnManager"), &audio, &navigator);
   m->song = DenseChart(static_cast<int>(state.range(0)), 4000);
   if (!m->Init()) {

@@ -25,6 +25,7 @@
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "support/allocation_counter.h"
+#include "support/play_field_support.h"
 
 namespace {
 using namespace tilefall;
@@ -33,7 +34,6 @@ constexpr double kFrame = 1.0 / 60;
 // At 60 bpm the view scrolls 1 unit per ms and a tile stays about 3.4 s on the
 // field (from the generation horizon to below the screen), so a note every
 // 3400 / N ms keeps about N tiles there.
-constexpr float kBpm = 60;
 constexpr float kFieldSpanUnits = 3400;
 
 class Assistant : public platform::Component {
@@ -59,15 +59,7 @@ class Assistant : public platform::Component {
 };
 
 std::shared_ptr<OnSSong> DenseChart(int tilesOnField, int notes) {
-  auto song = std::make_shared<OnSSong>();
-  song->bpm = kBpm;
-  const float step = kFieldSpanUnits / tilesOnField;
-  for (int i = 0; i < notes; ++i) {
-    // Every seventh note is a long one (one beat) so both pools turn over.
-    const float duration = i % 7 == 0 ? 1000.0f : 300.0f;
-    song->notes.push_back({2000 + step * i, duration});
-  }
-  return song;
+  return bench::DenseChart(kFieldSpanUnits, tilesOnField, notes);
 }
 
 void BM_PlayLoopFrame(benchmark::State& state) {
@@ -76,11 +68,7 @@ void BM_PlayLoopFrame(benchmark::State& state) {
   platform::Random::InitState(7);
   auto& engine = platform::Engine::Instance();
   SilentRunAudio audio;
-  struct NoScreens : RunNavigator {
-    void OpenContinuePopup(OnManager&) override {}
-    void OpenResult(OnManager&) override {}
-    void OpenHome() override {}
-  } navigator;
+  bench::NoScreens navigator;
   OnManager* m = BuildPlayField(engine.CreateObject("OnManager"), &audio, &navigator);
   // Notes for well over three times the warm-up and the measured frames: the
   // stars (at each third of the notes) stay out of the measurement.
