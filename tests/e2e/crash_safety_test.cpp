@@ -5,6 +5,7 @@
 // once the temporaries of dead writers are removed none is left. The number of
 // kills is TILEFALL_CRASH_KILLS (default 30).
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,8 +59,9 @@ int KillCount() {
 
 class CrashSafetyTest : public testing::WorldTest {
  protected:
-  // The child: saves round after round until it is killed.
-  [[noreturn]] void SaveForever(int32_t firstRound) {
+  // The child: saves round after round until it is killed. After its first whole
+  // round it writes one byte to `savedOnce` (when given).
+  [[noreturn]] void SaveForever(int32_t firstRound, int savedOnce) {
     Debug::SetConsoleEnabled(false);
     GameManager::GetSeams().deviceId = [] { return std::string("crash-device"); };
     ProfileHelper& profile = ProfileHelper::Instance();
@@ -76,6 +78,12 @@ class CrashSafetyTest : public testing::WorldTest {
       FileUtilities::SerializeObjectToFile(&counter, kCounterFile, GameManager::ENCRYPTION_KEY());
       FileSystem::Save(CrashCache{"round " + std::to_string(round), std::vector<int32_t>(round % 64 + 1, round)},
                        kCacheFile);
+      if (savedOnce >= 0) {
+        const char byte = 1;
+        (void)!::write(savedOnce, &byte, 1);
+        ::close(savedOnce);
+        savedOnce = -1;
+      }
     }
   }
 
@@ -125,9 +133,21 @@ TEST_F(CrashSafetyTest, FilesKilledWhileSavingReadBackWholeAndNoTemporaryStays) 
   const int kills = KillCount();
   int32_t firstRound = 1;
   for (int k = 0; k < kills; ++k) {
+    // The first child gets to save once before its kill's random delay starts, so
+    // that on a busy machine not every kill lands before anything was saved.
+    int savedOnce[2] = {-1, -1};
+    if (k == 0) {
+      ASSERT_EQ(::pipe(savedOnce), 0);
+    }
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) SaveForever(firstRound);
+    if (child == 0) SaveForever(firstRound, savedOnce[1]);
+    if (k == 0) {
+      ::close(savedOnce[1]);
+      pollfd ready{savedOnce[0], POLLIN, 0};
+      EXPECT_EQ(::poll(&ready, 1, 60'000), 1) << "the first child did not save within a minute";
+      ::close(savedOnce[0]);
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 30000));
     ::kill(child, SIGKILL);
     int status = 0;
