@@ -89,7 +89,7 @@ bool OnManager::Init() {
     Debug::LogError("OnManager - the chart's tempo is not a positive number: the run cannot start");
     return false;
   }
-  run.finished = false;
+  run.finished = run.finishing = false;
   finishedRun_ = false;
   resultShown = false;
   run.unitsPerMs = song->bpm / 60;
@@ -134,6 +134,7 @@ bool OnManager::Init() {
   PrepareEffects();
 
   holdNotes_.clear();
+  resumeAudioAfterScroll_ = false;
   tiles.noteToTouch = nullptr;
   run.paused = run.dead = run.started = false;
   run.isInit = true;
@@ -153,25 +154,46 @@ void OnManager::Update() {
   if (!song || !run.isInit) return;
   GenerateNextNotes();
   if (run.started) {
-    const float smooth = platform::Time::smoothDeltaTime();
-    // The countdown runs on while dead: first the lead-in, then, once the chart
-    // is exhausted, the time to the finish.
-    if (run.waitTime >= 0) {
-      run.waitTime -= smooth;
-      if (run.waitTime <= 0 && run.finished) Finish();
-    }
-    StepAudioStart(smooth);
+    // While dead or offered to continue, time stands still for the run: the
+    // lead-in, the audio start and the finish wait, so a revive always gives the
+    // player the tiles that were left.
     if (run.dead) {
       UpdateDead();
       return;
     }
+    const float smooth = platform::Time::smoothDeltaTime();
+    // One countdown: first the lead-in, then, once no tile is left to play, the
+    // time to the finish.
+    if (run.waitTime >= 0) {
+      run.waitTime -= smooth;
+      if (run.waitTime <= 0 && run.finishing) Finish();
+    }
+    StepAudioStart(smooth);
+    // Touches first, against the field as it was drawn when the player touched
+    // it: a late frame scrolls further, but never past a tile touched in time.
+    UpdateTouch();
+    if (run.dead) return;  // a wrong tap
     const double dtms = static_cast<double>(smooth) * 1000 * run.speedModifier;
     UpdateCamera(dtms);
+    if (resumeAudioAfterScroll_) {
+      resumeAudioAfterScroll_ = false;
+      ResumeAudio();
+    }
     UpdateNotes(static_cast<float>(dtms));
-    UpdateTouch();
+    if (!run.dead) StartFinishWhenNoTileIsLeft();
   } else if (run.loadedData) {
     UpdateNoStarted();
   }
+}
+
+// The finish countdown starts once every chart note is laid and every tile on
+// the field was touched and let go (or dropped while held as it left the screen).
+void OnManager::StartFinishWhenNoTileIsLeft() {
+  if (!run.finished || run.finishing) return;
+  for (const OnSNote* tile : tiles.notes)
+    if (!tile->touched || tile->Hold()) return;
+  run.finishing = true;
+  run.waitTime = std::max(run.waitTime, 0.0f) + FINISH_TIME;
 }
 
 void OnManager::UpdateCamera(double dtms) { SetCameraY(ScrolledY() + run.unitsPerMs * dtms, false); }
@@ -213,10 +235,7 @@ void OnManager::GenerateNextNotes() {
     laid = true;
 
     ++tiles.iLastVisibleNote;
-    if (tiles.iLastVisibleNote >= count) {
-      run.waitTime = FINISH_TIME;
-      run.finished = true;
-    }
+    if (tiles.iLastVisibleNote >= count) run.finished = true;
     if (tile->Bottom() > horizon) break;
   }
   // A fresh next tile once tiles were laid (also when the chart ran out while
@@ -283,10 +302,14 @@ void OnManager::TouchBegan(int id, Vector2 pos) {
   HoldTile(id, hit.tile, hit.world);
   ShowRating(hit.viewportY);
   if (run.paused) {
-    // The first hit after a revive or an application pause resumes the song.
+    // The first hit after a revive or an application pause resumes the song:
+    // after a revive at once (the board stands still this frame), after a
+    // pause where the view stands once this frame has scrolled.
+    const bool revived = run.dead;
     run.paused = false;
     run.dead = false;
-    ResumeAudio();
+    if (revived) ResumeAudio();
+    else resumeAudioAfterScroll_ = true;
   }
   CountHit();
 }

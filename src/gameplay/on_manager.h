@@ -106,6 +106,7 @@ class OnManager : public platform::Component {
   void GenerateNextNotes();
   void UpdateCamera(double dtms);
   void UpdateNotes(float deltaMs);
+  void StartFinishWhenNoTileIsLeft();
   void UpdateTouch();
   void UpdateTouch(int id, platform::Vector2 pos, platform::TouchPhase phase);
   void CheckMiss(platform::Vector2 origin);
@@ -200,6 +201,7 @@ class OnManager : public platform::Component {
   double audioStartInMs_ = 0;                        // until the audio is due to start, by the frame clock
   bool audioStarted_ = false;                        // the song audio was started in this run
   bool audioPending_ = false;                        // the audio waits for audioStartInMs_ to run out
+  bool resumeAudioAfterScroll_ = false;              // a hit after an application pause resumes the song this frame
   bool finishedRun_ = false;
   bool poolsCreated_ = false;
   platform::RoutineHandle download_ = platform::kNoRoutine;  // on the downloader's object

@@ -30,15 +30,9 @@ void OnManager::ResetAudioStart() {
   audioStartInMs_ = run.waitDuration * 1000.0 + run.audioOffsetMs;
 }
 
-// One started frame (also while dead, as the lead-in countdown runs on).
+// One started frame while the run is alive (the countdown stands still while dead).
 void OnManager::StepAudioStart(float smoothSeconds) {
   if (!audioPending_) return;
-  if (!audioStarted_ && run.finished) {
-    // The chart was exhausted before the audio was due: the countdown leads
-    // straight to the finish and the song is not started.
-    audioPending_ = false;
-    return;
-  }
   audioStartInMs_ -= static_cast<double>(smoothSeconds) * 1000;
   if (audioStartInMs_ <= 0) PlayAudioFrom(-audioStartInMs_);
 }

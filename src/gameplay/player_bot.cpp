@@ -5,7 +5,6 @@
 #include "gameplay/on_long.h"
 #include "gameplay/on_manager.h"
 #include "platform/camera.h"
-#include "platform/frame_time.h"
 #include "platform/input.h"
 
 namespace tilefall {
@@ -14,7 +13,7 @@ namespace {
 constexpr int kStartFinger = 0;
 constexpr int kFingers = 9;
 constexpr int kStartRetryFrames = 30;
-constexpr float kTapAboveBottom = 40;  // well inside the tile's head
+constexpr float kTapAboveBottom = 40;  // well inside the tile's ends
 }  // namespace
 
 // Fingers go round 1..9 (0 is the start tap's), so that a finger just lifted is
@@ -37,7 +36,19 @@ void PlayerBot::Tap(OnManager& m, int finger, float worldX, float worldY) {
 
 void PlayerBot::Lift(int finger) { platform::Input::EndTouch(finger, {0, 0}); }
 
-void PlayerBot::Update() {
+void PlayerBot::OnEnable() {
+  if (hooked_) return;
+  hooked_ = true;
+  hook_ = platform::Engine::Instance().AddHook(platform::FrameStage::LateWork, [this] { Play(); });
+}
+
+void PlayerBot::OnDisable() {
+  if (!hooked_) return;
+  hooked_ = false;
+  platform::Engine::Instance().RemoveHook(hook_);
+}
+
+void PlayerBot::Play() {
   OnManager* m = manager ? manager : OnManager::Instance();
   if (m != playing_) {
     // A new run: nothing held, the start tile still to tap.
@@ -67,7 +78,8 @@ void PlayerBot::Update() {
   for (size_t i = 0; i < fingers_.size();) {
     Finger& f = fingers_[i];
     const auto* longTile = dynamic_cast<const OnLong*>(f.tile);
-    const bool done = ++f.age > 1 && (f.tile->touchId != f.id || !longTile || longTile->complete());
+    const bool holds = f.tile->touchId == f.id;
+    const bool done = holds ? !longTile || longTile->complete() : ++f.age > 1;
     if (done) {
       Lift(f.id);
       fingers_.erase(fingers_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -77,18 +89,28 @@ void PlayerBot::Update() {
   }
 
   const bool waitingForRevive = m->run.dead && m->death.deadStatus != DeadStatus::REVIVED;
-  OnSNote* next = m->tiles.noteToTouch;
-  if (!next || next->touched || waitingForRevive) return;
-  // The tap lands next frame: take that frame's scroll into account.
-  const float ahead = m->run.dead ? 0 : m->run.unitsPerMs * platform::Time::smoothDeltaTime() * 1000;
-  if (next->Bottom() > m->touchLineY() + ahead) return;
-  const bool alreadyTapped = std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.tile == next; });
-  if (alreadyTapped) return;
-  const int finger = FreeFinger();
-  if (finger < 0) return;
-  const float target = std::max(next->Bottom(), m->screenBottom() + ahead) + kTapAboveBottom;
-  Tap(*m, finger, next->gameObject().position().x, target - ahead);
-  fingers_.push_back({finger, next, 0});
+  if (waitingForRevive || !m->tiles.noteToTouch) return;
+  // Every tile that has reached the touch line, in order: after a late frame a
+  // whole chord may be due at once, as for a player's several fingers. The taps
+  // land next frame, judged against the field as it stands now.
+  auto it = std::find(m->tiles.notes.begin(), m->tiles.notes.end(), m->tiles.noteToTouch);
+  for (; it != m->tiles.notes.end(); ++it) {
+    OnSNote* tile = *it;
+    if (tile->Bottom() > m->touchLineY()) break;
+    if (tile->touched) continue;
+    const bool alreadyTapped = std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.tile == tile; });
+    if (alreadyTapped) continue;
+    const int finger = FreeFinger();
+    if (finger < 0) return;
+    // At the touch line where the tile covers it: a long tile then completes
+    // with its top there, a whole tile above the screen's bottom, so a late
+    // frame cannot carry it off the screen before the finger lifts.
+    const float onLine = std::min(m->touchLineY(), tile->Top() - kTapAboveBottom);
+    const float target = std::max({tile->Bottom() + kTapAboveBottom, m->screenBottom() + kTapAboveBottom, onLine});
+    Tap(*m, finger, tile->gameObject().position().x, target);
+    fingers_.push_back({finger, tile, 0});
+    if (m->run.dead) break;  // a revived board takes its one tap first
+  }
 }
 
 }  // namespace tilefall

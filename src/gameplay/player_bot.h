@@ -1,12 +1,13 @@
 #pragma once
 // A player that hits every tile, for demos, end-to-end tests and headless runs.
-// Each frame it taps the start tile once it can be tapped, taps the next tile when
-// that tile's bottom reaches the touch line, lifts a short tile's finger at once
+// Each frame it taps the start tile once it can be tapped, taps every tile whose
+// bottom has reached the touch line, lifts a short tile's finger at once
 // and holds a long tile until it is complete. It plays through injected touches,
 // the same path a person's touches take.
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/engine.h"
 
 namespace tilefall {
 
@@ -23,9 +24,13 @@ class PlayerBot : public platform::Component {
   int taps() const { return taps_; }
 
  protected:
-  void Update() override;
+  // It plays once a frame after every component has updated, so that it sees
+  // the field as the frame leaves it, whatever order the objects were made in.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  void Play();
   struct Finger {
     int id;
     OnSNote* tile;
@@ -41,6 +46,8 @@ class PlayerBot : public platform::Component {
   bool startTapped_ = false;
   int sinceStartTap_ = 0;
   int taps_ = 0;
+  platform::Engine::HookId hook_{};
+  bool hooked_ = false;
 };
 
 }  // namespace tilefall

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "core/json/json_member_writer.h"
 #include "gameplay/on_control.h"
@@ -44,7 +45,9 @@ class SimulationNavigator : public RunNavigator {
 void PlayRun(OnManager* m, SimulationNavigator& navigator, const SimulationOptions& options, SimulationResult& result) {
   auto& engine = platform::Engine::Instance();
   if (options.autoplay) engine.CreateObject("PlayerBot")->AddComponent<PlayerBot>(m);
-  const double dt = 1.0 / std::max(1, options.fps);
+  const double steadyDt = 1.0 / std::max(1, options.fps);
+  std::mt19937 frameLengths(static_cast<uint32_t>(options.seed));
+  std::uniform_int_distribution<int> frameMs(1, std::max(1, options.maxFrameMs));
   // Far enough for any run to end: the whole chart, its lead-in, the finish
   // countdown and a death sequence for each offer, with room to spare.
   float lastMs = 0;
@@ -57,14 +60,17 @@ void PlayRun(OnManager* m, SimulationNavigator& navigator, const SimulationOptio
   const int64_t maxFrames = playable ? static_cast<int64_t>(limitSeconds * std::max(1, options.fps)) : 0;
   bool startTapped = false;
   bool wasDead = false;
-  while (result.frames < maxFrames && !navigator.resultOpened && !navigator.waitingForOffer) {
+  double elapsed = 0;
+  while (result.frames < maxFrames && elapsed < limitSeconds && !navigator.resultOpened && !navigator.waitingForOffer) {
     if (!options.autoplay && !startTapped && m->run.loadedData && m->field().startNote) {
       const auto p = m->field().startNote->position();
       const auto s = m->field().bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
       platform::Input::Tap(0, {s.x, s.y});
       startTapped = true;
     }
+    const double dt = options.maxFrameMs > 0 ? frameMs(frameLengths) / 1000.0 : steadyDt;
     engine.Step(dt);
+    elapsed += dt;
     ++result.frames;
     if (m->run.dead && !wasDead) ++result.deaths;
     wasDead = m->run.dead;

@@ -26,6 +26,9 @@ struct SimulationOptions {
   bool autoplay = false;
   int fps = 60;
   int32_t seed = 0;  // lane choice
+  // Above 0, frames of random length from 1 to this many ms (drawn from `seed`)
+  // in place of the steady `fps`: a loaded machine's late frames.
+  int maxFrameMs = 0;
 };
 
 // Resets the engine's world, plays `song` and leaves the world reset again.

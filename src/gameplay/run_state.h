@@ -25,13 +25,14 @@ struct RunState {
   float speedModifier = 1.0f;  // multiplier of the frame time fed to scrolling and holds; 1, changed by nothing
   float unitsPerMs = 0;        // scroll speed: bpm / 60 units per ms, set at run start
   int musicID = 0;             // handle of the song audio
-  float waitTime = 0;          // s: countdown to the audio start, then (chart exhausted) to the finish
+  float waitTime = 0;          // s: countdown to the audio start, then (no tile left) to the finish; still while dead
   float waitDuration = 0;      // s: lead-in from the start tap to the audio start
   int audioOffsetMs = 0;       // the audio starts this much later than the view (preference "audioOffsetMs")
   bool isInit = false;         // run start succeeded; the frame step runs
   bool loadedData = false;     // the loading overlay is gone; the start tile may be tapped
   bool started = false;        // the start tile was tapped
   bool finished = false;       // every chart note has been laid
+  bool finishing = false;      // no tile is left to play: the countdown to the finish runs
   bool paused = false;         // the audio is paused and resumes at the next hit
   bool dead = false;           // the death sequence runs
 };

@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Stream::Out, R"({"source":"network","bytes":32,"localPath":"{dir}/cache-table/)"},
         CommandCase{"simulate a catalogue song", Program::Tools,
                     {"simulate", "--song", "twinkle", "--autoplay", "--data-dir", "{dir}/sim"}, 0, Stream::Out,
-                    R"("finished":true,"frames":3050,"storeID":"twinkle","audio":"packed"})"},
+                    R"("finished":true,"frames":3255,"storeID":"twinkle","audio":"packed"})"},
         CommandCase{"simulate an unknown song", Program::Tools, {"simulate", "--song", "nosuch", "--data-dir", "{dir}/sim"},
                     1, Stream::Err, "tilefall-tools simulate: no song with the store id \"nosuch\""},
         CommandCase{"simulate a chart and a song", Program::Tools, {"simulate", "{dir}/chart.json", "--song", "twinkle"},

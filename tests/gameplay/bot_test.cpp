@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -75,6 +76,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, BotRunTest,
                          [](const ::testing::TestParamInfo<BotCase>& info) {
                            return testing::CaseNameOf(info.param.fps, "fps seed", info.param.seed);
                          });
+
+// A perfect run gets every tile and every point at any tempo, whatever the last
+// note's length: the finish waits until no tile is left to play.
+struct EndCase {
+  float bpm;
+  float lastLengthMs;
+};
+
+class RunEndTest : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(RunEndTest, APerfectRunGetsEveryTileAndAllItsPoints) {
+  const auto [bpm, lastLength] = GetParam();
+  const float beatMs = 60000 / bpm;
+  auto song = EvenChart(bpm, 20, beatMs, 0, beatMs / 2);
+  song->notes.back().durationMs = lastLength;
+  const auto r = SimulateRun(song, {true, 60, 3});
+  EXPECT_EQ(r.nTiles, 20);
+  EXPECT_EQ(r.nStars, 3);
+  EXPECT_EQ(r.deaths, 0);
+  EXPECT_TRUE(r.finished);
+  // A long last tile held until complete: its head and every started tile of it
+  // but the top one.
+  const float height = lastLength * bpm / 60;
+  const int lastPoints = lastLength < beatMs ? 1 : static_cast<int>(std::ceil(height / OnSNote::kTileSize));
+  EXPECT_GE(r.score, 19 + lastPoints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunEndTest,
+                         ::testing::Values(EndCase{20, 1000}, EndCase{30, 1000}, EndCase{120, 100},
+                                           EndCase{20, 6000}, EndCase{120, 6000}, EndCase{240, 6000}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                           return testing::CaseNameOf(info.param.bpm, "bpm last note ms", info.param.lastLengthMs);
+                         });
+
+// Frames of random length from 1 to 250 ms, as on a loaded machine: a late frame
+// never costs a tile that was touched in time.
+TEST(BotLateFramesTest, TheBotStaysPerfectUnderFramesOfRandomLength) {
+  auto song = MultiMinuteChart();
+  const auto steady = SimulateRun(song, {true, 60, 4});
+  for (int seed : {1, 2, 3}) {
+    const auto r = SimulateRun(song, {true, 60, seed, 250});
+    EXPECT_EQ(r.nTiles, r.notes) << seed;
+    EXPECT_EQ(r.deaths, 0) << seed;
+    EXPECT_EQ(r.nStars, 3) << seed;
+    EXPECT_TRUE(r.finished) << seed;
+    EXPECT_GE(r.score, steady.score) << seed;  // a late release only holds longer
+  }
+}
 
 TEST(PackedChartsTest, TheBotFinishesEveryPackedChartWithThreeStars) {
   namespace fs = std::filesystem;
@@ -213,8 +262,9 @@ TEST_F(PlayTest, GoingToTheBackgroundPausesTheSongUntilTheNextHit) {
   EXPECT_GT(m->cameraY(), cam);  // the view keeps scrolling without the song
   EXPECT_FALSE(audio.playing);
   HitNext(1);
-  EXPECT_TRUE(audio.playing);
   EXPECT_FALSE(m->run.paused);
+  StepFrames(1);  // where the view stands once the frame has scrolled
+  EXPECT_TRUE(audio.playing);
 }
 
 }  // namespace

@@ -210,17 +210,6 @@ TEST_F(DeathTest, TheFourthDeathOpensTheResult) {
   EXPECT_GE(audio.pauseAlls, 1);
 }
 
-TEST_F(DeathTest, ADeathDuringTheLeadInLeavesTheCountdownRunning) {
-  Begin(EvenChart(120, 12, 500));  // lead-in 0.243 s
-  StartRun();
-  InjectWrongTap();
-  ASSERT_TRUE(m->run.dead);
-  EXPECT_EQ(audio.plays, 0);
-  StepSeconds(0.3);
-  EXPECT_EQ(audio.plays, 1);  // started while the death sequence runs
-  EXPECT_TRUE(m->run.dead);
-}
-
 TEST_F(DeathTest, ADeathWithoutANextTileOpensTheResultAfterOneSecond) {
   // Every tile of a short chart hit: a death now has no tile to come back to.
   Begin(EvenChart(120, 3, 200));
@@ -254,28 +243,92 @@ TEST_F(DeathTest, ANewRunCancelsTheResultStillDueFromTheLastOne) {
   EXPECT_FALSE(m->run.dead);
 }
 
-TEST_F(DeathTest, FinishComesFiveSecondsAfterTheLastTileWasLaid) {
-  Begin(EvenChart(120, 12, 500));
+TEST_F(DeathTest, FinishComesFiveSecondsAfterTheLastTileWasLetGo) {
+  // Twelve notes and a last long one of three seconds: laid long before it is played.
+  auto song = EvenChart(120, 12, 500);
+  song->notes.push_back({6000, 3000});
+  Begin(song);
   StartRun();
-  // Hit every tile as it reaches the touch line.
-  double laidAt = -1;
-  for (int frame = 0; frame < 60 * 20 && navigator.results == 0; ++frame) {
-    if (m->tiles.noteToTouch && m->tiles.noteToTouch->Bottom() <= m->touchLineY()) {
+  OnSNote* last = nullptr;
+  double releasedAt = -1;
+  for (int frame = 0; frame < 60 * 30 && navigator.results == 0; ++frame) {
+    OnSNote* next = m->tiles.noteToTouch;
+    if (next && next->Bottom() <= m->touchLineY()) {
       HitNext(1);
+      if (m->run.finished && !m->tiles.noteToTouch) last = next;
+      if (next != last) Release(1);
+    }
+    if (last && releasedAt < 0 && static_cast<OnLong*>(last)->complete()) {
+      EXPECT_FALSE(m->run.finishing);  // laid long ago, but still held
       Release(1);
+      releasedAt = engine().Time().realtimeSinceStartup;
     }
     engine().Step(1.0 / 60);
-    if (m->run.finished && laidAt < 0) laidAt = engine().Time().realtimeSinceStartup;
   }
-  ASSERT_GT(laidAt, 0);
+  ASSERT_GT(releasedAt, 0);
   ASSERT_EQ(navigator.results, 1);
-  EXPECT_NEAR(engine().Time().realtimeSinceStartup - laidAt, 5.0, 1.0 / 60 + 1e-6);
-  EXPECT_EQ(m->nTiles, 12);
+  EXPECT_NEAR(engine().Time().realtimeSinceStartup - releasedAt, 5.0, 1.0 / 60 + 1e-6);
+  EXPECT_EQ(m->nTiles, 13);
   EXPECT_EQ(m->nStars, 3);
+  EXPECT_GT(m->score, 12 + 3);  // the long tile's points count
   EXPECT_EQ(navigator.continues, 0);
   // Opened once, even though the countdown and the field go on.
   StepSeconds(6);
   EXPECT_EQ(navigator.results, 1);
+}
+
+TEST_F(DeathTest, ARevivedRunStillPlaysTheTilesThatWereLeft) {
+  // The last tile is missed long after it was laid: the offer may stay open any
+  // time, and the revive's hit is what starts the finish.
+  Begin(EvenChart(120, 12, 500));
+  StartRun();
+  while (m->nTiles < 11) {
+    OnSNote* next = m->tiles.noteToTouch;
+    if (next && next->Bottom() <= m->touchLineY()) {
+      HitNext(1);
+      Release(1);
+    }
+    engine().Step(1.0 / 60);
+  }
+  ASSERT_TRUE(m->run.finished);
+  StepUntilDead();
+  StepSeconds(20);
+  EXPECT_EQ(navigator.continues, 1);
+  EXPECT_EQ(navigator.results, 0);
+  EXPECT_FALSE(m->run.finishing);
+  m->Continue();
+  StepSeconds(3);  // the revived board waits for its tap
+  EXPECT_EQ(navigator.results, 0);
+  InjectHitNext();
+  platform::Input::EndTouch(8, {0, 0});
+  StepFrames(2);
+  EXPECT_TRUE(m->run.finishing);
+  StepSeconds(4.9);
+  EXPECT_EQ(navigator.results, 0);
+  StepSeconds(0.2);
+  EXPECT_EQ(navigator.results, 1);
+  EXPECT_EQ(m->nTiles, 12);
+  EXPECT_EQ(m->nStars, 3);
+}
+
+TEST_F(DeathTest, TheLeadInAndTheAudioStartWaitWhileDead) {
+  // 30 bpm: a lead-in of 486 / 0.5 ms, a second or so, before the audio.
+  Begin(EvenChart(30, 12, 2000));
+  StartRun();
+  const float lead = m->run.waitTime;
+  ASSERT_GT(lead, 0.9f);
+  InjectWrongTap();
+  ASSERT_TRUE(m->run.dead);
+  StepSeconds(10);
+  EXPECT_EQ(navigator.continues, 1);
+  EXPECT_NEAR(m->run.waitTime, lead, 1.0f / 30);
+  EXPECT_EQ(audio.plays, 0);
+  // Revived, the song starts at the first tile, which the view came back to.
+  m->Continue();
+  InjectHitNext();
+  EXPECT_FALSE(m->run.dead);
+  EXPECT_EQ(audio.plays, 1);
+  EXPECT_EQ(audio.lastSeekMs, 0);
 }
 
 TEST_F(DeathTest, TheOfferAndTheResultOpenThroughSceneNavigation) {

@@ -532,18 +532,22 @@ TEST_F(PlayTest, TheStartTileStartsTheRunOnlyOnceLoaded) {
   EXPECT_FALSE(m->field().startBanner->activeSelf());
 }
 
-TEST_F(PlayTest, AChartExhaustedDuringTheLeadInFinishesWithoutAudio) {
+TEST_F(PlayTest, AChartPlayedWithinItsLeadInStillHearsItsSongBeforeTheFinish) {
   Begin(Chart(120, {{0, 100}}));
   EXPECT_TRUE(m->run.finished);
-  EXPECT_EQ(m->run.waitTime, 5);
   StartRun();
   HitNext(1);
   Release(1);
-  StepSeconds(4.95);
+  StepFrames(1);
+  EXPECT_TRUE(m->run.finishing);
+  // The rest of the lead-in, then five seconds.
+  const float toFinish = m->run.waitTime;
+  EXPECT_GT(toFinish, 5);
+  StepSeconds(toFinish - 0.05);
   EXPECT_EQ(navigator.results, 0);
+  EXPECT_EQ(audio.plays, 1);
   StepSeconds(0.1);
   EXPECT_EQ(navigator.results, 1);
-  EXPECT_EQ(audio.plays, 0);
   EXPECT_EQ(m->nTiles, 1);
 }
 

@@ -67,7 +67,9 @@ TEST_F(PlayerRunAudioTest, AnApplicationPausePausesTheSongAndTheNextHitResumesIt
   StepSeconds(0.2);
   EXPECT_DOUBLE_EQ(player.PositionMs(m->run.musicID), before);
   HitNext();
+  StepFrames(1);  // resumed where the view stands after the frame's scroll
   EXPECT_TRUE(player.IsPlaying(m->run.musicID));
+  EXPECT_NEAR(player.PositionMs(m->run.musicID), m->songTimeMs(), 1);
 }
 
 }  // namespace
