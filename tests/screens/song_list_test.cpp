@@ -16,6 +16,7 @@
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_scroll_list.h"
 #include "profile/song_manager.h"
+#include "services/analytics/engine_analytics.h"
 
 namespace tilefall {
 namespace {
@@ -223,6 +224,38 @@ TEST_F(SongListTest, UserDataChangedRefreshesTheItemsWithoutRebuildingThem) {
   EXPECT_EQ(rows, after);
   EXPECT_EQ(premium.ItemAt(1)->storeID(), "paid");
   EXPECT_EQ(premium.ItemAt(1)->lockState(), SongLockState::Owned);
+}
+
+TEST_F(SongListTest, AVideoButtonCountsAsShownOncePerOpeningOrTab) {
+  const auto shown = [] {
+    int n = 0;
+    for (const auto& e : EngineAnalytics::Instance().RecentEvents())
+      if (e.name == "Reward Video Button Shown" && EngineAnalytics::ToJsonLine(e).find("video") != std::string::npos) ++n;
+    return n;
+  };
+  OpenHome();  // on the normal tab, which holds the video song
+  StepFrames(2);
+  EXPECT_EQ(shown(), 1);
+  // Refreshes and rebinding rows while scrolling do not count.
+  MessageBus::Annouce(MessageBusType::UserDataChanged);
+  SongListView& normal = List(SongListType::Normal);
+  normal.itemScrollList->ScrollToItem(5);
+  StepFrames(2);
+  normal.itemScrollList->SetScrollPosition(0);
+  StepFrames(2);
+  EXPECT_EQ(shown(), 1);
+  // Another tab does not show it; showing its tab again counts again.
+  Panel().ShowPremiumTab();
+  StepFrames(2);
+  EXPECT_EQ(shown(), 1);
+  Panel().ShowTab(0);
+  StepFrames(2);
+  EXPECT_EQ(shown(), 2);
+  // The list opens again.
+  SceneManager::Instance().OpenScene(Scenes::OnManager);
+  SceneManager::Instance().OpenScene(Scenes::Music_, GroupHomeSceneType::SongList);
+  StepFrames(2);
+  EXPECT_EQ(shown(), 3);
 }
 
 TEST_F(SongListTest, TheReplayPlaysTheLastSongPlayed) {

@@ -208,8 +208,6 @@ void SongItemView::LockStatus() {
         lblDeficientStar->SetText(ReplaceAll(platform::Localization::Get(kLevelKey), "-", std::to_string(song->LvToUnlock)));
     } else if (price > 0) {
       if (priceRuby) priceRuby->SetText("x " + std::to_string(price));
-    } else {
-      AnalyticsHelper::Instance().LogRewardVideoButtonShown("SongItem", song->storeID);
     }
   }
   if (video) ShowFavorite(songs.IsFavorite(song));
@@ -223,6 +221,13 @@ void SongItemView::LockStatus() {
       premiumSongIcon->SetSpriteName(banners.defaultBannerLeft);
     }
   }
+}
+
+// Counted by the list when it opens or shows a tab, not at every refresh or
+// rebinding of the row.
+void SongItemView::ReportVideoButtonShown() const {
+  if (song && lockState_ == SongLockState::Video && Shown(watchAdButton))
+    AnalyticsHelper::Instance().LogRewardVideoButtonShown("SongItem", song->storeID);
 }
 
 // --- Records ---

@@ -74,6 +74,8 @@ class SongItemView : public platform::Component, public SongItemState {
   const SongPtr& Song() const { return song; }
   void SetSong(SongPtr value);  // refreshes
   void Refresh();
+  // Sends "Reward Video Button Shown" when the row shows a video song's watch button.
+  void ReportVideoButtonShown() const;
 
   // --- Control handlers ---
   void OnSongItemClicked();

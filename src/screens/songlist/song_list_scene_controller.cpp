@@ -139,6 +139,8 @@ void SongListSceneController::ShowTab(int32_t tab) {
     }
     if (tabTitles[i]) tabTitles[i]->SetColor(i == tab ? yellow : kWhite);
   }
+  // Opening the list and showing a tab count its video buttons once each.
+  if (SongListView* shown = LviewSongList[static_cast<size_t>(tab)]) shown->ReportVideoButtonsShown();
 }
 
 SongListView* SongListSceneController::CurrentList() const {

@@ -94,6 +94,18 @@ void SongListView::RefreshItems() {
   for (SongItemView* item : VisibleItems()) item->Refresh();
 }
 
+void SongListView::Update() {
+  if (!videoButtonsToReport_) return;
+  if (songs.empty()) {
+    videoButtonsToReport_ = false;
+    return;
+  }
+  const auto items = VisibleItems();
+  if (items.empty()) return;  // not laid out yet
+  videoButtonsToReport_ = false;
+  for (const SongItemView* item : items) item->ReportVideoButtonShown();
+}
+
 // --- Rows ---
 
 void SongListView::InitRow(int32_t row, GameObject& object) {

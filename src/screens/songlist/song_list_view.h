@@ -42,6 +42,9 @@ class SongListView : public platform::Component {
   void Refresh();
   // Shows every alive item again from its song and the profile, in place.
   void RefreshItems();
+  // The video songs among the rows on screen count as shown once more, as soon
+  // as the rows are laid out (on opening, that is a frame or so later).
+  void ReportVideoButtonsShown() { videoButtonsToReport_ = true; }
 
   // Rows: songs.size() + 1 (the spacer).
   int32_t RowCount() const { return static_cast<int32_t>(songs.size()) + 1; }
@@ -64,6 +67,8 @@ class SongListView : public platform::Component {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override { videoButtonsToReport_ = false; }  // a hidden tab shows no buttons
+  void Update() override;
 
  private:
   void InitRow(int32_t row, platform::GameObject& object);
@@ -71,6 +76,7 @@ class SongListView : public platform::Component {
   void KeepInView(int32_t songIndex);
 
   int32_t focusIndex_ = -1;
+  bool videoButtonsToReport_ = false;
 };
 
 }  // namespace tilefall
