@@ -7,6 +7,7 @@
 
 #include "platform/application.h"
 #include "platform/debug.h"
+#include "platform/render/remote_pictures.h"
 #include "platform/resources.h"
 
 namespace tilefall::platform {
@@ -24,7 +25,41 @@ PictureCache::~PictureCache() {
 
 const Picture& PictureCache::Get(const std::string& name) {
   if (const auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+  if (name.rfind(RemotePictures::kFolder, 0) == 0) {
+    // A downloaded picture: kept once it has arrived; until then the
+    // placeholder stands in, unlogged and not kept.
+    auto picture = RemotePictures::Find(name);
+    if (!picture) {
+      waiting_.texture = Placeholder();
+      waiting_.width = waiting_.height = 2;
+      waiting_.placeholder = true;
+      return waiting_;
+    }
+    return pictures_.emplace(name, Upload(name, *picture)).first->second;
+  }
   return pictures_.emplace(name, Load(name)).first->second;
+}
+
+Picture PictureCache::Upload(const std::string& name, const DecodedPicture& decoded) {
+  Picture picture;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                           decoded.width, decoded.height);
+  if (!texture || SDL_UpdateTexture(texture, nullptr, decoded.rgba.data(), decoded.width * 4) != 0) {
+    Debug::LogError("Picture '" + name + "' cannot become a texture: " + SDL_GetError() +
+                    "; a placeholder is drawn in its place");
+    if (texture) SDL_DestroyTexture(texture);
+    picture.texture = Placeholder();
+    picture.width = picture.height = 2;
+    picture.placeholder = true;
+    return picture;
+  }
+  ++uploads_;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  picture.texture = texture;
+  picture.width = decoded.width;
+  picture.height = decoded.height;
+  return picture;
 }
 
 void PictureCache::PreloadAll() {

@@ -3,7 +3,8 @@
 // into a texture of one renderer and kept until the cache goes. Names are
 // "folder/name" ("tiles/tile_short"); a bare name is looked up in every folder.
 // A picture that cannot be found or decoded is drawn as a magenta placeholder,
-// and its error is logged once per name.
+// and its error is logged once per name. Names under "remote/" are pictures that
+// came from an address (RemotePictures), drawn as the placeholder until they arrive.
 #include <string>
 #include <unordered_map>
 
@@ -13,6 +14,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace tilefall::platform {
+
+struct DecodedPicture;
 
 struct Picture {
   SDL_Texture* texture = nullptr;
@@ -41,6 +44,7 @@ class PictureCache {
 
  private:
   Picture Load(const std::string& name);
+  Picture Upload(const std::string& name, const DecodedPicture& decoded);
   std::string FindBareName(const std::string& name);
   SDL_Texture* Placeholder();
 
@@ -50,6 +54,7 @@ class PictureCache {
   std::unordered_map<std::string, std::string> bareNames_;  // stem -> "folder/stem", built on first need
   bool bareNamesIndexed_ = false;
   SDL_Texture* placeholder_ = nullptr;
+  Picture waiting_;  // what a remote picture not yet arrived draws as
   long uploads_ = 0;
 };
 
