@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev
   libprotobuf-dev protobuf-compiler
-  libsmf-dev libglib2.0-dev libcereal-dev libcli11-dev
+  libcereal-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
 )

@@ -3,8 +3,6 @@
 // with the application.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -25,22 +23,13 @@
 #include "platform/application.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
+#include "platform/midi/midi_file_reader.h"
 #include "platform/resources.h"
 #include "platform/wall_clock_frames.h"
 #include "tools/commands.h"
 
 namespace tilefall::tools {
 namespace {
-
-std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 // "0,1,3" -> {0, 1, 3}; absent on anything else.
 std::optional<std::vector<int32_t>> TrackList(std::string_view text) {
@@ -83,10 +72,10 @@ struct MidiArgs {
 int RunMidi(const MidiArgs& args) {
   const std::string& file = args.file;
   const auto& tracks = args.tracks;
-  const auto bytes = ReadBytes(file);
-  if (!bytes) return Fail("midi", "cannot read " + file);
-  MidiData data;
   std::string error;
+  const auto bytes = platform::MidiFileReader::LoadBytes(file, error);
+  if (!bytes) return Fail("midi", error);
+  MidiData data;
   if (!MidiParser::ParseNotesData(*bytes, data, tracks, error)) return Fail("midi", file + ": " + error);
 
   nlohmann::ordered_json out;
@@ -192,8 +181,8 @@ int RunPackSong(const PackSongArgs& args) {
   if (!song) return Fail("pack-song", "the catalogue has no song " + storeID);
   if (song->isZuzevUveza > 0) return Fail("pack-song", storeID + " is a tiles-chart song: it has no MIDI tiles");
 
-  const auto bytes = ReadBytes(midiFile);
-  if (!bytes) return Fail("pack-song", "cannot read " + midiFile);
+  const auto bytes = platform::MidiFileReader::LoadBytes(midiFile, error);
+  if (!bytes) return Fail("pack-song", error);
   const auto level = SongLoader::LevelFromMidi(song, *bytes, error);
   if (!level) return Fail("pack-song", midiFile + ": " + error);
   const auto tiles = SongLoader::BuildTiles(level, error);

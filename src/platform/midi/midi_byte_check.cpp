@@ -8,6 +8,8 @@ namespace tilefall::platform {
 namespace {
 
 constexpr uint8_t kMetaEvent = 0xFF;
+constexpr uint8_t kSystemExclusive = 0xF0;
+constexpr uint8_t kEscape = 0xF7;
 constexpr uint8_t kMetaEndOfTrack = 0x2F;
 constexpr uint8_t kMetaTempo = 0x51;
 constexpr uint8_t kMetaTimeSignature = 0x58;
@@ -18,22 +20,19 @@ uint32_t ReadBigEndian(const uint8_t* p, int bytes) {
   return value;
 }
 
-void AppendBigEndian32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
 std::string Hex(uint8_t b) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", b);
   return text;
 }
 
-// Walks one track chunk's events; on success appends the plain chunk to `out`.
+// Walks one track chunk's events into the sink.
 class TrackCheck {
  public:
-  TrackCheck(const uint8_t* data, size_t size, int trackIndex) : data_(data), size_(size), track_(trackIndex) {}
+  TrackCheck(const uint8_t* data, size_t size, int trackIndex, MidiEventSink& sink)
+      : data_(data), size_(size), track_(trackIndex), sink_(sink) {}
 
-  bool Run(std::vector<uint8_t>& out, std::string& error) {
+  bool Run(std::string& error) {
     bool ended = false;
     while (pos_ < size_ && !ended) {
       uint32_t delta = 0;
@@ -43,11 +42,6 @@ class TrackCheck {
       if (pos_ >= size_) return Fail("ends after a delta time without its event", error);
       if (!ReadEvent(ended, error)) return false;
     }
-    const size_t kept = pos_;
-    out.insert(out.end(), {'M', 'T', 'r', 'k'});
-    AppendBigEndian32(out, static_cast<uint32_t>(kept + (ended ? 0 : 4)));
-    out.insert(out.end(), data_, data_ + kept);
-    if (!ended) out.insert(out.end(), {0x00, kMetaEvent, kMetaEndOfTrack, 0x00});
     return true;
   }
 
@@ -59,7 +53,7 @@ class TrackCheck {
     } else if (runningStatus_ == 0) {
       return Fail("has a data byte " + Hex(status) + " where an event should start", error);
     } else {
-      status = runningStatus_;  // running status: the previous channel event's status repeats
+      status = runningStatus_;  // running status: the last channel event's status repeats
     }
 
     if (status < 0xF0) {
@@ -67,6 +61,7 @@ class TrackCheck {
       if (size_ - pos_ < count) return Fail("ends inside a channel event", error);
       for (size_t i = 0; i < count; ++i)
         if (data_[pos_ + i] & 0x80) return Fail("has a status byte " + Hex(data_[pos_ + i]) + " inside a channel event", error);
+      sink_.OnChannelEvent(Tick(), status, data_ + pos_);
       pos_ += count;
       runningStatus_ = status;
       return true;
@@ -80,11 +75,13 @@ class TrackCheck {
       if (type == kMetaTempo && length != 3) return Fail("has a tempo event of " + std::to_string(length) + " bytes (3 expected)", error);
       if (type == kMetaTimeSignature && length != 4)
         return Fail("has a time-signature event of " + std::to_string(length) + " bytes (4 expected)", error);
-      pos_ += length;
       ended = type == kMetaEndOfTrack;
+      if (!ended) sink_.OnMetaEvent(Tick(), type, data_ + pos_, length);
+      pos_ += length;
       return true;
     }
-    if (status == 0xF0 || status == 0xF7) {
+    // Their bytes are skipped, and they leave running status as it was.
+    if (status == kSystemExclusive || status == kEscape) {
       uint32_t length = 0;
       if (!ReadVariableLength(length, "a system-exclusive length", error)) return false;
       if (length > size_ - pos_) return Fail("has a system-exclusive event longer than the track", error);
@@ -106,6 +103,8 @@ class TrackCheck {
     return Fail(std::string("has ") + what + " longer than four bytes", error);
   }
 
+  int32_t Tick() const { return static_cast<int32_t>(tick_); }
+
   bool Fail(const std::string& what, std::string& error) const {
     error = "track " + std::to_string(track_) + " " + what + " (byte " + std::to_string(pos_) + " of the track)";
     return false;
@@ -114,6 +113,7 @@ class TrackCheck {
   const uint8_t* data_;
   size_t size_;
   int track_;
+  MidiEventSink& sink_;
   size_t pos_ = 0;
   uint64_t tick_ = 0;
   uint8_t runningStatus_ = 0;
@@ -121,66 +121,62 @@ class TrackCheck {
 
 }  // namespace
 
-std::optional<CheckedMidiBytes> CheckMidiBytes(const uint8_t* data, size_t size, std::string& error) {
+bool CheckMidiBytes(const uint8_t* data, size_t size, MidiEventSink& sink, std::string& error) {
   if (size < 14 || std::memcmp(data, "MThd", 4) != 0) {
     error = "not a Standard MIDI File (no MThd header)";
-    return std::nullopt;
+    return false;
   }
   const uint32_t headerLength = ReadBigEndian(data + 4, 4);
   if (headerLength < 6 || headerLength > size - 8) {
     error = "the MIDI header has a wrong length (" + std::to_string(headerLength) + ")";
-    return std::nullopt;
+    return false;
   }
-  CheckedMidiBytes result;
-  result.format = static_cast<int32_t>(ReadBigEndian(data + 8, 2));
-  result.tracks = static_cast<int32_t>(ReadBigEndian(data + 10, 2));
+  MidiHeader header;
+  header.format = static_cast<int32_t>(ReadBigEndian(data + 8, 2));
+  header.tracks = static_cast<int32_t>(ReadBigEndian(data + 10, 2));
   const uint32_t division = ReadBigEndian(data + 12, 2);
-  if (result.format > 1) {
-    error = "MIDI format " + std::to_string(result.format) + " is not supported (only 0 and 1)";
-    return std::nullopt;
+  if (header.format > 1) {
+    error = "MIDI format " + std::to_string(header.format) + " is not supported (only 0 and 1)";
+    return false;
   }
-  if (result.tracks == 0 || (result.format == 0 && result.tracks != 1)) {
-    error = "a MIDI file of format " + std::to_string(result.format) + " cannot hold " +
-            std::to_string(result.tracks) + " tracks";
-    return std::nullopt;
+  if (header.tracks == 0 || (header.format == 0 && header.tracks != 1)) {
+    error = "a MIDI file of format " + std::to_string(header.format) + " cannot hold " +
+            std::to_string(header.tracks) + " tracks";
+    return false;
   }
   if (division & 0x8000) {
     error = "MIDI time in SMPTE frames is not supported (only ticks per quarter note)";
-    return std::nullopt;
+    return false;
   }
   if (division == 0) {
     error = "the MIDI header gives 0 ticks per quarter note";
-    return std::nullopt;
+    return false;
   }
-  result.ticksPerQuarterNote = static_cast<int32_t>(division);
+  header.ticksPerQuarterNote = static_cast<int32_t>(division);
+  sink.OnHeader(header);
 
-  result.bytes.reserve(size + 8 * static_cast<size_t>(result.tracks));
-  result.bytes.insert(result.bytes.end(), data, data + 8);
-  result.bytes[7] = 6;  // the plain header keeps only the standard six bytes
-  result.bytes[4] = result.bytes[5] = result.bytes[6] = 0;
-  result.bytes.insert(result.bytes.end(), data + 8, data + 14);
-
-  size_t pos = 8 + headerLength;
+  size_t pos = 8 + headerLength;  // a longer header's extra bytes are skipped
   int found = 0;
-  while (found < result.tracks) {
+  while (found < header.tracks) {
     if (size - pos < 8) {
-      error = "the MIDI file ends after " + std::to_string(found) + " of its " + std::to_string(result.tracks) +
+      error = "the MIDI file ends after " + std::to_string(found) + " of its " + std::to_string(header.tracks) +
               " tracks";
-      return std::nullopt;
+      return false;
     }
     const uint32_t length = ReadBigEndian(data + pos + 4, 4);
     if (length > size - pos - 8) {
       error = "track " + std::to_string(found) + " is cut short (" + std::to_string(length) + " bytes announced, " +
               std::to_string(size - pos - 8) + " present)";
-      return std::nullopt;
+      return false;
     }
     if (std::memcmp(data + pos, "MTrk", 4) == 0) {
-      if (!TrackCheck(data + pos + 8, length, found).Run(result.bytes, error)) return std::nullopt;
+      sink.OnTrack(found);
+      if (!TrackCheck(data + pos + 8, length, found, sink).Run(error)) return false;
       ++found;
     }  // chunks of other kinds are skipped, as the format asks
     pos += 8 + length;
   }
-  return result;
+  return true;
 }
 
 }  // namespace tilefall::platform

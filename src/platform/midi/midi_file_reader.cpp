@@ -1,125 +1,117 @@
 #include "platform/midi/midi_file_reader.h"
 
-// glib first: libsmf's header uses its types without including it.
-#include <glib.h>
-#include <smf.h>
-
-#include <cstdlib>
-#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <utility>
 
 #include "platform/midi/midi_byte_check.h"
 
 namespace tilefall::platform {
 namespace {
 
-constexpr const char* kLibsmfLogDomain = "libsmf";
+constexpr uint8_t kNoteOff = 0x80;
+constexpr uint8_t kNoteOn = 0x90;
+constexpr uint8_t kMetaTrackName = 0x03;
+constexpr uint8_t kMetaTempo = 0x51;
+constexpr uint8_t kMetaTimeSignature = 0x58;
 
-// Collects libsmf's log lines while it lives (they would go to stderr, one per
-// problem): only the first becomes part of an error text.
-class LibsmfLogCollector {
+// "<name> holds 5000000 bytes, more than the 4 MiB (4194304 bytes) a MIDI file may hold";
+// without a size when the bytes stopped being read at the bound.
+std::string TooLarge(const std::string& name, std::optional<uintmax_t> size) {
+  return name + " holds " + (size ? std::to_string(*size) + " bytes, more" : std::string("more")) + " than the " +
+         std::to_string(MidiFileReader::kMaxFileBytes >> 20) + " MiB (" + std::to_string(MidiFileReader::kMaxFileBytes) +
+         " bytes) a MIDI file may hold";
+}
+
+// Keeps the events the game uses: notes, tempo, time signature and track name.
+class MidiFileBuilder final : public MidiEventSink {
  public:
-  LibsmfLogCollector() {
-    const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION);
-    handler_ = g_log_set_handler(kLibsmfLogDomain, levels, &LibsmfLogCollector::Collect, this);
-  }
-  ~LibsmfLogCollector() { g_log_remove_handler(kLibsmfLogDomain, handler_); }
-  LibsmfLogCollector(const LibsmfLogCollector&) = delete;
-  LibsmfLogCollector& operator=(const LibsmfLogCollector&) = delete;
+  MidiFile& file() { return file_; }
 
-  const std::string& first() const { return first_; }
+  void OnHeader(const MidiHeader& header) override {
+    file_.format = header.format;
+    file_.ticksPerQuarterNote = header.ticksPerQuarterNote;
+    file_.tracks.reserve(static_cast<size_t>(header.tracks));
+  }
+  void OnTrack(int32_t) override { track_ = &file_.tracks.emplace_back(); }
+
+  void OnChannelEvent(int32_t tick, uint8_t status, const uint8_t* data) override {
+    const uint8_t kind = status & 0xF0;
+    if (kind != kNoteOff && kind != kNoteOn) return;
+    MidiEvent& event = track_->events.emplace_back();
+    event.tick = tick;
+    event.channel = status & 0x0F;
+    event.note = data[0];
+    event.velocity = data[1];
+    event.type = (kind == kNoteOn && event.velocity > 0) ? MidiEventType::NoteOn : MidiEventType::NoteOff;
+  }
+
+  void OnMetaEvent(int32_t tick, uint8_t type, const uint8_t* payload, size_t length) override {
+    MidiEventType kind;
+    switch (type) {
+      case kMetaTempo: kind = MidiEventType::Tempo; break;
+      case kMetaTimeSignature: kind = MidiEventType::TimeSignature; break;
+      case kMetaTrackName: kind = MidiEventType::TrackName; break;
+      default: return;
+    }
+    MidiEvent& event = track_->events.emplace_back();
+    event.tick = tick;
+    event.type = kind;
+    event.metaData.assign(payload, payload + length);
+  }
 
  private:
-  static void Collect(const gchar*, GLogLevelFlags, const gchar* message, gpointer self) {
-    auto* collector = static_cast<LibsmfLogCollector*>(self);
-    if (collector->first_.empty() && message) collector->first_ = message;
-  }
-  guint handler_ = 0;
-  std::string first_;
+  MidiFile file_;
+  MidiTrack* track_ = nullptr;  // the one being read; the walk starts each before its events
 };
-
-// libsmf deletes a track's events one at a time, each time searching its list and
-// renumbering the events after it: quadratic in a track's events (about 100 ms for
-// a song of 10,000 notes). The events are plain allocations in the structs the
-// header exposes, so they are freed here at once, and libsmf frees the rest.
-struct SmfDeleter {
-  void operator()(smf_t* smf) const {
-    for (int t = 1; t <= smf->number_of_tracks; ++t) {
-      smf_track_t* track = smf_get_track_by_number(smf, t);
-      if (!track || !track->events_array) continue;
-      for (guint e = 0; e < track->events_array->len; ++e) {
-        auto* event = static_cast<smf_event_t*>(g_ptr_array_index(track->events_array, e));
-        free(event->midi_buffer);
-        free(event);
-      }
-      g_ptr_array_set_size(track->events_array, 0);
-      track->number_of_events = 0;
-      track->next_event_number = -1;
-    }
-    smf_delete(smf);
-  }
-};
-
-// The event as the game reads it; false for events it does not use.
-bool ToMidiEvent(const smf_event_t& source, MidiEvent& event) {
-  const unsigned char* buffer = source.midi_buffer;
-  const int length = source.midi_buffer_length;
-  if (!buffer || length < 1) return false;
-  event.tick = source.time_pulses;
-  const uint8_t status = buffer[0];
-  const uint8_t kind = status & 0xF0;
-  if ((kind == 0x80 || kind == 0x90) && length >= 3) {
-    event.channel = status & 0x0F;
-    event.note = buffer[1] & 0x7F;
-    event.velocity = buffer[2] & 0x7F;
-    event.type = (kind == 0x90 && event.velocity > 0) ? MidiEventType::NoteOn : MidiEventType::NoteOff;
-    return true;
-  }
-  if (status != 0xFF || length < 3) return false;
-  switch (buffer[1]) {
-    case 0x51: event.type = MidiEventType::Tempo; break;
-    case 0x58: event.type = MidiEventType::TimeSignature; break;
-    case 0x03: event.type = MidiEventType::TrackName; break;
-    default: return false;
-  }
-  // The payload follows the type and a variable-length count.
-  int pos = 2;
-  while (pos < length && (buffer[pos] & 0x80)) ++pos;
-  ++pos;
-  if (pos > length) return false;
-  event.metaData.assign(buffer + pos, buffer + length);
-  return true;
-}
 
 }  // namespace
 
 std::optional<MidiFile> MidiFileReader::Read(const uint8_t* data, size_t size, std::string& error) {
-  auto checked = CheckMidiBytes(data, size, error);
-  if (!checked) return std::nullopt;
-
-  LibsmfLogCollector log;
-  std::unique_ptr<smf_t, SmfDeleter> smf(
-      smf_load_from_memory(checked->bytes.data(), static_cast<int>(checked->bytes.size())));
-  if (!smf) {
-    error = log.first().empty() ? "libsmf could not read the MIDI file" : "libsmf could not read the MIDI file: " + log.first();
+  if (size > kMaxFileBytes) {
+    error = TooLarge("the MIDI file", size);
     return std::nullopt;
   }
+  MidiFileBuilder builder;
+  if (!CheckMidiBytes(data, size, builder, error)) return std::nullopt;
+  return std::move(builder.file());
+}
 
-  MidiFile file;
-  file.format = smf->format;
-  file.ticksPerQuarterNote = smf->ppqn;
-  file.tracks.resize(static_cast<size_t>(smf->number_of_tracks));
-  for (int t = 1; t <= smf->number_of_tracks; ++t) {
-    const smf_track_t* track = smf_get_track_by_number(smf.get(), t);
-    if (!track) continue;
-    auto& events = file.tracks[static_cast<size_t>(t - 1)].events;
-    events.reserve(static_cast<size_t>(track->number_of_events));
-    for (int e = 1; e <= track->number_of_events; ++e) {
-      const smf_event_t* source = smf_track_get_event_by_number(track, e);
-      MidiEvent event;
-      if (source && ToMidiEvent(*source, event)) events.push_back(std::move(event));
+std::optional<std::vector<uint8_t>> MidiFileReader::LoadBytes(const std::string& path, std::string& error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || std::filesystem::is_directory(status)) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  if (std::filesystem::is_regular_file(status)) {
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes) {
+      error = TooLarge(path, size);
+      return std::nullopt;
     }
   }
-  return file;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  // Read in pieces and stop past the bound: a pipe, or a file that grew since its
+  // size was asked, is held to it too.
+  std::vector<uint8_t> bytes;
+  std::vector<char> piece(size_t{1} << 16);
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), piece.data(), piece.data() + in.gcount());
+    if (bytes.size() > kMaxFileBytes) {
+      error = TooLarge(path, std::nullopt);
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 }  // namespace tilefall::platform
