@@ -54,6 +54,8 @@ void WriteFixtures(const fs::path& dir) {
   std::ofstream(dir / "table.csv") << "ID,storeID,name\n1,song_a,Song A\n";
   std::ofstream(dir / "empty-chart.json") << R"({"bpm": 120, "notes": []})";
   fs::create_directory(dir / "empty");
+  std::ofstream(dir / "over-bound.mid") << "MThd";
+  fs::resize_file(dir / "over-bound.mid", (4u << 20) + 1);  // sparse: one byte over the bound of a MIDI file
 }
 
 std::string Expand(std::string arg, const std::string& dir) {
@@ -322,6 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
                     2, Stream::Err, "excludes"},
         CommandCase{"midi of a missing file", Program::Tools, {"midi", "{dir}/missing.mid"}, 1, Stream::Err,
                     "tilefall-tools midi: cannot read {dir}/missing.mid"},
+        CommandCase{"midi of a file over the bound", Program::Tools, {"midi", "{dir}/over-bound.mid"}, 1, Stream::Err,
+                    "tilefall-tools midi: {dir}/over-bound.mid holds 4194305 bytes, more than the 4 MiB"},
+        CommandCase{"pack song of a file over the bound", Program::Tools,
+                    {"pack-song", "{dir}/over-bound.mid", "--song", "twinkle"}, 1, Stream::Err,
+                    "{dir}/over-bound.mid holds 4194305 bytes, more than the 4 MiB"},
         CommandCase{"midi with a bad track list", Program::Tools, {"midi", "{dir}/missing.mid", "--tracks", "0,x"}, 2,
                     Stream::Err, "wants track numbers separated by commas"},
         CommandCase{"pack song without the song", Program::Tools, {"pack-song", "{dir}/missing.mid"}, 2, Stream::Err,

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -13,6 +14,7 @@
 #include <random>
 
 #include "support/case_names.h"
+#include "support/world_fixture.h"
 
 namespace tilefall::platform {
 namespace {
@@ -194,6 +196,101 @@ TEST(MidiFileReaderTest, ATrackWithoutItsEndAndChunksOfOtherKindsAreRead) {
   EXPECT_EQ(file->tracks[0].events[1].type, MidiEventType::NoteOff);
   EXPECT_EQ(file->tracks[0].events[1].tick, 96);
   EXPECT_EQ(file->ticksPerQuarterNote, 96);
+}
+
+// Hand-built tracks of 96 ticks per quarter note: the notes of track 0, or one error.
+TEST(MidiFileReaderTest, HandBuiltFilesGiveTheirNotesOrOneError) {
+  const auto header = Header(0, 1, 96);
+  const std::vector<uint8_t> end = {0, 0xFF, 0x2F, 0};
+  auto track = [&](std::vector<uint8_t> events, bool ended = true) {
+    if (ended) events.insert(events.end(), end.begin(), end.end());
+    return WithTrack(header, events);
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::vector<Note> notes;
+    std::string error;  // empty when the file reads
+  };
+  const std::vector<Case> cases = {
+      {"running status after a meta event",
+       track({0, 0x90, 60, 64, 0, 0xFF, 0x01, 1, 'a', 0, 62, 80, 0x60, 0x80, 60, 0, 0, 62, 0}),
+       {{60, 0, 96, 64}, {62, 0, 96, 80}}, ""},
+      {"running status after a system-exclusive event",
+       track({0, 0x90, 60, 64, 0, 0xF0, 3, 0x7E, 0x7F, 0xF7, 0, 62, 80, 0x60, 0x80, 60, 0, 0, 62, 0}),
+       {{60, 0, 96, 64}, {62, 0, 96, 80}}, ""},
+      {"an escape event is skipped, note bytes and all",
+       track({0, 0x90, 60, 64, 0, 0xF7, 3, 0x90, 61, 100, 0x60, 60, 0}), {{60, 0, 96, 64}}, ""},
+      {"a note-on of velocity 0 and a note-off both end a note",
+       track({0, 0x90, 60, 64, 0x30, 60, 0, 0, 62, 70, 0x30, 0x80, 62, 0x40}), {{60, 0, 48, 64}, {62, 48, 48, 70}}, ""},
+      {"the bytes after the end of the track are not events", WithTrack(header, {0, 0x90, 60, 64, 0x60, 60, 0, 0, 0xFF, 0x2F, 0, 0x3C}),
+       {{60, 0, 96, 64}}, ""},
+      {"a data byte after a meta event with no channel event before",
+       track({0, 0xFF, 0x01, 1, 'a', 0, 60, 64}), {},
+       "track 0 has a data byte 0x3C where an event should start (byte 6 of the track)"},
+      {"a truncated track", [&] {
+         auto bytes = track({0, 0x90, 60, 64, 0x60, 60, 0});
+         bytes.resize(bytes.size() - 5);
+         return bytes;
+       }(),
+       {}, "track 0 is cut short (11 bytes announced, 6 present)"},
+      {"a track cut inside a meta event", track({0, 0x90, 60, 64, 0, 0xFF}, false), {},
+       "track 0 ends inside a meta event (byte 6 of the track)"},
+      {"a system-exclusive event longer than the track", track({0, 0xF0, 0x20, 1, 2}, false), {},
+       "track 0 has a system-exclusive event longer than the track (byte 3 of the track)"},
+      {"a status byte inside a note", track({0, 0x90, 60, 0x90, 64}, false), {},
+       "track 0 has a status byte 0x90 inside a channel event (byte 2 of the track)"},
+      {"running status does not carry into the next track",
+       WithTrack(WithTrack(Header(1, 2, 96), {0, 0x90, 60, 64, 0, 0xFF, 0x2F, 0}), {0, 62, 64}), {},
+       "track 1 has a data byte 0x3E where an event should start (byte 1 of the track)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    const auto file = MidiFileReader::Read(c.bytes, error);
+    EXPECT_EQ(error, c.error);
+    if (!c.error.empty()) {
+      EXPECT_FALSE(file);
+      continue;
+    }
+    ASSERT_TRUE(file);
+    ASSERT_FALSE(file->tracks.empty());
+    EXPECT_EQ(NotesOf(file->tracks[0]), c.notes);
+  }
+}
+
+// A file of exactly the bound reads; one byte more is refused without a walk of
+// its events, from memory and from a path (the path's size is asked first).
+TEST(MidiFileReaderTest, FilesOverFourMebibytesAreRefused) {
+  auto bytes = WithTrack(Header(0, 1, 96), {0, 0x90, 60, 64, 0x60, 60, 0, 0, 0xFF, 0x2F, 0});
+  const auto padding = static_cast<uint32_t>(MidiFileReader::kMaxFileBytes - bytes.size() - 8);
+  bytes.insert(bytes.end(), {'X', 'p', 'a', 'd', uint8_t(padding >> 24), uint8_t(padding >> 16), uint8_t(padding >> 8),
+                             uint8_t(padding)});
+  bytes.resize(MidiFileReader::kMaxFileBytes);
+  std::string error;
+  EXPECT_TRUE(MidiFileReader::Read(bytes, error)) << error;
+  auto over = bytes;
+  over.push_back(0);
+  EXPECT_FALSE(MidiFileReader::Read(over, error));
+  EXPECT_EQ(error, "the MIDI file holds 4194305 bytes, more than the 4 MiB (4194304 bytes) a MIDI file may hold");
+
+  const std::filesystem::path dir = tilefall::testing::MakeTempDir("tilefall-midi");
+  const auto write = [&](const std::string& name, const std::vector<uint8_t>& content) {
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
+                                                       static_cast<std::streamsize>(content.size()));
+    return (dir / name).string();
+  };
+  const auto atBound = MidiFileReader::LoadBytes(write("bound.mid", bytes), error);
+  ASSERT_TRUE(atBound) << error;
+  EXPECT_EQ(*atBound, bytes);
+  const std::string overPath = write("over.mid", over);
+  EXPECT_FALSE(MidiFileReader::LoadBytes(overPath, error));
+  EXPECT_EQ(error, overPath + " holds 4194305 bytes, more than the 4 MiB (4194304 bytes) a MIDI file may hold");
+  for (const auto& unreadable : {dir.string(), (dir / "missing.mid").string()}) {
+    EXPECT_FALSE(MidiFileReader::LoadBytes(unreadable, error));
+    EXPECT_EQ(error, "cannot read " + unreadable);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // Flipped, inserted, deleted bytes and cut files: an error or a file, never a crash.
