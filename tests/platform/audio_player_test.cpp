@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -105,7 +106,9 @@ TEST_F(AudioPlayerTest, HeadlessPlaysOneSongAtATime) {
 
 TEST_F(AudioPlayerTest, LoadRefusesMissingEscapingAndUndecodableFilesWithAText) {
   WriteDataFile("broken.mp3", "this is not audio at all");
-  WriteDataFile("downloaded.mp3", "ID3\x03 then frames");
+  std::ifstream packed(std::string(std::getenv("TILEFALL_ASSETS")) + "/audio/twinkle.mp3", std::ios::binary);
+  WriteDataFile("downloaded.mp3", std::string(std::istreambuf_iterator<char>(packed), {}));
+  WriteDataFile("tag-only.mp3", "ID3\x03 then no frames");
   HeadlessAudioPlayer player;
   struct Case {
     std::string name;
@@ -120,6 +123,7 @@ TEST_F(AudioPlayerTest, LoadRefusesMissingEscapingAndUndecodableFilesWithAText) 
       {"../audio/twinkle.mp3", false, "Audio file name refused: \"../audio/twinkle.mp3\""},
       {"/etc/passwd", true, "Audio file name refused"},
       {"broken.mp3", true, "Cannot decode the audio file "},
+      {"tag-only.mp3", true, "Cannot decode the audio file "},
   };
   for (const Case& c : cases) {
     const auto load = player.Load(c.name, c.writable);

@@ -1,27 +1,12 @@
 #include "platform/audio/headless_audio_player.h"
 
 #include <cmath>
-#include <cstring>
-#include <fstream>
 
+#include "platform/audio/song_audio_check.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
 
 namespace tilefall::platform {
-namespace {
-
-// The first bytes of the formats the mixer decodes.
-bool LooksLikeAudio(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char head[4] = {};
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-  if (std::memcmp(head, "ID3", 3) == 0 || std::memcmp(head, "OggS", 4) == 0 || std::memcmp(head, "RIFF", 4) == 0 ||
-      std::memcmp(head, "fLaC", 4) == 0)
-    return true;
-  return head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;  // an MPEG audio frame
-}
-
-}  // namespace
 
 double HeadlessAudioPlayer::NowSeconds() { return Engine::Instance().Time().realtimeSinceStartup; }
 
@@ -39,7 +24,8 @@ HeadlessAudioPlayer::Song* HeadlessAudioPlayer::Find(AudioHandle handle) {
 AudioLoad HeadlessAudioPlayer::Load(const std::string& fileName, bool inWritableDirectory) {
   const AudioFile file = FindAudioFile(fileName, inWritableDirectory);
   if (!file.error.empty()) return {kNoAudio, file.error};
-  if (!LooksLikeAudio(file.path)) return {kNoAudio, "Cannot decode the audio file " + file.path.string() + ": not a known audio format"};
+  if (const std::string problem = SongAudioFileProblem(file.path); !problem.empty())
+    return {kNoAudio, "Cannot decode the audio file " + file.path.string() + ": " + problem};
   const AudioHandle handle = nextHandle_++;
   songs_[handle] = Song{};
   return {handle, {}};

@@ -14,7 +14,7 @@ class HeadlessAudioPlayer final : public AudioPlayer {
   // `positionStepMs` > 0: positions are whole steps since the last play or seek.
   explicit HeadlessAudioPlayer(double positionStepMs = 0) : positionStepMs_(positionStepMs) {}
 
-  // The file must exist and start like an audio file (MP3, Ogg, WAV or FLAC).
+  // The file must exist and hold song audio (song_audio_check.h).
   AudioLoad Load(const std::string& fileName, bool inWritableDirectory) override;
   void Play(AudioHandle handle) override;
   void Pause(AudioHandle handle) override;

@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 
+#include "platform/audio/song_audio_check.h"
 #include "platform/debug.h"
 
 namespace tilefall::platform {
@@ -38,6 +39,9 @@ double MixerAudioPlayer::MixerPositionMs(const Song& song) {
 AudioLoad MixerAudioPlayer::Load(const std::string& fileName, bool inWritableDirectory) {
   const AudioFile file = FindAudioFile(fileName, inWritableDirectory);
   if (!file.error.empty()) return {kNoAudio, file.error};
+  // The rule every player and the downloader share, then the mixer's own decoder.
+  if (const std::string problem = SongAudioFileProblem(file.path); !problem.empty())
+    return {kNoAudio, "Cannot decode the audio file " + file.path.string() + ": " + problem};
   Mix_Music* music = Mix_LoadMUS(file.path.c_str());
   if (!music) return {kNoAudio, "Cannot decode the audio file " + file.path.string() + ": " + Mix_GetError()};
   const AudioHandle handle = nextHandle_++;
