@@ -3,8 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/singleton.h"
@@ -101,6 +103,15 @@ std::shared_ptr<WebRequest> WebClient::Start(const std::string& url, const std::
   request->easy_ = easy;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+  // libcurl stops at the announced length and only mentions bytes past it in its
+  // running commentary: that is where a body longer than announced shows.
+  curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+  curl_easy_setopt(easy, CURLOPT_DEBUGDATA, request.get());
+  curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, +[](CURL*, curl_infotype type, char* data, size_t size, void* user) -> int {
+    if (type == CURLINFO_TEXT && std::string_view(data, size).find("Excess found") != std::string_view::npos)
+      static_cast<WebRequest*>(user)->bodyOverran_ = true;
+    return 0;
+  });
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
   // Redirects stay on the web: an address from a table never reaches a local file.
@@ -127,6 +138,16 @@ std::shared_ptr<WebRequest> WebClient::Start(const std::string& url, const std::
     if (StartsWith(line, "HTTP/")) {
       r.statusLine_ = TrimLineEnd(line);
       r.body_.clear();  // a redirect's body is not the answer
+      r.headerBytes_ = 0;
+      r.bodyOverran_ = false;
+      r.inHeaders_ = true;
+    } else if (line == "\r\n" || line == "\n") {
+      r.inHeaders_ = false;
+    }
+    r.headerBytes_ += line.size();
+    if (r.headerBytes_ > kMaxHeaderBytes) {
+      r.headersTooLarge_ = true;
+      return 0;  // makes libcurl stop the transfer
     }
     return size * count;
   });
@@ -190,9 +211,16 @@ void WebClient::Poll() {
 }
 
 void WebClient::ReadLocalFile(WebRequest& request) {
-  std::ifstream in(request.localPath_, std::ios::binary);
+  const std::string path = std::move(request.localPath_);
   request.localPath_.clear();
   request.done_ = true;
+  // A folder opens like a file and reads as nothing: it is never a download.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    request.error_ = "Cannot read " + request.url_ + (std::filesystem::exists(path, ec) ? ": not a file" : "");
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     request.error_ = "Cannot read " + request.url_;
     return;
@@ -207,8 +235,20 @@ void WebClient::ReadLocalFile(WebRequest& request) {
 void WebClient::Finish(WebRequest& request, int curlCode) {
   auto* easy = static_cast<CURL*>(request.easy_);
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request.responseCode_);
+  curl_off_t announced = -1, received = 0;
+  curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
   if (request.tooLarge_) {
     request.error_ = "Response too large (over " + std::to_string(request.maxBytes_) + " bytes)";
+  } else if (request.headersTooLarge_ || (curlCode == CURLE_OUT_OF_MEMORY && request.inHeaders_)) {
+    // libcurl refuses a single header line longer than its own buffer before the
+    // header callback sees it, and calls that "Out of memory".
+    request.error_ = "Response headers too large (over " + std::to_string(kMaxHeaderBytes) + " bytes)";
+  } else if (curlCode == CURLE_OK && announced >= 0 && received != announced) {
+    request.error_ = "Response cut short (" + std::to_string(received) + " of the " + std::to_string(announced) +
+                     " bytes announced)";
+  } else if (curlCode == CURLE_OK && request.bodyOverran_) {
+    request.error_ = "Response longer than the " + std::to_string(announced) + " bytes announced";
   } else if (curlCode != CURLE_OK) {
     request.error_ = curl_easy_strerror(static_cast<CURLcode>(curlCode));
   } else if (request.responseCode_ >= 400) {

@@ -40,7 +40,9 @@ class WebRequest {
   // The HTTP status (0 for a local file or before the answer).
   long responseCode() const { return responseCode_; }
   // Empty on success; otherwise what went wrong, e.g. "HTTP/1.1 404 Not Found",
-  // "Couldn't connect to server", "Response too large (over 67108864 bytes)".
+  // "Couldn't connect to server", "Response too large (over 67108864 bytes)",
+  // "Response headers too large (over 102400 bytes)", or for a local address
+  // "Cannot read file:///etc: not a file".
   const std::string& error() const { return error_; }
   // The body as received (bytes in a string).
   const std::string& text() const { return body_; }
@@ -59,6 +61,10 @@ class WebRequest {
   long responseCode_ = 0;
   bool done_ = false;
   bool tooLarge_ = false;
+  bool headersTooLarge_ = false;
+  bool bodyOverran_ = false;  // more bytes came than the length announced
+  bool inHeaders_ = true;     // no blank line yet after the last status line
+  uint64_t headerBytes_ = 0;  // of the current answer (a redirect starts anew)
   bool abortRequested_ = false;
   void* easy_ = nullptr;  // the libcurl handle while the transfer runs
   void* headerList_ = nullptr;  // extra request headers, kept until the transfer ends
@@ -96,6 +102,8 @@ class WebClient {
   void SetMaxResponseBytes(uint64_t bytes) { maxResponseBytes_ = bytes; }
   uint64_t maxResponseBytes() const { return maxResponseBytes_; }
   static constexpr uint64_t kDefaultMaxResponseBytes = 64ull * 1024 * 1024;
+  // An answer whose status line and headers together pass this fails.
+  static constexpr uint64_t kMaxHeaderBytes = 100 * 1024;
 
  private:
   std::shared_ptr<WebRequest> Start(const std::string& url, const std::vector<std::string>& headers,
