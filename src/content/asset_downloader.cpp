@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "content/download_check.h"
 #include "core/config/deployment_settings.h"
 #include "core/files/file_utilities.h"
 #include "core/game_manager.h"
@@ -68,6 +69,15 @@ DownloadedAssetDatabase& AssetDownloader::db() {
   return State().db;
 }
 
+void AssetDownloader::DropCachedCopy(const std::string& url) {
+  auto& assets = db().assets;
+  const auto it = assets.find(url);
+  if (it == assets.end()) return;
+  FileUtilities::DeleteFile(it->second.localPath, true);
+  assets.erase(it);
+  StoreDatabase();
+}
+
 void AssetDownloader::StoreDatabase() {
   FileUtilities::SerializeObjectToFile(&State().db, DB_FILE, DeploymentSettings::Instance().assetDatabasePassword);
 }
@@ -106,21 +116,22 @@ void AssetDownloader::DownloadAndCacheAsset(const std::string& url, int32_t vers
     }
   }
   if (debugMode) Debug::LogError((fromLocal ? "Load asset from local copy: " : "Load asset from network: ") + source);
-  StartRoutine(Download(source, version, true, fromLocal, std::move(progress), std::move(fail), std::move(finished),
-                        timeout));
+  StartRoutine(Download(url, source, version, true, fromLocal, std::move(progress), std::move(fail),
+                        std::move(finished), timeout));
 }
 
 platform::RoutineHandle AssetDownloader::DownloadAsset(const std::string& url, Progress progress, Fail fail,
                                                        Finished finished, double timeout) {
-  return StartRoutine(Download(url, 0, false, false, std::move(progress), std::move(fail), std::move(finished),
+  return StartRoutine(Download(url, url, 0, false, false, std::move(progress), std::move(fail), std::move(finished),
                                timeout));
 }
 
-platform::Routine AssetDownloader::Download(std::string url, int32_t version, bool cache, bool fromLocal,
-                                            Progress progress, Fail fail, Finished finished, double timeout) {
+platform::Routine AssetDownloader::Download(std::string url, std::string source, int32_t version, bool cache,
+                                            bool fromLocal, Progress progress, Fail fail, Finished finished,
+                                            double timeout) {
   auto& client = platform::WebClient::Instance();
   client.SetMaxResponseBytes(static_cast<uint64_t>(std::max<int64_t>(0, DeploymentSettings::Instance().maxDownloadBytes)));
-  std::shared_ptr<platform::WebRequest> request = client.Get(url);
+  std::shared_ptr<platform::WebRequest> request = client.Get(source);
   double lastProgressTime = RealNow();
   float lastProgress = 0;
 
@@ -141,10 +152,18 @@ platform::Routine AssetDownloader::Download(std::string url, int32_t version, bo
   }
   if (progress) progress(request->downloadProgress());
 
-  if (!request->error().empty()) {
+  if (const std::string problem = DownloadProblem(url, *request); !problem.empty()) {
+    if (fromLocal) {
+      // A kept copy that no longer passes is dropped and the address fetched anew.
+      Debug::LogWarning("The kept copy of " + url + " is dropped (" + problem + "): downloading it again");
+      DropCachedCopy(url);
+      StartRoutine(Download(url, url, version, cache, false, std::move(progress), std::move(fail),
+                            std::move(finished), timeout));
+      co_return;
+    }
     if (cache && GameManager::IsInstanceValid() && GameManager::Instance().printDebug)
-      Debug::Log("Download error: " + request->error());
-    if (fail) fail(request->error());
+      Debug::Log("Download error: " + problem);
+    if (fail) fail(problem);
     co_return;
   }
   if (cache && finished && !fromLocal) {

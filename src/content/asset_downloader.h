@@ -2,7 +2,9 @@
 // The one downloader of remote files. `DownloadAsset` fetches a file; the cached
 // form `DownloadAndCacheAsset` also keeps a local copy, recorded with the version
 // the caller asked for, and serves a later request for the same address and version
-// from that copy without the network. Both poll every 0.1 s and give up when no
+// from that copy without the network. Either hands on only a whole, successful,
+// non-empty answer, and song audio only when it decodes (download_check.h); a
+// download that fails leaves no file behind. Both poll every 0.1 s and give up when no
 // progress was made for the time-out (time without progress, not total time).
 // Each download is a routine on the downloader's own scene object "AssetDownloader".
 #include <cstdint>
@@ -55,8 +57,12 @@ class AssetDownloader : public platform::SingletonMono<AssetDownloader> {
   void Awake() override;
 
  private:
-  platform::Routine Download(std::string url, int32_t version, bool cache, bool fromLocal, Progress progress,
-                             Fail fail, Finished finished, double timeout);
+  // `url` names the download (the database key); `source` is what is fetched: the
+  // address, or the kept copy's "file://" address.
+  platform::Routine Download(std::string url, std::string source, int32_t version, bool cache, bool fromLocal,
+                             Progress progress, Fail fail, Finished finished, double timeout);
+  // Forgets the kept copy of `url` and deletes its file.
+  static void DropCachedCopy(const std::string& url);
   static void StoreDatabase();
 };
 

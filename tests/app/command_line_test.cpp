@@ -312,6 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"download a missing file", Program::Tools,
                     {"download", "file://{dir}/missing.bin", "--data-dir", "{dir}/cache"}, 1, Stream::Err,
                     "tilefall-tools download: "},
+        CommandCase{"download a folder", Program::Tools, {"download", "file://{dir}/empty", "--data-dir", "{dir}/cache"},
+                    1, Stream::Err, "tilefall-tools download: Cannot read file://{dir}/empty: not a file\n"},
         CommandCase{"download a file", Program::Tools,
                     {"download", "file://{dir}/table.csv", "--version", "3", "--data-dir", "{dir}/cache-table"}, 0,
                     Stream::Out, R"({"source":"network","bytes":32,"localPath":"{dir}/cache-table/)"},

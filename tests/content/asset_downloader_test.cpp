@@ -4,12 +4,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "core/files/file_utilities.h"
 #include "platform/web/web_request.h"
 #include "support/local_http_server.h"
+#include "support/raw_http_answer.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -131,6 +134,84 @@ TEST_F(AssetDownloaderTest, ServerErrorsAndDownloadsWithoutFinishedAreNotCached)
   EXPECT_TRUE(noFinished.failure.empty());
   EXPECT_TRUE(AssetDownloader::db().assets.empty());
   EXPECT_FALSE(FileUtilities::IsFileExist(AssetDownloader::DB_FILE));
+}
+
+// Answers that are not the file: each fails the cached and the plain download
+// with its reason, and leaves neither a file nor an entry behind.
+TEST_F(AssetDownloaderTest, OnlyAWholeNonEmptySuccessfulAnswerIsADownload) {
+  const std::string page = "<html><body><h1>Not Found</h1></body></html>";
+  server.ServeWith("/missing.csv", page, 404, "text/html");
+  server.ServeWith("/broken.csv", page, 500, "text/html");
+  server.ServeWith("/moved.csv", page, 302, "text/html");  // a redirect with nowhere to go
+  server.Serve("/empty.csv", "");
+  server.ServeCutShort("/short.csv", 1000, 100);
+  server.ServeWith("/padded.csv", "key,en\n", 200, "text/csv", "X-Padding", std::string(1 << 20, 'p'));
+  server.ServeWith("/song.mp3", page, 200, "text/html");  // an error page sent as a success
+  const testing::RawHttpAnswer overlong("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nkey,en\nhello,Hello\n");
+  const std::string folder = dataDir() + "/a-folder";
+  std::filesystem::create_directory(folder);
+  struct Case {
+    const char* name;
+    std::string url;
+    const char* failure;  // a part of the reason given
+  };
+  const Case cases[] = {
+      {"an HTML error page (404)", Url("/missing.csv"), "HTTP/1.1 404 Not Found"},
+      {"an HTML error page (500)", Url("/broken.csv"), "HTTP/1.1 500 Internal Server Error"},
+      {"a redirect without a target", Url("/moved.csv"), "HTTP 302 is not a successful answer"},
+      {"an empty 200", Url("/empty.csv"), "The answer is empty"},
+      {"a body shorter than its Content-Length", Url("/short.csv"), "partial file"},
+      {"a body longer than its Content-Length", overlong.Url("/table.csv"), "Response longer than the 5 bytes announced"},
+      {"a header of 1 MiB", Url("/padded.csv"), "Response headers too large (over 102400 bytes)"},
+      {"a folder", "file://" + folder, "not a file"},
+      {"song audio that does not decode", Url("/song.mp3"), "The answer is not song audio: not a known audio format"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome cached, plain;
+    Cache(c.url, 1, cached);
+    AssetDownloader::Instance().DownloadAsset(c.url, nullptr, FailOf(plain), FinishedOf(plain));
+    StepUntil([&] { return cached.ended() && plain.ended(); });
+    EXPECT_FALSE(cached.finished);
+    EXPECT_FALSE(plain.finished);
+    EXPECT_NE(cached.failure.find(c.failure), std::string::npos) << cached.failure;
+    EXPECT_NE(plain.failure.find(c.failure), std::string::npos) << plain.failure;
+    EXPECT_EQ(AssetDownloader::db().assets.count(c.url), 0u);
+    EXPECT_FALSE(FileUtilities::IsFileExist(AssetDownloader::LocalFileName(c.url)));
+  }
+  EXPECT_FALSE(FileUtilities::IsFileExist(AssetDownloader::DB_FILE));
+}
+
+TEST_F(AssetDownloaderTest, SongAudioThatDecodesIsKept) {
+  std::ifstream packed(std::string(std::getenv("TILEFALL_ASSETS")) + "/audio/twinkle.mp3", std::ios::binary);
+  const std::string mp3(std::istreambuf_iterator<char>(packed), {});
+  ASSERT_FALSE(mp3.empty());
+  server.Serve("/twinkle.mp3", mp3);
+  Outcome o;
+  Cache(Url("/twinkle.mp3"), 1, o);
+  StepUntil([&] { return o.ended(); });
+  ASSERT_TRUE(o.finished) << o.failure;
+  EXPECT_EQ(o.body.size(), mp3.size());
+  EXPECT_EQ(AssetDownloader::db().assets.count(Url("/twinkle.mp3")), 1u);
+}
+
+// A copy kept before these checks (an empty file) is dropped and fetched anew,
+// rather than served as a failure for ever.
+TEST_F(AssetDownloaderTest, AKeptCopyThatNoLongerPassesIsFetchedAgain) {
+  server.Serve("/table.csv", "key,en\n");
+  Outcome first, second;
+  Cache(Url("/table.csv"), 1, first);
+  StepUntil([&] { return first.ended(); });
+  ASSERT_TRUE(first.finished) << first.failure;
+  const std::string path = AssetDownloader::db().assets.at(Url("/table.csv")).localPath;
+  std::ofstream(path, std::ios::trunc).close();
+
+  Cache(Url("/table.csv"), 1, second);
+  StepUntil([&] { return second.ended(); });
+  ASSERT_TRUE(second.finished) << second.failure;
+  EXPECT_EQ(second.body, "key,en\n");
+  EXPECT_EQ(server.RequestCount("/table.csv"), 2);
+  EXPECT_EQ(std::filesystem::file_size(path), 7u);
 }
 
 TEST_F(AssetDownloaderTest, AnUnreadableDatabaseIsKeptAsideAndTheCacheStartsEmpty) {

@@ -292,7 +292,7 @@ TEST_F(RunStartTest, AFailedDownloadKeepsNothingAndOffersRetryAndHomeAfterOnePoi
   };
   const Case cases[] = {
       {"/missing.mp3", 0.01, "404"},
-      {"/page.mp3", 0.01, "alpha.mp3"},
+      {"/page.mp3", 0.01, "not song audio"},
       {"/stalled.mp3", 0.1, "Request timed out"},
   };
   for (const Case& c : cases) {

@@ -70,6 +70,31 @@ void LocalHttpServer::Serve(const std::string& path, std::string body, int statu
   });
 }
 
+void LocalHttpServer::ServeWith(const std::string& path, std::string body, int status, const std::string& contentType,
+                                const std::string& name, const std::string& value) {
+  state_->server.Get(path, [s = state_.get(), path, body, status, contentType, name, value](const httplib::Request&,
+                                                                                          httplib::Response& res) {
+    s->Count(path);
+    res.status = status;
+    if (!name.empty()) res.set_header(name.c_str(), value);
+    res.set_content(body, contentType.c_str());
+  });
+}
+
+void LocalHttpServer::ServeCutShort(const std::string& path, size_t announcedBytes, size_t sentBytes) {
+  state_->server.Get(path, [s = state_.get(), path, announcedBytes, sentBytes](const httplib::Request&,
+                                                                               httplib::Response& res) {
+    s->Count(path);
+    res.set_content_provider(announcedBytes, "application/octet-stream",
+                             [sentBytes](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset >= sentBytes) return false;  // closes the connection
+                               const std::string part(sentBytes - offset, 'x');
+                               sink.write(part.data(), part.size());
+                               return true;
+                             });
+  });
+}
+
 void LocalHttpServer::ServeAfterFailures(const std::string& path, std::string body, int failures, int failureStatus) {
   state_->server.Get(path, [s = state_.get(), path, body, failures, failureStatus](const httplib::Request&,
                                                                                    httplib::Response& res) {

@@ -20,6 +20,11 @@ class LocalHttpServer {
   std::string Url(const std::string& path) const;
 
   void Serve(const std::string& path, std::string body, int status = 200);
+  // Like Serve, as `contentType` and with one extra header line `name: value`.
+  void ServeWith(const std::string& path, std::string body, int status, const std::string& contentType,
+                 const std::string& name = {}, const std::string& value = {});
+  // Announces `announcedBytes`, sends `sentBytes` of them and closes the connection.
+  void ServeCutShort(const std::string& path, size_t announcedBytes, size_t sentBytes);
   // Answers the first `failures` requests with `failureStatus`, every later one
   // with `body`.
   void ServeAfterFailures(const std::string& path, std::string body, int failures, int failureStatus = 503);
