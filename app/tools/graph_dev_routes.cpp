@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/served_path.h"
+
 namespace tilefall::tools {
 namespace {
 
@@ -21,8 +23,10 @@ bool PlainPath(const std::string& path) {
 void Answer(const std::string& root, const httplib::Request& request, httplib::Response& response) {
   const std::string path = request.matches[1];
   const std::filesystem::path file = std::filesystem::path(root) / "graph" / (path + ".json");
+  // The answer file, like any served file, stays inside the folder.
+  const bool inside = CheckServedPath(root, "/graph/" + path + ".json") == ServedPath::Allowed;
   std::ifstream in(file, std::ios::binary);
-  if (!PlainPath(path) || !in) {
+  if (!PlainPath(path) || !inside || !in) {
     response.status = 404;
     response.set_content(R"({"error":{"message":"Unknown path"}})", "application/json");
     return;

@@ -2,11 +2,16 @@
 // over HTTP on 127.0.0.1 only, until interrupted; under /graph/ it answers the
 // social SDK's Graph requests and photo uploads (graph_dev_routes.h).
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,11 +20,43 @@
 #include "cli/command_line.h"
 #include "tools/commands.h"
 #include "tools/graph_dev_routes.h"
+#include "tools/served_path.h"
 
 namespace tilefall::tools {
 namespace {
 
 constexpr const char* kName = "serve";
+
+// Each kept-alive connection holds a worker until it closes: enough workers for
+// a few dozen clients at once (a game, its tests and a browser).
+constexpr size_t kWorkerThreads = 64;
+
+// The listening socket may take over a port whose old connections linger
+// (SO_REUSEADDR), but never share one another program is listening on (no
+// SO_REUSEPORT, which would split the requests between the two).
+void ListeningSocketOptions(socket_t socket) {
+  const int yes = 1;
+  setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+// Refuses, before any handler, a path with a control byte and one that leaves the
+// folder through a symbolic link.
+httplib::Server::HandlerResponse GuardPath(const std::string& root, const httplib::Request& request,
+                                           httplib::Response& response) {
+  switch (CheckServedPath(root, request.path)) {
+    case ServedPath::Allowed:
+      return httplib::Server::HandlerResponse::Unhandled;
+    case ServedPath::BadRequest:
+      response.status = 400;
+      response.set_content("Bad request path\n", "text/plain");
+      break;
+    case ServedPath::Outside:
+      response.status = 404;
+      response.set_content("Not found\n", "text/plain");
+      break;
+  }
+  return httplib::Server::HandlerResponse::Handled;
+}
 
 struct ServeArgs {
   std::string root;
@@ -33,7 +70,15 @@ int RunServe(const ServeArgs& args) {
   if (!std::filesystem::is_directory(root, error)) return Fail(kName, "not a folder: " + root);
 
   httplib::Server server;
-  // The mount refuses paths that climb out of the folder.
+  server.set_socket_options(ListeningSocketOptions);
+  // Answers leave at once rather than wait for the client's delayed
+  // acknowledgement; accepted sockets inherit the option from the listening one.
+  server.set_tcp_nodelay(true);
+  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  server.set_pre_routing_handler([root](const httplib::Request& request, httplib::Response& response) {
+    return GuardPath(root, request, response);
+  });
+  // The mount refuses paths that climb out of the folder by "..".
   if (!server.set_mount_point("/", root)) return Fail(kName, "cannot serve " + root);
   AddGraphDevRoutes(server, root);
   server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
@@ -59,9 +104,13 @@ int RunServe(const ServeArgs& args) {
     stopper.join();
   };
 
+  errno = 0;
   if (!server.bind_to_port("127.0.0.1", port)) {
+    const int reason = errno;
     joinStopper();
-    return Fail(kName, "cannot listen on 127.0.0.1:" + std::to_string(port));
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    if (reason == EADDRINUSE) return Fail(kName, "cannot listen on " + address + ": another program is using the port");
+    return Fail(kName, "cannot listen on " + address + (reason ? std::string(": ") + std::strerror(reason) : ""));
   }
   PrintJson({{"serving", root}, {"url", "http://127.0.0.1:" + std::to_string(port) + "/"}});
   server.listen_after_bind();

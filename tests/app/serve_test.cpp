@@ -1,0 +1,134 @@
+// `tilefall-tools serve` as a developer runs it: it keeps to its port and its
+// folder, and answers only the file a request names.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/program_runner.h"
+#include "support/world_fixture.h"
+
+namespace tilefall {
+namespace {
+namespace fs = std::filesystem;
+using testing::RunningProgram;
+
+int FreePort() {
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  close(probe);
+  return ntohs(address.sin_port);
+}
+
+// Sends `target` exactly as written (no client re-encodes it) and returns the
+// whole answer; empty when nothing listens.
+std::string RawGet(int port, const std::string& target) {
+  const int connection = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    if (send(connection, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+      char buffer[4096];
+      for (ssize_t n; (n = recv(connection, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  close(connection);
+  return answer;
+}
+
+std::string StatusLine(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
+
+class ServeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing::MakeTempDir("tilefall-serve");
+    root_ = dir_ / "root";
+    fs::create_directories(root_ / "inside");
+    fs::create_directories(dir_ / "outside");
+    std::ofstream(root_ / "a.txt") << "the served file";
+    std::ofstream(root_ / "inside" / "b.txt") << "a file below";
+    std::ofstream(dir_ / "outside" / "secret.txt") << "not to be served";
+    fs::create_symlink(dir_ / "outside" / "secret.txt", root_ / "secret-link.txt");
+    fs::create_directory_symlink(dir_ / "outside", root_ / "outside-link");
+    fs::create_symlink(root_ / "a.txt", root_ / "inner-link.txt");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // The host on a free port, once it answers.
+  std::unique_ptr<RunningProgram> StartHost(int port) {
+    auto host = std::make_unique<RunningProgram>(
+        TILEFALL_TOOLS_PATH, std::vector<std::string>{"serve", "--root", root_.string(), "--port", std::to_string(port)});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (RawGet(port, "/a.txt").empty() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return host;
+  }
+  fs::path dir_, root_;
+};
+
+TEST_F(ServeTest, AnswersOnlyFilesInsideItsFolderNamedWithoutControlBytes) {
+  const int port = FreePort();
+  const auto host = StartHost(port);
+  struct Case {
+    const char* target;
+    const char* status;
+    const char* body;  // the answer ends with it (empty: any)
+  };
+  const Case cases[] = {
+      {"/a.txt", "HTTP/1.1 200 OK", "the served file"},
+      {"/inside/b.txt", "HTTP/1.1 200 OK", "a file below"},
+      {"/inner-link.txt", "HTTP/1.1 200 OK", "the served file"},  // a link that stays inside
+      {"/a.txt%00.png", "HTTP/1.1 400 Bad Request", ""},
+      {"/a.txt%0a", "HTTP/1.1 400 Bad Request", ""},
+      {"/secret-link.txt", "HTTP/1.1 404 Not Found", ""},
+      {"/outside-link/secret.txt", "HTTP/1.1 404 Not Found", ""},
+      {"/../outside/secret.txt", "HTTP/1.1 404 Not Found", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string answer = RawGet(port, c.target);
+    EXPECT_EQ(StatusLine(answer), c.status) << c.target;
+    const std::string body = answer.substr(std::min(answer.size(), answer.find("\r\n\r\n") + 4));
+    if (*c.body) {
+      EXPECT_EQ(body, c.body) << c.target;
+    }
+    EXPECT_EQ(body.find("not to be served"), std::string::npos) << c.target;
+    if (std::string(c.status) != "HTTP/1.1 200 OK") {
+      EXPECT_EQ(body.find("the served file"), std::string::npos) << c.target;
+    }
+  }
+}
+
+TEST_F(ServeTest, APortAnotherHostHoldsIsRefusedWithOneLine) {
+  const int port = FreePort();
+  const auto first = StartHost(port);
+  ASSERT_EQ(StatusLine(RawGet(port, "/a.txt")), "HTTP/1.1 200 OK");
+
+  const auto second = testing::RunProgram(TILEFALL_TOOLS_PATH,
+                                          {"serve", "--root", root_.string(), "--port", std::to_string(port)});
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(second.err, "tilefall-tools serve: cannot listen on 127.0.0.1:" + std::to_string(port) +
+                            ": another program is using the port\n");
+  // Every request still reaches the first host.
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(StatusLine(RawGet(port, "/a.txt")), "HTTP/1.1 200 OK");
+}
+
+}  // namespace
+}  // namespace tilefall
