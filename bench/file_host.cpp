@@ -98,22 +98,31 @@ void BM_RequestOnAKeptAliveConnection(benchmark::State& state) {
 }
 BENCHMARK(BM_RequestOnAKeptAliveConnection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// 50 clients start together, each sending 40 requests on its own kept-alive connection.
+// 50 clients start together, each sending 40 requests on its own kept-alive
+// connection (the client gives up on an answer after 5 s, its default). The
+// slowest request shows how long a client waited for a free worker.
 void BM_FiftyClientsAtOnce(benchmark::State& state) {
   std::atomic<int> failures = 0;
+  std::atomic<int64_t> slowestUs = 0;
   for (auto _ : state) {
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c)
-      clients.emplace_back([&failures] {
+      clients.emplace_back([&failures, &slowestUs] {
         httplib::Client client("127.0.0.1", Host().port());
         client.set_keep_alive(true);
-        for (int r = 0; r < kRequestsPerClient; ++r)
+        for (int r = 0; r < kRequestsPerClient; ++r) {
+          const auto start = std::chrono::steady_clock::now();
           if (!Fetch(client)) ++failures;
+          const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+          for (int64_t seen = slowestUs; us > seen && !slowestUs.compare_exchange_weak(seen, us);) {
+          }
+        }
       });
     for (auto& client : clients) client.join();
   }
   state.counters["requests"] = static_cast<double>(state.iterations()) * kClients * kRequestsPerClient;
   state.counters["failures"] = failures.load();
+  state.counters["slowest_ms"] = static_cast<double>(slowestUs.load()) / 1000;
 }
 BENCHMARK(BM_FiftyClientsAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 

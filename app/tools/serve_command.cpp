@@ -39,6 +39,14 @@ void ListeningSocketOptions(socket_t socket) {
   setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
+// The HTTP library listens with a backlog of 5: of 50 clients connecting at once
+// most would be dropped and retry a second or more later. Listening again on the
+// bound socket widens the queue.
+class FileHostServer : public httplib::Server {
+ public:
+  bool WidenBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+};
+
 // Refuses, before any handler, a path with a control byte and one that leaves the
 // folder through a symbolic link.
 httplib::Server::HandlerResponse GuardPath(const std::string& root, const httplib::Request& request,
@@ -69,7 +77,7 @@ int RunServe(const ServeArgs& args) {
   std::error_code error;
   if (!std::filesystem::is_directory(root, error)) return Fail(kName, "not a folder: " + root);
 
-  httplib::Server server;
+  FileHostServer server;
   server.set_socket_options(ListeningSocketOptions);
   // Answers leave at once rather than wait for the client's delayed
   // acknowledgement; accepted sockets inherit the option from the listening one.
@@ -112,6 +120,7 @@ int RunServe(const ServeArgs& args) {
     if (reason == EADDRINUSE) return Fail(kName, "cannot listen on " + address + ": another program is using the port");
     return Fail(kName, "cannot listen on " + address + (reason ? std::string(": ") + std::strerror(reason) : ""));
   }
+  if (!server.WidenBacklog()) std::fprintf(stderr, "the connection queue stays at the library's 5\n");
   PrintJson({{"serving", root}, {"url", "http://127.0.0.1:" + std::to_string(port) + "/"}});
   server.listen_after_bind();
   joinStopper();
