@@ -2,8 +2,6 @@
 // over HTTP on 127.0.0.1 only, until interrupted; under /graph/ it answers the
 // social SDK's Graph requests and photo uploads (graph_dev_routes.h).
 #include <httplib.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -120,7 +118,8 @@ int RunServe(const ServeArgs& args) {
     if (reason == EADDRINUSE) return Fail(kName, "cannot listen on " + address + ": another program is using the port");
     return Fail(kName, "cannot listen on " + address + (reason ? std::string(": ") + std::strerror(reason) : ""));
   }
-  if (!server.WidenBacklog()) std::fprintf(stderr, "the connection queue stays at the library's 5\n");
+  if (!server.WidenBacklog())
+    std::fprintf(stderr, "tilefall-tools serve: the connection queue stays at 5: %s\n", std::strerror(errno));
   PrintJson({{"serving", root}, {"url", "http://127.0.0.1:" + std::to_string(port) + "/"}});
   server.listen_after_bind();
   joinStopper();
