@@ -66,6 +66,9 @@ class ServeTest : public ::testing::Test {
     fs::create_symlink(dir_ / "outside" / "secret.txt", root_ / "secret-link.txt");
     fs::create_directory_symlink(dir_ / "outside", root_ / "outside-link");
     fs::create_symlink(root_ / "a.txt", root_ / "inner-link.txt");
+    fs::create_directories(root_ / "graph");
+    std::ofstream(root_ / "graph" / "me.json") << R"({"id":"7"})";
+    fs::create_symlink(dir_ / "outside" / "secret.txt", root_ / "graph" / "leak.json");
   }
   void TearDown() override {
     std::error_code ec;
@@ -100,6 +103,8 @@ TEST_F(ServeTest, AnswersOnlyFilesInsideItsFolderNamedWithoutControlBytes) {
       {"/secret-link.txt", "HTTP/1.1 404 Not Found", ""},
       {"/outside-link/secret.txt", "HTTP/1.1 404 Not Found", ""},
       {"/../outside/secret.txt", "HTTP/1.1 404 Not Found", ""},
+      {"/graph/me", "HTTP/1.1 200 OK", R"({"id":"7"})"},  // a Graph answer is a file of the folder too
+      {"/graph/leak", "HTTP/1.1 404 Not Found", ""},
   };
   for (const Case& c : cases) {
     const std::string answer = RawGet(port, c.target);
