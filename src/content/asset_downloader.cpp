@@ -150,8 +150,6 @@ platform::Routine AssetDownloader::Download(std::string url, std::string source,
       co_return;
     }
   }
-  if (progress) progress(request->downloadProgress());
-
   if (const std::string problem = DownloadProblem(url, *request); !problem.empty()) {
     if (fromLocal) {
       // A kept copy that no longer passes is dropped and the address fetched anew.
@@ -166,6 +164,8 @@ platform::Routine AssetDownloader::Download(std::string url, std::string source,
     if (fail) fail(problem);
     co_return;
   }
+  // Only a download that passed reads as complete: a failure keeps what arrived.
+  if (progress) progress(request->downloadProgress());
   if (cache && finished && !fromLocal) {
     // The body is written whole, atomically, only now that it arrived. A copy that
     // cannot be written is not recorded; the caller still gets the bytes.

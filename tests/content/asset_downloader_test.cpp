@@ -23,13 +23,17 @@ struct Outcome {
   std::string body;
   std::string failure;
   int progressCalls = 0;
+  float lastProgress = -1;
   bool ended() const { return finished || !failure.empty(); }
 };
 
 class AssetDownloaderTest : public testing::WorldTest {
  protected:
   AssetDownloader::Progress ProgressOf(Outcome& o) {
-    return [&o](float) { ++o.progressCalls; };
+    return [&o](float fraction) {
+      ++o.progressCalls;
+      o.lastProgress = fraction;
+    };
   }
   AssetDownloader::Fail FailOf(Outcome& o) {
     return [&o](const std::string& m) { o.failure = m; };
@@ -62,6 +66,7 @@ TEST_F(AssetDownloaderTest, ASecondRequestOfTheSameVersionIsServedFromTheLocalCo
   StepUntil([&] { return first.ended(); });
   ASSERT_TRUE(first.finished) << first.failure;
   EXPECT_GT(first.progressCalls, 0);
+  EXPECT_EQ(first.lastProgress, 1.0f);
 
   // The database survives the process: a new world reads it back from its file.
   platform::Engine::ResetWorld();
@@ -174,6 +179,7 @@ TEST_F(AssetDownloaderTest, OnlyAWholeNonEmptySuccessfulAnswerIsADownload) {
     StepUntil([&] { return cached.ended() && plain.ended(); });
     EXPECT_FALSE(cached.finished);
     EXPECT_FALSE(plain.finished);
+    EXPECT_LT(cached.lastProgress, 1.0f);  // a failure never reads as all of it arrived
     EXPECT_NE(cached.failure.find(c.failure), std::string::npos) << cached.failure;
     EXPECT_NE(plain.failure.find(c.failure), std::string::npos) << plain.failure;
     EXPECT_EQ(AssetDownloader::db().assets.count(c.url), 0u);

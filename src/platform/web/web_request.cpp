@@ -38,7 +38,8 @@ std::string TrimLineEnd(std::string line) {
 // --- WebRequest ---
 
 float WebRequest::downloadProgress() const {
-  if (done_) return 1.0f;
+  // Whole once it arrived; a failed request tells what arrived of it.
+  if (done_ && error_.empty()) return 1.0f;
   const double received = static_cast<double>(body_.size());
   if (announcedBytes_ > 0) return static_cast<float>(std::min(0.999, received / static_cast<double>(announcedBytes_)));
   // No announced length: half way at 1 MB, always below 1 until done.

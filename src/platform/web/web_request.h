@@ -32,7 +32,8 @@ class WebRequest {
  public:
   const std::string& url() const { return url_; }
   bool isDone() const { return done_; }
-  // 0..1: the bytes received over the length the server announced, 1 once done. A
+  // 0..1: the bytes received over the length the server announced, 1 once done
+  // without an error (a failed request keeps the fraction that arrived). A
   // server that announces no length gets a fraction that still grows with every
   // byte, so "no progress" always means "no bytes".
   float downloadProgress() const;
