@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_parse.h"
+
 namespace tilefall::tools {
 namespace {
 
@@ -36,8 +38,13 @@ const char* JsonKind(const json& value) {
 
 std::optional<std::string> DescribeNonChart(std::string_view text) {
   if (IsBlank(text)) return "an empty file, not a chart";
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
+  json root;
+  std::string error;
+  if (!platform::ParseJsonText(text, root, error)) {
+    // A number out of range is found only in text that is JSON up to it: a chart
+    // the chart reader names itself, never a table for the commas between members.
+    if (error == platform::kJsonNumberOutOfRange) return std::nullopt;
+    if (text[text.find_first_not_of(" \t\r\n")] == '{') return "a chart that does not read: " + error;
     if (auto table = DescribeTable(text)) return table;
     return "not JSON, so not a chart";
   }

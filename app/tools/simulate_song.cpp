@@ -6,6 +6,7 @@
 #include "core/catalogue/packed_song.h"
 #include "platform/application.h"
 #include "platform/debug.h"
+#include "platform/json_parse.h"
 #include "tools/commands.h"
 
 namespace tilefall::tools {
@@ -27,7 +28,7 @@ int SimulateSong(const SongSimulationArgs& args, const SimulationOptions& option
   const SongSimulation simulation = SimulateSongRun(song, options);
   if (!simulation.error.empty()) return Fail("simulate", args.storeId + ": " + simulation.error);
 
-  auto out = nlohmann::ordered_json::parse(ToJson(simulation.result));
+  auto out = platform::ParseJsonOrThrow<nlohmann::ordered_json>(ToJson(simulation.result));
   out["storeID"] = args.storeId;
   out["audio"] = simulation.audio;
   PrintJson(out);

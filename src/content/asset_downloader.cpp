@@ -55,10 +55,12 @@ void AssetDownloader::Initialize() {
   CacheState& state = State();
   if (state.isInitialized) return;
   state.isInitialized = true;
-  ReadStatus status = ReadStatus::Read;
-  auto loaded = FileUtilities::DeserializeObjectFromFile<DownloadedAssetDatabase>(
-      DB_FILE, DeploymentSettings::Instance().assetDatabasePassword, false, &status);
-  if (status == ReadStatus::NotDecrypted || status == ReadStatus::NotParsed) FileUtilities::MoveAside(DB_FILE);
+  // A database that does not read whole is moved aside before the next download
+  // writes a new one; the copies it listed are downloaded again when asked for
+  // (to the same names, so they are replaced, not duplicated).
+  auto loaded = FileUtilities::LoadRecordOrMoveAside<DownloadedAssetDatabase>(
+      DB_FILE, DeploymentSettings::Instance().assetDatabasePassword, false, "The asset database",
+      "the files it listed are downloaded again when next needed");
   state.db = loaded ? std::move(*loaded) : DownloadedAssetDatabase{};
 }
 

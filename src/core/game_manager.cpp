@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <exception>
 #include <random>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "core/config/check_screen_api.h"
 #include "core/config/deployment_settings.h"
@@ -22,13 +25,43 @@ using platform::Debug;
 using platform::PlayerPrefs;
 
 constexpr int kTargetFrameRate = 60;
+constexpr size_t kDeviceIdLength = 32;
+
+// What the device identifier file holds when whole: 32 lowercase hex digits.
+bool IsDeviceId(std::string_view id) {
+  return id.size() == kDeviceIdLength &&
+         id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// How each stored record is named when it is damaged, and what replaces it.
+template <typename T>
+constexpr std::pair<const char*, const char*> RecordWords() {
+  if constexpr (std::is_same_v<T, GameDataModel>) return {"The game data", "new game data is started"};
+  if constexpr (std::is_same_v<T, GameVersionModel>) return {"The content versions", "the packed versions are used"};
+  if constexpr (std::is_same_v<T, GameConfigModel>)
+    return {"The game configuration", "the packed configuration is used"};
+  return {"A record", "defaults are used"};
+}
 
 }  // namespace
 
 std::string GameManager::DesktopDeviceId() {
-  if (auto stored = FileUtilities::LoadFile(GameManager::kDeviceIdFile)) {
+  ReadStatus status = ReadStatus::Read;
+  if (auto stored = FileUtilities::LoadFile(GameManager::kDeviceIdFile, false, &status)) {
     std::string id(stored->begin(), stored->end());
-    if (id.size() == 32) return id;
+    if (IsDeviceId(id)) return id;
+    // Kept for support: the old identifier may still be needed to find this player's data.
+    const auto aside = FileUtilities::MoveAside(GameManager::kDeviceIdFile);
+    Debug::LogError("The device identifier " + FileUtilities::GetWritablePath(GameManager::kDeviceIdFile) +
+                    " is damaged (not " + std::to_string(kDeviceIdLength) + " hex digits); " +
+                    (aside ? "it is moved aside to " + *aside + " and " : std::string()) +
+                    "a new identifier is made");
+  } else if (status == ReadStatus::TooLarge) {
+    const auto aside = FileUtilities::MoveAside(GameManager::kDeviceIdFile);
+    Debug::LogError("The device identifier " + FileUtilities::GetWritablePath(GameManager::kDeviceIdFile) +
+                    " is damaged (over the record bound); " +
+                    (aside ? "it is moved aside to " + *aside + " and " : std::string()) +
+                    "a new identifier is made");
   }
   std::random_device random;
   static constexpr char kHex[] = "0123456789abcdef";
@@ -104,14 +137,9 @@ const std::string& GameManager::DeviceID() {
 
 template <typename T>
 std::shared_ptr<T> GameManager::ReadRecord(const std::string& path) {
-  ReadStatus status = ReadStatus::Read;
-  auto record = FileUtilities::DeserializeObjectFromFile<T>(path, ENCRYPTION_KEY(), true, &status);
-  if (status == ReadStatus::NotDecrypted || status == ReadStatus::NotParsed) {
-    // Never overwrite what could not be read: keep it aside for support.
-    FileUtilities::MoveAside(path, true);
-    return nullptr;
-  }
-  return record;
+  // A record that does not read whole is kept aside for support, never written over.
+  const auto [what, consequence] = RecordWords<T>();
+  return FileUtilities::LoadRecordOrMoveAside<T>(path, ENCRYPTION_KEY(), true, what, consequence);
 }
 
 void GameManager::LoadLocalGameData() {

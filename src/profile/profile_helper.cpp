@@ -12,6 +12,7 @@
 #include "core/json/json_record_text.h"
 #include "core/messaging/message_bus.h"
 #include "core/navigation/scene_manager.h"
+#include "platform/bounded_file_read.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/routine_scheduler.h"
@@ -93,48 +94,110 @@ bool ProfileHelper::RetryLoadLocalUserData() {
   return loadResult_ != UserDataLoadResult::Unreadable;
 }
 
+// One profile file as read: its bytes as stored, the record (whole, or for
+// PartlyParsed what fit) and, when damaged, why.
+struct ProfileHelper::ProfileFileRead {
+  ReadStatus status = ReadStatus::Missing;
+  std::string bytes;
+  std::shared_ptr<UserDataModel> record;
+  std::string why;
+};
+
 void ProfileHelper::LoadLocalUserData() {
   if (userdataWritePath.empty()) userdataWritePath = FileUtilities::GetWritablePath(USER_DATA_FILE);
-  ReadStatus status = ReadStatus::Read;
-  const auto text = FileUtilities::LoadFileWithPassword(userdataWritePath, GameManager::ENCRYPTION_KEY(), true, &status);
-  if (status == ReadStatus::Missing) {
+  const std::string& path = userdataWritePath;
+  const std::string lastGood = path + kLastGoodSuffix;
+  ProfileFileRead current = ReadProfileFile(path);
+  if (current.status == ReadStatus::Missing) {
     loadResult_ = UserDataLoadResult::Fresh;
     SetRawUserData(PrepareNewUserData());
     return;
   }
-  if (status == ReadStatus::Unreadable) {
-    // The player's file may be whole: no fresh profile may take its place, or the
-    // next save would replace it. The file layer also refuses writes over it.
+  if (current.status == ReadStatus::Unreadable) {
+    // The player's file may be whole: no profile may take its place, not even the
+    // last good copy, or the next save would replace it. The file layer also
+    // refuses writes over it.
     Debug::LogError("The profile file is there but cannot be read; no profile is loaded and nothing is saved over it");
     loadResult_ = UserDataLoadResult::Unreadable;
     rawUserData = nullptr;
     isUserDataLoaded = false;
     return;
   }
-  loadResult_ = UserDataLoadResult::MovedAside;
-  if (status == ReadStatus::NotDecrypted || !text) {
-    // Perhaps written with another password: keep it for support, never overwrite it.
-    Debug::LogError("The profile file cannot be decrypted; it is kept aside and a new profile is started");
-    FileUtilities::MoveAside(userdataWritePath, true);
-    SetRawUserData(PrepareNewUserData());
+  if (current.status == ReadStatus::Read) {
+    loadResult_ = UserDataLoadResult::Loaded;
+    KeepLastGood(current.bytes, lastGood);
+    SetRawUserData(std::move(current.record));
     return;
+  }
+
+  // Damaged: kept aside for support, never written over.
+  const auto aside = FileUtilities::MoveAside(path, true, false);
+  std::string line = "The profile " + path + " is damaged (" + current.why + ")" +
+                     (aside ? "; it is moved aside to " + *aside : "; it cannot be moved aside and is not written over");
+  ProfileFileRead last = ReadProfileFile(lastGood);
+  if (last.status == ReadStatus::Read) {
+    loadResult_ = UserDataLoadResult::Restored;
+    const bool written =
+        aside && FileUtilities::SaveFile(std::string_view(last.bytes), path, true).has_value();
+    Debug::LogError(line + "; the last good copy " + lastGood +
+                    (written ? " is restored as " + path : " is loaded (it could not be written as " + path + ")"));
+    SetRawUserData(std::move(last.record));
+    return;
+  }
+  if (IsDamaged(last.status)) {
+    const auto lastAside = FileUtilities::MoveAside(lastGood, true, false);
+    line += "; the last good copy " + lastGood + " is damaged too (" + last.why + ")" +
+            (lastAside ? " and moved aside to " + *lastAside : "");
+  } else if (last.status == ReadStatus::Missing) {
+    line += "; there is no last good copy " + lastGood;
+  } else {
+    line += "; the last good copy " + lastGood + " cannot be read";
+  }
+  loadResult_ = UserDataLoadResult::MovedAside;
+  if (current.status == ReadStatus::PartlyParsed && current.record) {
+    // The next save writes what could be read; the original stays aside.
+    Debug::LogError(line + "; the members that fit are kept, the others take their defaults");
+    SetRawUserData(std::move(current.record));
+    return;
+  }
+  Debug::LogError(line + "; a new profile is started");
+  SetRawUserData(PrepareNewUserData());
+}
+
+ProfileHelper::ProfileFileRead ProfileHelper::ReadProfileFile(const std::string& path) {
+  ProfileFileRead read;
+  auto bytes = FileUtilities::LoadFile(path, true, &read.status);
+  if (!bytes) {
+    if (read.status == ReadStatus::TooLarge)
+      read.why = "over the " + platform::ByteCountText(kRecordFileBound.bytes) + " bound for record files";
+    return read;
+  }
+  read.bytes.assign(bytes->begin(), bytes->end());
+  const auto text = FileUtilities::DecryptText(read.bytes, GameManager::ENCRYPTION_KEY());
+  if (!text) {
+    read.status = ReadStatus::NotDecrypted;
+    read.why = "it does not decrypt";
+    return read;
   }
   bool partly = false;
-  auto record = text->empty() ? nullptr : ParseUserDataModel(*text, &partly);
-  if (!record) {
-    Debug::LogError(kDeserializeError);
-    FileUtilities::MoveAside(userdataWritePath, true);
-    SetRawUserData(PrepareNewUserData());
-    return;
+  std::string error;
+  read.record = ParseUserDataModel(*text, &partly, &error);
+  if (!read.record) {
+    read.status = ReadStatus::NotParsed;
+    read.why = error.empty() ? "not a profile" : error;
+  } else if (partly) {
+    read.status = ReadStatus::PartlyParsed;
+    read.why = error;
   }
-  if (partly) {
-    // The next save writes what could be read; the original stays aside.
-    Debug::LogError("Some members of the profile file did not fit and kept their defaults; the file is kept aside");
-    FileUtilities::MoveAside(userdataWritePath, true);
-  } else {
-    loadResult_ = UserDataLoadResult::Loaded;
-  }
-  SetRawUserData(std::move(record));
+  return read;
+}
+
+void ProfileHelper::KeepLastGood(const std::string& bytes, const std::string& lastGood) {
+  // Unchanged since the last start: nothing to write.
+  const platform::BoundedRead kept = platform::ReadFileWithin(lastGood, kRecordFileBound);
+  if (kept.status == platform::BoundedReadStatus::Read && kept.bytes == bytes) return;
+  if (!FileUtilities::SaveFile(std::string_view(bytes), lastGood, true))
+    Debug::LogWarning("The last good copy of the profile " + lastGood + " could not be written");
 }
 
 void ProfileHelper::SetRawUserData(std::shared_ptr<UserDataModel> record) {
@@ -150,7 +213,8 @@ std::string ProfileHelper::SerializedUserData() const {
   return rawUserData ? GetJSONString(*rawUserData) : std::string("null");
 }
 
-std::shared_ptr<UserDataModel> ProfileHelper::ParseUserDataModel(const std::string& text, bool* partly) {
+std::shared_ptr<UserDataModel> ProfileHelper::ParseUserDataModel(const std::string& text, bool* partly,
+                                                                std::string* reason) {
   if (partly) *partly = false;
   auto record = std::make_shared<UserDataModel>();
   if (text.empty()) return record;
@@ -160,10 +224,12 @@ std::shared_ptr<UserDataModel> ProfileHelper::ParseUserDataModel(const std::stri
       break;
     case JsonReadResult::PartlyParsed:
       Debug::LogWarning("Profile: " + error);
+      if (reason) *reason = error;
       if (partly) *partly = true;
       break;
     case JsonReadResult::NotParsed:
       Debug::LogWarning("Profile: " + error);
+      if (reason) *reason = error;
       return nullptr;
   }
   if (record->MergeDuplicateScores())

@@ -5,9 +5,14 @@
 // outside gameplay and the first-load screen, and on pause and resume), and
 // announces diamond and life changes on the message bus.
 //
-// A profile file that cannot be read back is never overwritten: one that does
-// not decrypt or parse is moved aside ("userdata.unreadable-<unix time>") and
-// logged before a fresh profile takes its place; one that is there but cannot be
+// The bytes of the last profile file that read whole are kept beside it as
+// "userdata.lastgood" (written after each such load). A profile file that cannot
+// be read back is never overwritten: one that is damaged (does not decrypt, is no
+// profile, holds members of the wrong type, is over the record bound) is moved
+// aside ("userdata.unreadable-<unix time>") and the last good copy restored in its
+// place, with one error naming both files; only when that copy is missing or
+// damaged too (and then also moved aside) does a new profile start, or, for a
+// profile whose members only partly fit, what fit. One that is there but cannot be
 // read at all (no permission, I/O error) leaves the profile unloaded, nothing is
 // saved over it, and start-up offers to read it again (RetryLoadLocalUserData).
 #include <cstdint>
@@ -32,6 +37,7 @@ class RoutineScheduler;
 class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
  public:
   static constexpr const char* USER_DATA_FILE = "userdata";
+  static constexpr const char* kLastGoodSuffix = ".lastgood";  // the last copy that read whole: "userdata.lastgood"
   static constexpr int32_t kNeutralMaxLife = 20;  // MaxLife before the profile is loaded
   static constexpr int32_t kFreshDiamonds = 20;
   static constexpr int32_t kLevel = 100;          // the level every profile reports
@@ -43,7 +49,8 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
     NotLoaded,   // not read yet
     Loaded,      // read in full
     Fresh,       // no file: a new profile
-    MovedAside,  // did not decrypt or parse (or only in part): kept aside, a new or partial profile
+    Restored,    // damaged: kept aside, the last good copy restored in its place
+    MovedAside,  // damaged, and no good last copy: kept aside, a new or partial profile
     Unreadable,  // there but could not be read: no profile, nothing saved over the file
   };
 
@@ -134,7 +141,8 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
   static std::string GetJSONString(const UserDataModel& record);
   // Null when the text is not a profile. `partly` (when given) is set when some
   // members did not fit and kept their constructor values.
-  static std::shared_ptr<UserDataModel> ParseUserDataModel(const std::string& text, bool* partly = nullptr);
+  static std::shared_ptr<UserDataModel> ParseUserDataModel(const std::string& text, bool* partly = nullptr,
+                                                          std::string* error = nullptr);
   std::shared_ptr<UserDataModel> PrepareNewUserData() const;
 
   void AnnouceDataChanged();
@@ -165,6 +173,11 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
   bool isUserDataLoaded = false;
   bool isUserDataChanged = false;
   float timeToPushData = 60.0f;
+  // One profile file as read (profile_helper.cpp).
+  struct ProfileFileRead;
+  static ProfileFileRead ReadProfileFile(const std::string& path);
+  static void KeepLastGood(const std::string& bytes, const std::string& lastGood);
+
   std::string userdataWritePath;
   int32_t oldLife = 0;
   platform::RoutineScheduler* scheduler_ = nullptr;

@@ -146,15 +146,14 @@ TEST_F(FileUtilitiesTest, DamagedRecordsAreReportedAsSuch) {
   EXPECT_EQ(status, ReadStatus::NotParsed);
   EXPECT_TRUE(log.Contains("Failed to de-serialize object for file cut"));
 
-  // Only some members unfit: the others are read and the record comes back.
+  // Only some members unfit: the record does not read whole, so none comes back,
+  // and the file is kept from being written over until it is moved aside.
   log.Clear();
   FileUtilities::SaveFileWithPassword(R"({"config":"x","store":8})", "partly", kPassword);
-  const auto partly = FileUtilities::DeserializeObjectFromFile<GameVersionModel>("partly", kPassword, false, &status);
-  ASSERT_NE(partly, nullptr);
+  EXPECT_EQ(FileUtilities::DeserializeObjectFromFile<GameVersionModel>("partly", kPassword, false, &status), nullptr);
   EXPECT_EQ(status, ReadStatus::PartlyParsed);
-  EXPECT_EQ(partly->store, 8);
-  EXPECT_EQ(partly->config, 0);
   EXPECT_TRUE(log.Contains("Failed to de-serialize object for file partly"));
+  EXPECT_FALSE(FileUtilities::SaveFileWithPassword("{}", "partly", kPassword).has_value());
 
   // A file that does not decrypt can be moved aside before defaults replace it.
   Write("userdata", "garbage that is not cipher text");

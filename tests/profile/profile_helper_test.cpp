@@ -236,7 +236,7 @@ TEST_F(ProfileHelperTest, ALiveLoginCountsAsLoggedInUntilLogout) {
 struct DamagedCase {
   const char* name;
   bool encrypt;
-  const char* text;
+  std::string_view text;
   const char* expectedError;
 };
 
@@ -245,14 +245,15 @@ class DamagedProfileTest : public testing::ProfileWorldTest, public ::testing::W
 TEST_P(DamagedProfileTest, IsMovedAsideAndAFreshProfileTakesItsPlace) {
   const DamagedCase& c = GetParam();
   if (c.encrypt) {
-    WriteProfileText(c.text);
+    WriteProfileText(std::string(c.text));
   } else {
     std::ofstream(ProfilePath(), std::ios::binary) << c.text;
   }
   const std::string original = ReadBytes(ProfilePath());
   LogCapture log;
   ProfileHelper& profile = StartProfile();
-  EXPECT_TRUE(log.Contains(c.expectedError)) << c.name;
+  EXPECT_TRUE(log.ContainsSubstring(c.expectedError)) << c.name;
+  EXPECT_TRUE(log.ContainsSubstring("there is no last good copy")) << c.name;
   EXPECT_EQ(profile.CurrentDiamond(), 20);
   EXPECT_TRUE(profile.IsUserDataLoaded());
 
@@ -269,18 +270,82 @@ TEST_P(DamagedProfileTest, IsMovedAsideAndAFreshProfileTakesItsPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedProfileTest,
     ::testing::Values(
-        DamagedCase{"not cipher text", false, "this is no base64 !!",
-                    "The profile file cannot be decrypted; it is kept aside and a new profile is started"},
+        DamagedCase{"not cipher text", false, "this is no base64 !!", "is damaged (it does not decrypt)"},
         DamagedCase{"other password", false, "U2FsdGVkX19hYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5",
-                    "The profile file cannot be decrypted; it is kept aside and a new profile is started"},
-        DamagedCase{"not JSON", true, "{\"diamond\":5", "Could not de-serialize user data..."},
-        DamagedCase{"an array", true, "[1,2,3]", "Could not de-serialize user data..."},
+                    "is damaged (it does not decrypt)"},
+        DamagedCase{"not JSON", true, "{\"diamond\":5", "is damaged (not valid JSON"},
+        DamagedCase{"an array", true, "[1,2,3]", "is damaged (not a JSON object"},
         // Beyond double range: the JSON library's out_of_range error, not only its parse_error.
-        DamagedCase{"number out of range", true, R"({"diamond":1e999})", "Profile: a number out of range"},
+        DamagedCase{"number out of range", true, R"({"diamond":1e999})", "is damaged (a number out of range)"},
+        // A raw NUL byte is never JSON: the text before it must not read as the profile.
+        DamagedCase{"NUL byte", true, std::string_view("{\"diamond\":999}\0garbage", 24),
+                    "is damaged (not valid JSON (a NUL byte at byte 16))"},
         // Encrypted nothing is no content: it reads as a file that does not decrypt.
-        DamagedCase{"empty text", true, "",
-                    "The profile file cannot be decrypted; it is kept aside and a new profile is started"}),
+        DamagedCase{"empty text", true, "", "is damaged (it does not decrypt)"}),
     testing::CaseNameFrom(&DamagedCase::name));
+
+// The last profile that read whole is kept as "userdata.lastgood", the same
+// bytes; a damaged profile is moved aside and that copy takes its place, with one
+// line naming both files.
+class LastGoodProfileTest : public testing::ProfileWorldTest {
+ protected:
+  std::string LastGoodPath() const { return ProfilePath() + ProfileHelper::kLastGoodSuffix; }
+};
+
+TEST_F(LastGoodProfileTest, EachLoadThatReadsWholeKeepsItsBytesAsTheLastGoodCopy) {
+  ProfileHelper& profile = StartProfile();
+  EXPECT_FALSE(std::filesystem::exists(LastGoodPath()));  // a fresh profile has nothing to keep yet
+  profile.SetCurrentDiamond(31);
+  ASSERT_TRUE(profile.RetryLoadLocalUserData());  // the next start
+  EXPECT_EQ(ReadBytes(LastGoodPath()), ReadBytes(ProfilePath()));
+  // Saves alone leave the copy as it was; the next load that reads whole renews it.
+  profile.SetCurrentDiamond(32);
+  EXPECT_NE(ReadBytes(LastGoodPath()), ReadBytes(ProfilePath()));
+  ASSERT_TRUE(profile.RetryLoadLocalUserData());
+  EXPECT_EQ(ReadBytes(LastGoodPath()), ReadBytes(ProfilePath()));
+  EXPECT_TRUE(FilesStartingWith("userdata.unreadable-").empty());
+}
+
+TEST_F(LastGoodProfileTest, ADamagedProfileIsMovedAsideAndTheLastGoodCopyRestored) {
+  for (const char* damage : {R"({"diamond":"lots"})", "{\"diamond\":", "[]"}) {
+    WriteProfileText(R"({"diamond":41})");
+    ProfileHelper& profile = StartProfile();
+    const std::string good = ReadBytes(ProfilePath());
+    ASSERT_EQ(ReadBytes(LastGoodPath()), good);
+    WriteProfileText(damage);
+    const std::string damaged = ReadBytes(ProfilePath());
+
+    LogCapture log;
+    ASSERT_TRUE(profile.RetryLoadLocalUserData());
+    EXPECT_EQ(profile.LoadResult(), ProfileHelper::UserDataLoadResult::Restored) << damage;
+    EXPECT_EQ(profile.CurrentDiamond(), 41) << damage;
+    EXPECT_EQ(ReadBytes(ProfilePath()), good) << damage;
+    const auto aside = FilesStartingWith("userdata.unreadable-");
+    ASSERT_EQ(aside.size(), 1u) << damage;
+    const std::string asidePath = dataDir() + "/" + aside[0];
+    EXPECT_EQ(ReadBytes(asidePath), damaged);
+    int lines = 0;
+    for (const auto& line : log.Lines())
+      lines += line.text.find(asidePath) != std::string::npos &&
+               line.text.find("the last good copy " + LastGoodPath() + " is restored as " + ProfilePath()) !=
+                   std::string::npos;
+    EXPECT_EQ(lines, 1) << damage;
+    std::filesystem::remove(asidePath);
+  }
+}
+
+TEST_F(LastGoodProfileTest, WhenBothCopiesAreDamagedBothAreMovedAsideAndANewProfileStarts) {
+  WriteProfileText(R"({"diamond":"lots"})");
+  std::ofstream(LastGoodPath(), std::ios::binary) << "not cipher text";
+  LogCapture log;
+  ProfileHelper& profile = StartProfile();
+  EXPECT_EQ(profile.LoadResult(), ProfileHelper::UserDataLoadResult::MovedAside);
+  EXPECT_EQ(FilesStartingWith("userdata.unreadable-").size(), 1u);
+  EXPECT_EQ(FilesStartingWith("userdata.lastgood.unreadable-").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(LastGoodPath()));
+  EXPECT_TRUE(log.ContainsSubstring("the last good copy " + LastGoodPath() + " is damaged too (it does not decrypt)"));
+  EXPECT_TRUE(profile.IsUserDataLoaded());
+}
 
 // A profile file that is there but cannot be read (here a folder in its place;
 // as another user, also a file without read permission) is not a missing one: no

@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/json/json_parse.h"
 #include "core/parse_number.h"
 
 namespace tilefall::catalogue_cells {
@@ -210,7 +211,7 @@ bool ParseFloatList(std::string_view cell, std::vector<float>& out) {
   if (!text.empty() && text.front() == '[' && ReadPlainNumberList(text, out)) return true;
   if (text.empty() || text.front() != '[') return false;
   if (text.find('[', 1) != std::string_view::npos || text.find('{') != std::string_view::npos) return false;
-  const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const auto json = ParseJsonOrDiscarded(text);
   if (!json.is_array()) return false;
   std::vector<float> values;
   values.reserve(json.size());

@@ -1,8 +1,5 @@
 #include "core/files/file_utilities.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -11,6 +8,7 @@
 #include "core/config/deployment_settings.h"
 #include "core/config/game_consts.h"
 #include "platform/application.h"
+#include "platform/bounded_file_read.h"
 #include "platform/debug.h"
 #include "platform/resources.h"
 #include "platform/singleton.h"
@@ -26,25 +24,16 @@ std::set<std::string>& UnreadablePaths() {
   return paths.get();
 }
 
-// The whole file, or absent with `error` set; an empty file reads as no bytes.
-std::optional<std::string> ReadBytes(const std::string& full, std::string& error) {
-  std::FILE* file = std::fopen(full.c_str(), "rb");
-  if (!file) {
-    error = std::strerror(errno);
-    return std::nullopt;
+// Moves `full` aside; the new path, or "" with `error` set (the file is then
+// kept from being written over).
+std::string MoveAsideQuietly(const std::string& full, std::string& error) {
+  const std::string target = AtomicFile::MoveAside(full, error);
+  if (target.empty()) {
+    UnreadablePaths().insert(full);
+  } else {
+    UnreadablePaths().erase(full);
   }
-  std::string content;
-  char buffer[16384];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  const int code = errno;
-  std::fclose(file);
-  if (failed) {
-    error = std::strerror(code);
-    return std::nullopt;
-  }
-  return content;
+  return target;
 }
 
 }  // namespace
@@ -70,7 +59,8 @@ bool FileUtilities::IsFileExist(std::string_view path, bool isAbsolutePath) {
   return !full.empty() && fs::is_regular_file(full, ec);
 }
 
-std::optional<Bytes> FileUtilities::LoadFile(std::string_view path, bool isAbsolutePath, ReadStatus* status) {
+std::optional<Bytes> FileUtilities::LoadFile(std::string_view path, bool isAbsolutePath, ReadStatus* status,
+                                             const platform::FileSizeBound& bound) {
   ReadStatus local = ReadStatus::Read;
   ReadStatus& outcome = status ? *status : local;
   outcome = ReadStatus::Missing;
@@ -81,24 +71,35 @@ std::optional<Bytes> FileUtilities::LoadFile(std::string_view path, bool isAbsol
   // Only "no such file" is missing; a folder on the way that cannot be searched,
   // or something that is not a file, is there but cannot be read.
   if (state.type() == fs::file_type::not_found) return std::nullopt;
-  std::string error;
-  std::optional<std::string> text;
+  platform::BoundedRead read;
   if (ec) {
-    error = ec.message();
+    read.status = platform::BoundedReadStatus::Unreadable;
+    read.error = ec.message();
   } else if (state.type() != fs::file_type::regular) {
-    error = "not a regular file";
+    read.status = platform::BoundedReadStatus::Unreadable;
+    read.error = "not a regular file";
   } else {
-    text = ReadBytes(full, error);
+    read = platform::ReadFileWithin(full, bound);
   }
-  if (!text) {
-    outcome = ReadStatus::Unreadable;
-    UnreadablePaths().insert(full);
-    Debug::LogError("Cannot read file " + full + ": " + error);
-    return std::nullopt;
+  switch (read.status) {
+    case platform::BoundedReadStatus::Read:
+      UnreadablePaths().erase(full);
+      outcome = ReadStatus::Read;
+      return Bytes(read.bytes.begin(), read.bytes.end());
+    case platform::BoundedReadStatus::Missing:  // gone since the status was taken
+      return std::nullopt;
+    case platform::BoundedReadStatus::TooLarge:
+      outcome = ReadStatus::TooLarge;
+      UnreadablePaths().insert(full);
+      Debug::LogError(read.error);
+      return std::nullopt;
+    case platform::BoundedReadStatus::Unreadable:
+      break;
   }
-  UnreadablePaths().erase(full);
-  outcome = ReadStatus::Read;
-  return Bytes(text->begin(), text->end());
+  outcome = ReadStatus::Unreadable;
+  UnreadablePaths().insert(full);
+  Debug::LogError("Cannot read file " + full + ": " + read.error);
+  return std::nullopt;
 }
 
 std::optional<std::string> FileUtilities::SaveFile(std::string_view bytes, std::string_view path,
@@ -138,24 +139,28 @@ void FileUtilities::DeleteFile(std::string_view path, bool isAbsolutePath) {
 }
 
 std::optional<std::string> FileUtilities::LoadFileWithPassword(std::string_view path, std::string_view password,
-                                                               bool isAbsolutePath, ReadStatus* status) {
+                                                               bool isAbsolutePath, ReadStatus* status,
+                                                               const platform::FileSizeBound& bound) {
   ReadStatus local = ReadStatus::Read;
   ReadStatus& outcome = status ? *status : local;
-  const auto bytes = LoadFile(path, isAbsolutePath, &outcome);
+  const auto bytes = LoadFile(path, isAbsolutePath, &outcome, bound);
   if (!bytes) return std::nullopt;
-  std::string text(bytes->begin(), bytes->end());
-  if (password.empty()) {
-    outcome = ReadStatus::Read;
-    return text;
-  }
-  bool decrypted = false;
-  std::string plain = Encryption::Decrypt(text, password, [&](bool ok) { decrypted = ok; });
-  // Nothing decrypted is no content: a record never encrypts to empty text.
-  if (!decrypted || plain.empty()) {
+  auto plain = DecryptText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), password);
+  if (!plain) {
     outcome = ReadStatus::NotDecrypted;
+    HoldDamaged(path, isAbsolutePath);
     return std::nullopt;
   }
   outcome = ReadStatus::Read;
+  return plain;
+}
+
+std::optional<std::string> FileUtilities::DecryptText(std::string_view bytes, std::string_view password) {
+  if (password.empty()) return std::string(bytes);
+  bool decrypted = false;
+  std::string plain = Encryption::Decrypt(bytes, password, [&](bool ok) { decrypted = ok; });
+  // Nothing decrypted is no content: a record never encrypts to empty text.
+  if (!decrypted || plain.empty()) return std::nullopt;
   return plain;
 }
 
@@ -181,6 +186,11 @@ void FileUtilities::LogDeserializeFailure(std::string_view path, const std::stri
   if (!error.empty()) Debug::LogError("  reason: " + error);
 }
 
+void FileUtilities::HoldDamaged(std::string_view path, bool isAbsolutePath) {
+  const std::string full = ResolvePath(path, isAbsolutePath);
+  if (!full.empty()) UnreadablePaths().insert(full);
+}
+
 std::string FileUtilities::EncodeData(std::string_view text) {
   if (!GameConsts::IsEncypt()) return std::string(text);
   return Encryption::Encrypt(text, GameConsts::SecretKey());
@@ -193,18 +203,54 @@ std::string FileUtilities::DecodeData(std::string_view text) {
   return decrypted ? plain : std::string(text);
 }
 
-std::optional<std::string> FileUtilities::MoveAside(std::string_view path, bool isAbsolutePath) {
+std::optional<std::string> FileUtilities::MoveAside(std::string_view path, bool isAbsolutePath, bool logMove) {
   const std::string full = ResolvePath(path, isAbsolutePath);
   std::error_code ec;
   if (full.empty() || !fs::exists(fs::symlink_status(full, ec))) return std::nullopt;
   std::string error;
-  const std::string target = AtomicFile::MoveAside(full, error);
+  const std::string target = MoveAsideQuietly(full, error);
   if (target.empty()) {
     Debug::LogError("Cannot move the unreadable file " + full + " aside: " + error);
     return std::nullopt;
   }
-  UnreadablePaths().erase(full);
-  Debug::LogWarning("Moved the unreadable file " + full + " aside to " + target);
+  if (logMove) Debug::LogError("Moved the unreadable file " + full + " aside to " + target);
+  return target;
+}
+
+std::string FileUtilities::DamageText(ReadStatus status) {
+  switch (status) {
+    case ReadStatus::NotDecrypted:
+      return "it does not decrypt";
+    case ReadStatus::NotParsed:
+      return "it is not a JSON object of the record";
+    case ReadStatus::PartlyParsed:
+      return "it has members of the wrong type";
+    case ReadStatus::TooLarge:
+      return "it is over the " + platform::ByteCountText(kRecordFileBound.bytes) + " bound for " +
+             kRecordFileBound.kind;
+    case ReadStatus::Read:
+    case ReadStatus::Missing:
+    case ReadStatus::Unreadable:
+      break;
+  }
+  return "it cannot be read";
+}
+
+std::optional<std::string> FileUtilities::MoveDamagedAside(std::string_view path, bool isAbsolutePath,
+                                                           ReadStatus status, std::string_view what,
+                                                           std::string_view consequence) {
+  const std::string full = ResolvePath(path, isAbsolutePath);
+  std::error_code ec;
+  if (full.empty() || !fs::exists(fs::symlink_status(full, ec))) return std::nullopt;
+  const std::string head = std::string(what) + " " + full + " does not read whole (" + DamageText(status) + ")";
+  std::string error;
+  const std::string target = MoveAsideQuietly(full, error);
+  if (target.empty()) {
+    Debug::LogError(head + " and cannot be moved aside (" + error + "); it is not written over");
+    return std::nullopt;
+  }
+  Debug::LogError(head + "; it is moved aside to " + target + (consequence.empty() ? "" : "; ") +
+                  std::string(consequence));
   return target;
 }
 

@@ -27,21 +27,25 @@ class GenericSaveLoad {
 
   // A missing file gives a new default record (logged "<type> not exist, create
   // default"); so does one that cannot be read (status Unreadable), which is not
-  // written over. A file holding plain JSON reads too. A file that is no JSON object
-  // gives absent; one with members of the wrong type the record with the others
-  // read; both log "Failed to de-serialize object for file <fileName>".
+  // written over. A file holding plain JSON reads too. A damaged file (no JSON
+  // object of the record, members of the wrong type, over the record bound) gives
+  // absent and is moved aside, named in the log, so nothing is written over it.
   template <typename T>
   static std::shared_ptr<T> LoadObjectFromFile(std::string_view fileName, ReadStatus* status = nullptr) {
     ReadStatus local = ReadStatus::Read;
     ReadStatus& outcome = status ? *status : local;
     const auto bytes = FileUtilities::LoadFile(fileName, false, &outcome);
-    if (!bytes) {
+    std::shared_ptr<T> record;
+    if (bytes) {
+      const std::string text = FileUtilities::DecodeData(std::string(bytes->begin(), bytes->end()));
+      record = FileUtilities::ParseRecord<T>(text, fileName, false, outcome);
+    } else if (outcome == ReadStatus::Missing || outcome == ReadStatus::Unreadable) {
       // An unreadable file is logged by the file layer and kept from being written over.
       if (outcome == ReadStatus::Missing) LogCreateDefault(platform::TypeName<T>());
       return std::make_shared<T>();
     }
-    const std::string text = FileUtilities::DecodeData(std::string(bytes->begin(), bytes->end()));
-    return FileUtilities::ParseRecord<T>(text, fileName, outcome);
+    if (IsDamaged(outcome)) FileUtilities::MoveDamagedAside(fileName, false, outcome, platform::TypeName<T>(), "");
+    return record;
   }
 
  private:

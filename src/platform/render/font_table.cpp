@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/debug.h"
+#include "platform/json_parse.h"
 #include "platform/resources.h"
 #include "platform/ui/localization.h"
 
@@ -26,7 +27,7 @@ FontTable FontTable::Load() {
 
 FontTable FontTable::Parse(const std::string& text, const std::string& source) {
   FontTable table;
-  const auto json = nlohmann::json::parse(text, nullptr, false);
+  const auto json = ParseJsonOrDiscarded(text);
   if (json.is_discarded() || !json.is_object()) {
     Debug::LogError(source + " is not a JSON object; every label uses " + kBuiltInDefault);
     return table;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/debug.h"
+#include "platform/json_parse.h"
 #include "platform/resources.h"
 
 namespace tilefall::platform {
@@ -19,7 +20,7 @@ SliceTable SliceTable::Load() {
 
 SliceTable SliceTable::Parse(const std::string& text, const std::string& source) {
   SliceTable table;
-  const auto json = nlohmann::json::parse(text, nullptr, false);
+  const auto json = ParseJsonOrDiscarded(text);
   if (json.is_discarded() || !json.is_object()) {
     Debug::LogError(source + " is not a JSON object of slice borders; pictures are drawn unsliced");
     return table;

@@ -13,6 +13,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/json_parse.h"
+
 namespace tilefall::platform {
 namespace {
 
@@ -315,7 +317,7 @@ LayoutParse ParseLayoutJson(std::string_view text, const std::string& file) {
   LayoutParse result;
   json document;
   try {
-    document = json::parse(text.begin(), text.end());
+    document = ParseJsonOrThrow(text);
   } catch (const json::parse_error& e) {
     // nlohmann counts the byte it stopped at from 1.
     const size_t offset = e.byte > 0 ? e.byte - 1 : 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_parse.h"
+
 namespace tilefall {
 
 std::string SummariseAnalyticsLog(std::istream& log) {
@@ -13,7 +15,7 @@ std::string SummariseAnalyticsLog(std::istream& log) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     // Read as ordered_json: the parameters keep the file's order.
-    const nlohmann::ordered_json event = nlohmann::ordered_json::parse(line, nullptr, false);
+    const nlohmann::ordered_json event = platform::ParseJsonOrDiscarded<nlohmann::ordered_json>(line);
     if (!event.is_object() || !event.contains("event") || !event["event"].is_string()) {
       ++unreadable;
       continue;

@@ -4,6 +4,7 @@
 
 #include "core/messaging/message_bus.h"
 #include "platform/debug.h"
+#include "platform/json_parse.h"
 #include "core/unwired_seam.h"
 
 namespace tilefall {
@@ -74,7 +75,7 @@ void FacebookManager::InitProfileInfo(SocialCallback callback) {
 
 void FacebookManager::HandleProfileAnswer(const SocialResultPtr& result) {
   if (!result || result->rawResult.empty()) return;
-  json answer = json::parse(result->rawResult, nullptr, false);
+  json answer = platform::ParseJsonOrDiscarded(result->rawResult);
   if (!answer.is_object()) {
     Debug::LogError("Social profile answer is not a JSON object");
     return;
@@ -165,7 +166,7 @@ void FacebookManager::HandleFriendsAnswer(const SocialResultPtr& result) {
   } else {
     m_friends.emplace();
     try {
-      json answer = json::parse(result->rawResult);
+      json answer = platform::ParseJsonOrThrow(result->rawResult);
       FBFriendQuery query;
       bool readable = answer.is_object() && answer.contains("data") && answer["data"].is_array();
       if (readable) {

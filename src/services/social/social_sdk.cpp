@@ -11,6 +11,7 @@
 #include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/frame_time.h"
+#include "platform/json_parse.h"
 
 namespace tilefall {
 namespace {
@@ -81,7 +82,7 @@ void SocialSdk::LoginOverHttp(const std::vector<std::string>& permissions, Socia
           if (!request.error().empty()) {
             result->error = request.error();
           } else {
-            const nlohmann::json answer = nlohmann::json::parse(request.text(), nullptr, false);
+            const nlohmann::json answer = platform::ParseJsonOrDiscarded(request.text());
             if (!answer.is_object()) {
               result->error = "Login answer is not a JSON object";
             } else if (answer.value("cancelled", false)) {
