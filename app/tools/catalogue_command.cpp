@@ -1,7 +1,9 @@
 // tilefall-tools catalogue FILE: reads a song catalogue table and prints it as JSON.
+#include <iostream>
 #include <string>
 
 #include "core/catalogue/store_data_parser.h"
+#include "core/files/file_size_limits.h"
 #include "tools/commands.h"
 
 namespace tilefall::tools {
@@ -16,8 +18,9 @@ nlohmann::ordered_json IdList(const SongList& songs) {
 }
 
 int RunCatalogue(const std::string& path) {
-  const auto text = ReadInputFile(path);
-  if (!text) return Fail(kName, "cannot read " + path);
+  std::string error;
+  const auto text = ReadInputFile(path, kTableFileBound, error);
+  if (!text) return Fail(kName, error);
   const auto result = TryParseStoreData(*text);
   if (!result.storeData) return Fail(kName, path + ": " + result.error);
   if (result.noSongs) return Fail(kName, path + ": no songs (the table has a header but not one song row)");
@@ -33,6 +36,8 @@ int RunCatalogue(const std::string& path) {
   out["listPremiumSongs"] = IdList(store.listPremiumSongs);
   // Songs left out because their ID or storeID repeats an earlier one's.
   out["repeats"] = result.warnings;
+  if (!result.cutShort.empty())
+    std::cerr << "tilefall-tools " << kName << ": warning: " << path << ": " << result.cutShort << '\n';
   PrintJson(out, 2);
   return 0;
 }

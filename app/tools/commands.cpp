@@ -36,6 +36,16 @@ std::optional<std::string> ReadInputFile(const std::string& path) {
   return platform::ReadWholeFile(path);
 }
 
+std::optional<std::string> ReadInputFile(const std::string& path, const platform::FileSizeBound& bound,
+                                         std::string& error) {
+  std::error_code ec;
+  platform::BoundedRead read;
+  if (std::filesystem::is_regular_file(path, ec)) read = platform::ReadFileWithin(path, bound);
+  if (read.status == platform::BoundedReadStatus::Read) return std::move(read.bytes);
+  error = read.status == platform::BoundedReadStatus::TooLarge ? read.error : "cannot read " + path;
+  return std::nullopt;
+}
+
 void PrintJson(const nlohmann::ordered_json& result, int indent) {
   std::cout << result.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
 }

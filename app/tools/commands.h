@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bounded_file_read.h"
+
 namespace tilefall::tools {
 
 using CommandRun = std::function<int()>;  // returns the exit code
@@ -38,6 +40,11 @@ int Fail(std::string_view command, std::string_view message);
 
 // The whole content of a regular file; nothing when it is missing, a folder or unreadable.
 std::optional<std::string> ReadInputFile(const std::string& path);
+// The same for a file of a kind with a size bound, checked before reading; when
+// there is nothing, `error` says why ("cannot read <path>", or the file and the
+// bound it is over).
+std::optional<std::string> ReadInputFile(const std::string& path, const platform::FileSizeBound& bound,
+                                         std::string& error);
 
 // One result on standard output. Cells are raw bytes: what is not UTF-8 is replaced
 // rather than failing to print.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "core/files/file_size_limits.h"
 #include "gameplay/on_s_song.h"
 #include "gameplay/run_simulation.h"
 #include "platform/debug.h"
@@ -38,8 +39,9 @@ int RunSimulate(const SimulateArgs& args) {
   // A simulation is never heard: no sound device is opened for the scene's effects.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!args.song.storeId.empty()) return SimulateSong(args.song, args.options);
-  const auto text = ReadInputFile(args.chart);
-  if (!text) return Fail(kName, "cannot read " + args.chart);
+  std::string error;
+  const auto text = ReadInputFile(args.chart, kChartFileBound, error);
+  if (!text) return Fail(kName, error);
   if (auto instead = DescribeNonChart(*text)) return Fail(kName, args.chart + " is " + *instead);
   platform::LogCapture capture;
   auto song = OnSSong::Parse(*text, args.chart);

@@ -17,6 +17,7 @@
 #include "core/catalogue/store_data_parser.h"
 #include "core/config/packed_data_folder.h"
 #include "core/files/atomic_file.h"
+#include "core/files/file_size_limits.h"
 #include "core/files/file_system.h"
 #include "core/game_manager.h"
 #include "core/json/json_member_writer.h"
@@ -52,11 +53,15 @@ std::optional<std::vector<int32_t>> TrackList(std::string_view text) {
 // The packed catalogue of the assets folder set on Application.
 std::shared_ptr<StoreDataModel> PackedCatalogue(std::string& error) {
   const std::string name = std::string(kBuiltinDataFolder) + "MusData.csv";
-  const auto text = platform::Resources::LoadText(name);
-  if (!text) {
-    error = "cannot read the catalogue " + (std::filesystem::path(platform::Application::assetsPath()) / name).string();
+  const std::string path = (std::filesystem::path(platform::Application::assetsPath()) / name).string();
+  const auto resolved = platform::Resources::Resolve(name);
+  platform::BoundedRead read;
+  if (resolved) read = platform::ReadFileWithin(*resolved, kTableFileBound);
+  if (read.status != platform::BoundedReadStatus::Read) {
+    error = read.status == platform::BoundedReadStatus::TooLarge ? read.error : "cannot read the catalogue " + path;
     return nullptr;
   }
+  const std::optional<std::string> text = read.bytes;
   auto result = TryParseStoreData(*text);
   if (!result.storeData) error = "the catalogue does not read: " + result.error;
   return std::move(result.storeData);

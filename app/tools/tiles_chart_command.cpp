@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/tiles_chart_decoder.h"
+#include "core/files/file_size_limits.h"
 #include "core/json/json_member_writer.h"
 #include "tools/commands.h"
 
@@ -32,9 +33,9 @@ nlohmann::ordered_json NotesJson(const NoteList& notes) {
 }
 
 int RunTilesChart(const TilesChartArgs& args) {
-  const auto text = ReadInputFile(args.file);
-  if (!text) return Fail("tiles-chart", "cannot read " + args.file);
   std::string error;
+  const auto text = ReadInputFile(args.file, kTilesChartFileBound, error);
+  if (!text) return Fail("tiles-chart", error);
   const auto level = TilesChartDecoder::Decode(std::make_shared<SongDataModel>(), *text, args.type, args.file, error);
   if (!level) return Fail("tiles-chart", args.file + " is not a tiles chart: " + error);
 

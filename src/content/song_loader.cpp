@@ -6,6 +6,7 @@
 #include "content/song_tile_data_archive.h"
 #include "content/tiles_chart_decoder.h"
 #include "core/catalogue/store_data_model.h"
+#include "core/files/file_size_limits.h"
 #include "core/files/file_system.h"
 #include "core/game_manager.h"
 #include "platform/debug.h"
@@ -76,13 +77,21 @@ TileCacheSource SongLoader::Load(const std::shared_ptr<SongDataModel>& song, Err
     return TileCacheSource::Built;
   }
   TileCacheSource source = TileCacheSource::Built;
-  if (auto cache = FindCachedLevel(*song, source)) {
+  std::string damagedCache;
+  if (auto cache = FindCachedLevel(*song, source, &damagedCache)) {
     Call(OnDownloadComplete);
     auto level = LevelOfCache(song, *cache);
     Call(OnParseComplete, std::move(level), Tiles(cache, &cache->tileList));
     return source;
   }
 
+  if (song->isZuzevUveza <= 0 && song->songURL.empty() && !damagedCache.empty()) {
+    // Without an address the cache was the only source: say it is there but damaged.
+    const std::string message = "The song " + song->storeID + " has no MIDI address and its tile cache " + damagedCache;
+    Debug::LogError(message);
+    Call(OnDownloadError, message);
+    return TileCacheSource::Built;
+  }
   Call(OnDownloadProgress, 0.0f);
   if (song->isZuzevUveza <= 0) {
     DownloadAndParse(song, std::move(OnDownloadError), std::move(OnParseError), std::move(OnDownloadProgress),
@@ -94,18 +103,28 @@ TileCacheSource SongLoader::Load(const std::shared_ptr<SongDataModel>& song, Err
   return TileCacheSource::Built;
 }
 
-std::shared_ptr<SongTileData> SongLoader::FindCachedLevel(const SongDataModel& song, TileCacheSource& source) {
+std::shared_ptr<SongTileData> SongLoader::FindCachedLevel(const SongDataModel& song, TileCacheSource& source,
+                                                          std::string* damaged) {
   const auto matches = [&song](const std::shared_ptr<SongTileData>& cache) {
     return cache && cache->songDataModel && cache->songDataModel->version == song.version;
   };
+  std::string packedDamage;
+  std::string localDamage;
   // A packed cache of another version does not hide a rebuilt one in the data directory.
-  if (auto packed = FileSystem::LoadResource<SongTileData>(PackedCacheName(song)); matches(packed)) {
+  if (auto packed = FileSystem::LoadResource<SongTileData>(PackedCacheName(song), &packedDamage); matches(packed)) {
     source = TileCacheSource::Packed;
     return packed;
   }
-  if (auto local = FileSystem::Load<SongTileData>(TileCacheFileName(song)); matches(local)) {
+  if (auto local = FileSystem::Load<SongTileData>(TileCacheFileName(song), &localDamage); matches(local)) {
     source = TileCacheSource::Local;
     return local;
+  }
+  if (damaged) {
+    if (!packedDamage.empty()) {
+      *damaged = PackedCacheName(song) + " is damaged (" + packedDamage + ")";
+    } else if (!localDamage.empty()) {
+      *damaged = FileSystem::SavePath(TileCacheFileName(song)) + " is damaged (" + localDamage + ")";
+    }
   }
   return nullptr;
 }
@@ -166,14 +185,17 @@ std::shared_ptr<LevelDataModel> SongLoader::LevelFromMidi(const std::shared_ptr<
 void SongLoader::ZorvDecodeData(const std::shared_ptr<SongDataModel>& song, ErrorCallback onParseError,
                                 ProgressCallback onParseProgress, ParseCompleteCallback onParseComplete) {
   const std::string resourceName = TilesChartDecoder::ResourceName(*song);
-  const auto text = platform::Resources::LoadText(resourceName);
+  const auto path = platform::Resources::Resolve(resourceName);
+  platform::BoundedRead read;
+  if (path) read = platform::ReadFileWithin(*path, kTilesChartFileBound);
   std::string error;
   std::optional<LevelDataModel> level;
-  if (!text) {
-    error = "Cannot find resource: " + resourceName;
-    Debug::LogError(error);
+  if (read.status == platform::BoundedReadStatus::Read) {
+    level = TilesChartDecoder::Decode(song, read.bytes, song->isZuzevUveza, resourceName, error);
   } else {
-    level = TilesChartDecoder::Decode(song, *text, song->isZuzevUveza, resourceName, error);
+    error = read.status == platform::BoundedReadStatus::TooLarge ? read.error
+                                                                 : "Cannot find resource: " + resourceName;
+    Debug::LogError(error);
   }
   if (!level) {
     Call(onParseError, "The tiles chart of " + song->storeID + " could not be read: " + error);

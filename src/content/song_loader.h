@@ -97,8 +97,10 @@ class SongLoader : public platform::SingletonMono<SongLoader> {
   static Tiles BuildTiles(const std::shared_ptr<LevelDataModel>& levelData, std::string& error);
   // The cache record of a built level.
   static SongTileData TileCacheOf(const LevelDataModel& levelData, const std::vector<TileData>& tiles);
-  // The cached level of the song's version, packed or in the data directory; null when none.
-  static std::shared_ptr<SongTileData> FindCachedLevel(const SongDataModel& song, TileCacheSource& source);
+  // The cached level of the song's version, packed or in the data directory; null
+  // when none. `damaged` (when given) names a cache that is there but damaged, and why.
+  static std::shared_ptr<SongTileData> FindCachedLevel(const SongDataModel& song, TileCacheSource& source,
+                                                       std::string* damaged = nullptr);
   static std::string TileCacheFileName(const SongDataModel& song) { return song.storeID + kTileCacheExtension; }
   static std::string PackedCacheName(const SongDataModel& song) { return kPackedCacheFolder + song.storeID; }
 

@@ -51,13 +51,13 @@ std::string GameManager::DesktopDeviceId() {
     std::string id(stored->begin(), stored->end());
     if (IsDeviceId(id)) return id;
     // Kept for support: the old identifier may still be needed to find this player's data.
-    const auto aside = FileUtilities::MoveAside(GameManager::kDeviceIdFile);
+    const auto aside = FileUtilities::MoveAside(GameManager::kDeviceIdFile, false, false);
     Debug::LogError("The device identifier " + FileUtilities::GetWritablePath(GameManager::kDeviceIdFile) +
                     " is damaged (not " + std::to_string(kDeviceIdLength) + " hex digits); " +
                     (aside ? "it is moved aside to " + *aside + " and " : std::string()) +
                     "a new identifier is made");
   } else if (status == ReadStatus::TooLarge) {
-    const auto aside = FileUtilities::MoveAside(GameManager::kDeviceIdFile);
+    const auto aside = FileUtilities::MoveAside(GameManager::kDeviceIdFile, false, false);
     Debug::LogError("The device identifier " + FileUtilities::GetWritablePath(GameManager::kDeviceIdFile) +
                     " is damaged (over the record bound); " +
                     (aside ? "it is moved aside to " + *aside + " and " : std::string()) +

@@ -4,6 +4,7 @@
 // that is missing or damaged is logged with its resource name; a table replaces
 // the one in use only once it has been read in full.
 #include "core/catalogue/store_data_parser.h"
+#include "core/files/file_size_limits.h"
 #include "core/game_manager.h"
 #include "core/levels/config_user_level.h"
 #include "core/unwired_seam.h"
@@ -14,9 +15,14 @@
 namespace tilefall {
 namespace {
 
-using platform::Resources;
 
 std::string PackedName(const char* name) { return std::string(GameManager::BUILTIN_DATA_FOLDER) + name; }
+
+// A packed table's text under the table bound (a table over it is logged with
+// the file and the bound, and `overBound` set).
+std::optional<std::string> LoadPackedTable(const std::string& name, bool& overBound) {
+  return platform::LoadResourceWithin(name, kTableFileBound, &overBound);
+}
 
 // A level table read in full from `text`, or nullptr (a table without rows counts
 // as damaged: every level would be missing).
@@ -33,7 +39,8 @@ std::shared_ptr<ConfigUserLevel> ReadLevelTable(const std::string& text) {
 void GameManager::RefreshLevelConfig(const Completed& onComplete, const Failed& onError) {
   if (versionsData->configLevel == BUILTIN_LEVEL_CONFIG) {
     const std::string name = PackedName(kBuiltinLevelConfigName);
-    if (const auto text = Resources::LoadText(name)) {
+    bool overBound = false;
+    if (const auto text = LoadPackedTable(name, overBound)) {
       if (auto table = ReadLevelTable(*text)) {
         configUserLevel = std::move(table);
         if (onComplete) onComplete();
@@ -41,7 +48,8 @@ void GameManager::RefreshLevelConfig(const Completed& onComplete, const Failed& 
       }
       Debug::LogError("Packed level table " + name + " is damaged; downloading the level table instead");
     } else {
-      Debug::LogError("Packed level table " + name + " is missing; downloading the level table instead");
+      Debug::LogError("Packed level table " + name + (overBound ? " is too large" : " is missing") +
+                      "; downloading the level table instead");
     }
   }
   const auto& download = GetSeams().downloadAsset;
@@ -86,9 +94,10 @@ void GameManager::RefreshStoreData(const std::string& builtinStoreDataName, cons
 
 bool GameManager::LoadBuiltinStoreData(const std::string& builtinStoreDataName) {
   storeData = std::make_shared<StoreDataModel>();
-  const auto text = Resources::LoadText(builtinStoreDataName);
+  bool overBound = false;
+  const auto text = LoadPackedTable(builtinStoreDataName, overBound);
   if (!text) {
-    Debug::LogError("Packed catalogue " + builtinStoreDataName + " is missing");
+    Debug::LogError("Packed catalogue " + builtinStoreDataName + (overBound ? " is too large" : " is missing"));
     return false;
   }
   // The parser logs why a table is rejected; a catalogue without a song is as
@@ -120,9 +129,10 @@ bool GameManager::IsLocalizationTable(std::string_view text) {
 
 std::optional<std::string> GameManager::LoadLocalizationResource() {
   const std::string name = PackedName(kBuiltinLocalizationName);
-  auto text = Resources::LoadText(name);
+  bool overBound = false;
+  auto text = LoadPackedTable(name, overBound);
   if (!text) {
-    Debug::LogError("Packed localisation table " + name + " is missing");
+    Debug::LogError("Packed localisation table " + name + (overBound ? " is too large" : " is missing"));
     return std::nullopt;
   }
   if (!IsLocalizationTable(*text)) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/files/file_size_limits.h"
 #include "core/json/json_parse.h"
 #include "platform/debug.h"
 #include "platform/resources.h"
@@ -76,21 +77,27 @@ std::shared_ptr<OnSSong> OnSSong::Parse(std::string_view text, const std::string
 }
 
 std::shared_ptr<OnSSong> OnSSong::FromResource(const std::string& name) {
-  auto text = platform::Resources::LoadText(name);
+  bool overBound = false;
+  auto text = platform::LoadResourceWithin(name, kChartFileBound, &overBound);
   if (!text) {
-    Debug::LogError("OnSSong - chart resource not found: " + name);
+    // One over the bound is logged by the read, naming the file and the bound.
+    if (!overBound) Debug::LogError("OnSSong - chart resource not found: " + name);
     return nullptr;
   }
   return Parse(*text, name);
 }
 
 std::shared_ptr<OnSSong> OnSSong::Load(const std::string& path) {
-  auto text = platform::ReadWholeFile(path);
-  if (!text) {
+  platform::BoundedRead read = platform::ReadFileWithin(path, kChartFileBound);
+  if (read.status == platform::BoundedReadStatus::TooLarge) {
+    Debug::LogError("OnSSong - " + read.error);
+    return nullptr;
+  }
+  if (read.status != platform::BoundedReadStatus::Read) {
     Debug::LogError("OnSSong - chart file cannot be read: " + path);
     return nullptr;
   }
-  return Parse(*text, path);
+  return Parse(read.bytes, path);
 }
 
 }  // namespace tilefall

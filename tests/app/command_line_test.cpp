@@ -53,6 +53,13 @@ void WriteFixtures(const fs::path& dir) {
                                            "scores": ["c1[L],d1[L]"]}]})";
   std::ofstream(dir / "table.csv") << "ID,storeID,name\n1,song_a,Song A\n";
   std::ofstream(dir / "empty-chart.json") << R"({"bpm": 120, "notes": []})";
+  std::ofstream(dir / "huge_bpm.json") << R"({"bpm": 1e999, "notes": [{"timeMs": 0, "durationMs": 250}]})";
+  std::ofstream(dir / "cut_chart.json") << R"({"bpm": 120, "notes": [{"timeMs": 0, "durationMs")";
+  // Files one byte over their kind's bound (sparse: no disk is spent on them).
+  for (const auto& [name, bytes] : {std::pair{"big_chart.json", (16 << 20) + 1}, std::pair{"big_table.csv", (8 << 20) + 1}}) {
+    std::ofstream(dir / name) << "{";
+    fs::resize_file(dir / name, bytes);
+  }
   fs::create_directory(dir / "empty");
   std::ofstream(dir / "over-bound.mid") << "MThd";
   fs::resize_file(dir / "over-bound.mid", (4u << 20) + 1);  // sparse: one byte over the bound of a MIDI file
@@ -251,6 +258,36 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     Stream::Err,
                     "table.csv is a table (comma-separated rows), not a chart"},
+        CommandCase{"simulate a chart with a number out of range",
+                    Program::Tools,
+                    {"simulate", "{dir}/huge_bpm.json"},
+                    1,
+                    Stream::Err,
+                    "chart holds a number out of range: {dir}/huge_bpm.json"},
+        CommandCase{"simulate a chart cut short",
+                    Program::Tools,
+                    {"simulate", "{dir}/cut_chart.json"},
+                    1,
+                    Stream::Err,
+                    "cut_chart.json is a chart that does not read: not valid JSON (byte"},
+        CommandCase{"simulate a chart over the bound",
+                    Program::Tools,
+                    {"simulate", "{dir}/big_chart.json"},
+                    1,
+                    Stream::Err,
+                    "big_chart.json is 16777217 bytes, over the 16 MiB bound for charts; it is not read"},
+        CommandCase{"tiles-chart over the bound",
+                    Program::Tools,
+                    {"tiles-chart", "{dir}/big_chart.json", "--type", "1"},
+                    1,
+                    Stream::Err,
+                    "big_chart.json is 16777217 bytes, over the 16 MiB bound for tiles charts; it is not read"},
+        CommandCase{"catalogue over the bound",
+                    Program::Tools,
+                    {"catalogue", "{dir}/big_table.csv"},
+                    1,
+                    Stream::Err,
+                    "big_table.csv is 8388609 bytes, over the 8 MiB bound for tables; it is not read"},
         CommandCase{"simulate a chart without notes",
                     Program::Tools,
                     {"simulate", "{dir}/empty-chart.json"},

@@ -186,6 +186,25 @@ TEST_F(SongLoaderTest, DownloadErrorsAndTilesChartsThatDoNotMap) {
             "The tiles chart of nochart could not be read: Cannot find resource: json/No Such Chart");
 }
 
+// A song whose only source is its tile cache names that cache when it is there
+// but damaged (cut, or over the bound for tile caches), not "no tile cache".
+TEST_F(SongLoaderTest, ADamagedTileCacheIsReportedAsDamagedNotMissing) {
+  const std::string path = FileSystem::SavePath("silent" + std::string(SongLoader::kTileCacheExtension));
+  struct Case {
+    std::string bytes;
+    const char* why;
+  };
+  for (const Case& c : {Case{"\x0c\0\0\0\0\0\0\0SongTileD", "is damaged ("},
+                        Case{std::string((16 << 20) + 1, '\0'), "is damaged (over the bound for tile caches)"}}) {
+    ASSERT_TRUE(FileUtilities::SaveFile(std::string_view(c.bytes), path, true));
+    Outcome o;
+    Load(Song("silent", ""), o);
+    EXPECT_EQ(o.downloadError.rfind("The song silent has no MIDI address and its tile cache " + path + " " + c.why, 0),
+              0u)
+        << o.downloadError;
+  }
+}
+
 TEST_F(SongLoaderTest, APackedTilesChartBecomesTilesWithSoundsAndIsNotCached) {
   auto song = Song("minuet", "");
   song->name = "Minuet in G";

@@ -185,6 +185,28 @@ TEST_F(GameManagerTest, TheDeviceIdentifierIsAskedForOnceAndKeptAcrossRestarts) 
   EXPECT_EQ(manager().DeviceID(), first);
 }
 
+// A damaged identifier is not replaced without a word: it is moved aside (the old
+// one may still be needed to find this player's data) and the log names both.
+TEST_F(GameManagerTest, ADamagedDeviceIdentifierIsMovedAsideAndNamedBeforeANewOneIsMade) {
+  const std::string path = FileUtilities::GetWritablePath(GameManager::kDeviceIdFile);
+  for (const std::string& damage : {std::string("short"), std::string(32, 'Z'), std::string(5 << 20, '0')}) {
+    platform::Engine::ResetWorld();
+    platform::Application::SetPersistentDataPath(dataDir());
+    ASSERT_TRUE(FileUtilities::SaveFile(std::string_view(damage), GameManager::kDeviceIdFile));
+    LogCapture log;
+    const std::string id = manager().DeviceID();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_NE(id, damage.substr(0, 32));
+    EXPECT_TRUE(log.ContainsSubstring("The device identifier " + path + " is damaged")) << damage.size();
+    EXPECT_TRUE(log.ContainsSubstring("it is moved aside to " + path + ".unreadable-")) << damage.size();
+    EXPECT_TRUE(log.ContainsSubstring("a new identifier is made")) << damage.size();
+    EXPECT_TRUE(HasFileStartingWith(std::string(GameManager::kDeviceIdFile) + ".unreadable-"));
+    for (const auto& entry : fs::directory_iterator(dataDir()))
+      if (entry.path().filename().string().rfind(std::string(GameManager::kDeviceIdFile) + ".unreadable-", 0) == 0)
+        fs::remove(entry.path());
+  }
+}
+
 TEST_F(GameManagerTest, TheReturnFromTheBackgroundRunsTheResumeHandlerAndAnUnwiredOneIsLogged) {
   manager();
   StepFrames(1);

@@ -4,15 +4,17 @@
 #include "core/catalogue/store_data_model.h"
 #include "core/catalogue/store_data_parser.h"
 #include "core/config/packed_data_folder.h"
+#include "core/files/file_size_limits.h"
 #include "platform/resources.h"
 
 namespace tilefall {
 
 std::shared_ptr<SongDataModel> FindPackedSong(const std::string& storeId, std::string& error) {
   const std::string table = std::string(kBuiltinDataFolder) + "MusData";
-  const auto csv = platform::Resources::LoadText(table);
+  bool overBound = false;
+  const auto csv = platform::LoadResourceWithin(table, kTableFileBound, &overBound);
   if (!csv) {
-    error = "the packed catalogue " + table + " is missing";
+    error = "the packed catalogue " + table + (overBound ? " is over the bound for tables" : " is missing");
     return nullptr;
   }
   const StoreDataParseResult parsed = TryParseStoreData(*csv);

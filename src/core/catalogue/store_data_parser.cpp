@@ -201,12 +201,14 @@ class Parser {
         ReadSong(index, line);
     });
     if (error_.empty() && !sawHeader_) error_ = "the table has no header row";
+    if (error_.empty()) WarnWhenCutShort(csv);
     if (!error_.empty()) return Rejected(error_);
     store_->version = 0;
     StoreDataParseResult result;
     result.noSongs = store_->listAllSongs.empty();
     result.storeData = std::move(store_);
     result.warnings = std::move(warnings_);
+    result.cutShort = std::move(cutShort_);
     return result;
   }
 
@@ -241,7 +243,21 @@ class Parser {
     return false;
   }
 
+  // A last row short of cells without a line break after it is where the file
+  // ends early (a copy or download cut short): the songs that followed are lost.
+  void WarnWhenCutShort(std::string_view csv) {
+    if (shortRow_ < 0 || shortRow_ != lastRow_ || csv.back() == '\n' || csv.back() == '\r') return;
+    cutShort_ = "the table ends in the middle of row " + std::to_string(shortRow_) + " (" +
+                std::to_string(shortRowCells_) + " of " + std::to_string(headerCellCount_) +
+                " cells): it is cut short, and the song of that row is left out";
+  }
+
   void ReadSong(int32_t row, Cells line) {
+    lastRow_ = row;
+    if (line.size() < headerCellCount_) {
+      shortRow_ = row;
+      shortRowCells_ = line.size();
+    }
     if (line.size() != headerCellCount_) return;  // a ragged row is skipped, its neighbours still count
     // Songs are built in place in the catalogue's blocks; a row that does not
     // become a song gives its place back.
@@ -334,10 +350,14 @@ class Parser {
   FirstSongs songsByStoreId_;
   std::vector<int32_t> rowOfSong_;  // the table row of each kept song, for the warnings
   std::vector<std::string> warnings_;
+  std::string cutShort_;
   std::unordered_map<std::string, size_t> columns_;
   std::array<size_t, kRequiredColumnCount> required_{};
   std::optional<size_t> battleSpeed_;
   size_t headerCellCount_ = 0;
+  int32_t lastRow_ = -1;   // the last row read
+  int32_t shortRow_ = -1;  // the last row with fewer cells than the header, and how many it has
+  size_t shortRowCells_ = 0;
   bool sawHeader_ = false;
   std::string error_;
 };
@@ -364,6 +384,7 @@ std::shared_ptr<StoreDataModel> ParseStoreData(std::string_view csv) {
   auto result = TryParseStoreData(csv);
   if (!result.storeData) Debug::LogError("Song catalogue rejected: " + result.error);
   for (const auto& warning : result.warnings) Debug::LogWarning("Song catalogue: " + warning);
+  if (!result.cutShort.empty()) Debug::LogWarning("Song catalogue: " + result.cutShort);
   if (result.noSongs) Debug::LogWarning("Song catalogue has no songs");
   return std::move(result.storeData);
 }

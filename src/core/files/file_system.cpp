@@ -37,10 +37,14 @@ void FileSystem::LogResourceFailure(const std::string& message) {
   Debug::LogError("Could not de-serialize level data with exception: " + message);
 }
 
-std::optional<Bytes> FileSystem::LoadResourceBytes(const std::string& resourceName) {
-  auto bytes = platform::Resources::LoadBytes(resourceName);
-  if (!bytes) Debug::LogError("Cannot find resource: " + resourceName);
-  return bytes;
+std::optional<Bytes> FileSystem::LoadResourceBytes(const std::string& resourceName, bool& overBound) {
+  auto text = platform::LoadResourceWithin(resourceName, kTileCacheFileBound, &overBound);
+  if (!text) {
+    // One over the bound is logged by the read, naming the file and the bound.
+    if (!overBound) Debug::LogError("Cannot find resource: " + resourceName);
+    return std::nullopt;
+  }
+  return Bytes(text->begin(), text->end());
 }
 
 }  // namespace tilefall

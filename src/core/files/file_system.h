@@ -65,26 +65,38 @@ class FileSystem {
   }
 
   // Absent when the file does not exist or holds an object of another type; on any
-  // failure (unreadable, truncated, damaged) the failure is logged and absent.
+  // failure (unreadable, over the tile cache bound, truncated, damaged) the failure
+  // is logged and absent, and `damage` (when given) says why the file that is there
+  // does not serve.
   template <typename T>
-  static std::shared_ptr<T> Load(std::string_view fileName) {
+  static std::shared_ptr<T> Load(std::string_view fileName, std::string* damage = nullptr) {
     if (!FileExisting(fileName)) return nullptr;
-    const auto bytes = FileUtilities::LoadFile(fileName);
-    if (!bytes) return nullptr;
+    ReadStatus status = ReadStatus::Read;
+    const auto bytes = FileUtilities::LoadFile(fileName, false, &status, kTileCacheFileBound);
+    if (!bytes) {
+      if (damage) *damage = status == ReadStatus::TooLarge ? "over the bound for tile caches" : "it cannot be read";
+      return nullptr;
+    }
     std::string error;
     auto result = Deserialize<T>(*bytes, error);
     if (!error.empty()) LogFailure(error);
+    if (!error.empty() && damage) *damage = error;
     return result;
   }
 
-  // From a resource packed with the application, written with Save.
+  // From a resource packed with the application, written with Save; `damage` as for Load.
   template <typename T>
-  static std::shared_ptr<T> LoadResource(const std::string& resourceName) {
-    const auto bytes = LoadResourceBytes(resourceName);
-    if (!bytes) return nullptr;
+  static std::shared_ptr<T> LoadResource(const std::string& resourceName, std::string* damage = nullptr) {
+    bool overBound = false;
+    const auto bytes = LoadResourceBytes(resourceName, overBound);
+    if (!bytes) {
+      if (overBound && damage) *damage = "over the bound for tile caches";
+      return nullptr;
+    }
     std::string error;
     auto result = Deserialize<T>(*bytes, error);
     if (!error.empty()) LogResourceFailure(error);
+    if (!error.empty() && damage) *damage = error;
     return result;
   }
 
@@ -114,7 +126,7 @@ class FileSystem {
   static void WarnFailure(const std::string& message);
   static void LogFailure(const std::string& message);
   static void LogResourceFailure(const std::string& message);
-  static std::optional<Bytes> LoadResourceBytes(const std::string& resourceName);
+  static std::optional<Bytes> LoadResourceBytes(const std::string& resourceName, bool& overBound);
 };
 
 }  // namespace tilefall

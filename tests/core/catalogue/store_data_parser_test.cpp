@@ -386,6 +386,29 @@ TEST_F(StoreDataParserTest, RaggedRowsAreSkippedSilently) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
+// A table that ends in the middle of a row was cut short (the songs after it are
+// lost): the songs before still load, and a warning says where it ends.
+TEST_F(StoreDataParserTest, ATableCutInTheMiddleOfARowIsAWarning) {
+  const std::string header =
+      "ID,name,author,songURL,fileVersion,storeID,price,starsToUnlock,LvToUnlock,maxBPM,tickPerTile,"
+      "speedModifier,speedPerStar,type,isZuzevUveza\n";
+  const std::string rows = "1,A,X,,1,a,0,0,0,60,480,1,,0,0\n2,B,Y,,1,b,0,0,0,60,480,1,,0,0\n";
+  for (const char* cut : {"3,C,Z,,1,c,0", "3,\"C, the cut"}) {
+    LogCapture log;
+    const auto store = ParseStoreData(header + rows + cut);
+    ASSERT_TRUE(store) << cut;
+    EXPECT_EQ(store->listAllSongs.size(), 2u) << cut;
+    EXPECT_TRUE(log.ContainsSubstring("Song catalogue: the table ends in the middle of row 3 (")) << cut;
+    EXPECT_TRUE(log.ContainsSubstring("of 15 cells): it is cut short")) << cut;
+  }
+  // Whole rows, with the line break after the last or without it: no warning.
+  for (const std::string& whole : {header + rows, header + rows.substr(0, rows.size() - 1)}) {
+    LogCapture log;
+    ASSERT_TRUE(ParseStoreData(whole));
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
 // Mutates the fixture at random: the parser either accepts it or rejects it with a
 // reason, and never throws or crashes.
 TEST_F(StoreDataParserTest, RandomDamageNeverBreaksTheParser) {
