@@ -26,7 +26,15 @@ namespace {
 using platform::LogCapture;
 
 std::string Fixture(const std::string& name) {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+  auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+  // A compiler cache may make __FILE__ relative to the build folder ("../../tests/...");
+  // the tests run from the source root, where the part after the ".." steps holds.
+  if (path.is_relative() && !std::filesystem::exists(path)) {
+    std::filesystem::path fromRoot;
+    for (const auto& part : path)
+      if (part != ".." || !fromRoot.empty()) fromRoot /= part;
+    path = fromRoot;
+  }
   std::ifstream file(path, std::ios::binary);
   EXPECT_TRUE(file.is_open()) << path;
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
