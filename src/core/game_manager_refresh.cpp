@@ -63,7 +63,14 @@ void GameManager::RefreshLevelConfig(const Completed& onComplete, const Failed& 
       [onError](const std::string& error) {
         if (onError) onError(error);
       },
-      [this, onComplete, onError](const std::string& body) {
+      [this, onComplete, onError, link = configs->ConfigUserLevel_Link](const std::string& body) {
+        if (body.size() > kTableFileBound.bytes) {
+          const std::string message =
+              platform::OverBoundMessage("The level table from " + link, body.size(), kTableFileBound);
+          Debug::LogError(message);
+          if (onError) onError(message);
+          return;
+        }
         auto table = ReadLevelTable(body);
         if (!table) {
           if (onError) onError("Level data corrupted!");
@@ -169,7 +176,13 @@ void GameManager::RefreshLocalizationData(const BytesReceived& onComplete, const
   download(
       configs->localizationURL, versionsData->localization, kDownloadTimeout,
       [fallBack](const std::string& error) { fallBack("Error trying to download game localization data: " + error); },
-      [onComplete, fallBack](const std::string& body) {
+      [onComplete, fallBack, url = configs->localizationURL](const std::string& body) {
+        if (body.size() > kTableFileBound.bytes) {
+          Debug::LogError(
+              platform::OverBoundMessage("The localisation table from " + url, body.size(), kTableFileBound));
+          fallBack("Error trying to download game localization data");
+          return;
+        }
         if (body.empty() || !IsLocalizationTable(body)) {
           if (!body.empty()) Debug::LogError("The downloaded localisation table is damaged: it is not used");
           fallBack("Error trying to download game localization data");

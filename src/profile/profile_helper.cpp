@@ -133,7 +133,8 @@ void ProfileHelper::LoadLocalUserData() {
   // Damaged: kept aside for support, never written over.
   const auto aside = FileUtilities::MoveAside(path, true, false);
   std::string line = "The profile " + path + " is damaged (" + current.why + ")" +
-                     (aside ? "; it is moved aside to " + *aside : "; it cannot be moved aside and is not written over");
+                     (aside ? "; it is moved aside to " + *aside
+                            : "; it cannot be moved aside and is not written over");
   ProfileFileRead last = ReadProfileFile(lastGood);
   if (last.status == ReadStatus::Read) {
     loadResult_ = UserDataLoadResult::Restored;

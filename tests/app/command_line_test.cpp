@@ -56,7 +56,8 @@ void WriteFixtures(const fs::path& dir) {
   std::ofstream(dir / "huge_bpm.json") << R"({"bpm": 1e999, "notes": [{"timeMs": 0, "durationMs": 250}]})";
   std::ofstream(dir / "cut_chart.json") << R"({"bpm": 120, "notes": [{"timeMs": 0, "durationMs")";
   // Files one byte over their kind's bound (sparse: no disk is spent on them).
-  for (const auto& [name, bytes] : {std::pair{"big_chart.json", (16 << 20) + 1}, std::pair{"big_table.csv", (8 << 20) + 1}}) {
+  for (const auto& [name, bytes] :
+       {std::pair{"big_chart.json", (16 << 20) + 1}, std::pair{"big_table.csv", (8 << 20) + 1}}) {
     std::ofstream(dir / name) << "{";
     fs::resize_file(dir / name, bytes);
   }

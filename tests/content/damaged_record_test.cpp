@@ -53,8 +53,10 @@ const RecordKind kRecords[] = {
 };
 
 const Damage kDamages[] = {
-    {"wrong_type", [](const RecordKind& r) { return std::string(r.wrongType); }, true, "it has members of the wrong type"},
-    {"cut", [](const RecordKind&) { return std::string(R"({"numStart":)"); }, true, "it is not a JSON object of the record"},
+    {"wrong_type", [](const RecordKind& r) { return std::string(r.wrongType); }, true,
+     "it has members of the wrong type"},
+    {"cut", [](const RecordKind&) { return std::string(R"({"numStart":)"); }, true,
+     "it is not a JSON object of the record"},
     {"nul_byte", [](const RecordKind&) { return std::string("{}\0garbage", 10); }, true,
      "it is not a JSON object of the record"},
     {"over_bound", [](const RecordKind&) { return std::string(kRecordFileBound.bytes + 1, ' '); }, false,

@@ -173,7 +173,9 @@ TEST_F(GameManagerRefreshTest, AnotherLevelTableVersionIsDownloaded) {
     std::string error;  // empty: the table is taken
   };
   for (const Case& c : {Case{"table", 200, kLevelTable, ""}, Case{"server-error", 404, "", "HTTP/1.1 404 Not Found"},
-                        Case{"corrupt", 200, "level\n1\tnot a number\n", "Level data corrupted!"}}) {
+                        Case{"corrupt", 200, "level\n1\tnot a number\n", "Level data corrupted!"},
+                        Case{"oversized", 200, std::string((8 << 20) + 1, '1'),
+                             " is 8388609 bytes, over the 8 MiB bound for tables; it is not read"}}) {
     SCOPED_TRACE(c.name);
     platform::Engine::ResetWorld();
     InstallAssetDownloaderInGameManager();
@@ -184,7 +186,9 @@ TEST_F(GameManagerRefreshTest, AnotherLevelTableVersionIsDownloaded) {
     Outcome o;
     RefreshLevels(o);
     StepUntil(o);
-    EXPECT_EQ(o.error, c.error);
+    // A table over the bound is refused before it is parsed, named by its address.
+    const std::string named = c.error.rfind(" is ", 0) == 0 ? "The level table from " + server.Url(path) : "";
+    EXPECT_EQ(o.error, named + c.error);
     if (c.error.empty()) {
       ASSERT_NE(manager().configUserLevel, nullptr);
       EXPECT_EQ(manager().configUserLevel->Count(), 2u);

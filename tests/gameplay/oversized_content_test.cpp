@@ -57,8 +57,9 @@ TEST_F(OversizedContentTest, ChartsTilesChartsAndTablesOverTheirBoundsAreRefused
   EXPECT_FALSE(GameManager::Instance().LoadBuiltinStoreData(std::string(GameManager::BUILTIN_DATA_FOLDER) + "MusData"));
   EXPECT_TRUE(log.ContainsSubstring(catalogue + " is 8388609 bytes, over the 8 MiB bound for tables; it is not read"));
 
-  const std::string table =
-      OverBound(std::string(GameManager::BUILTIN_DATA_FOLDER) + GameManager::kBuiltinLocalizationName + ".csv", 8 * kMiB);
+  const std::string localisation =
+      std::string(GameManager::BUILTIN_DATA_FOLDER) + GameManager::kBuiltinLocalizationName + ".csv";
+  const std::string table = OverBound(localisation, 8 * kMiB);
   EXPECT_FALSE(GameManager::Instance().LoadLocalizationResource().has_value());
   EXPECT_TRUE(log.ContainsSubstring(table + " is 8388609 bytes, over the 8 MiB bound for tables"));
 
