@@ -43,7 +43,7 @@ std::variant<AppOptions, int> ParseOptions(int argc, char** argv) {
       ->check(cli::NonEmpty());
   app.footer(
       "Environment: TILEFALL_ASSETS is the packed content folder when --assets is not given.\n"
-      "Quit with the window's close button, Ctrl+C or SIGTERM: all three save the same way.\n"
+      "Quit with the window's close button, Ctrl+C, SIGTERM or SIGHUP (a closed terminal): all save the same way.\n"
       "Exit status: 0 done, 1 the game could not start or its work failed (one line on standard error), "
       "2 a wrong command line.");
 

@@ -96,10 +96,19 @@ void AddSessionObjects(const AppOptions& options) {
   }
 }
 
+std::string SignalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "signal " + std::to_string(signal);
+  }
+}
+
 // Why the frame loop should stop now; nothing while it should go on.
 std::optional<std::string> QuitReason(const AppOptions& options, int64_t frame) {
   if (Engine::Instance().QuitRequested()) return "quit requested";
-  if (const int signal = QuitSignal()) return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "signal";
+  if (const int signal = QuitSignal()) return SignalName(signal);
   if (options.frames >= 0 && frame >= options.frames) return std::to_string(options.frames) + " frames played";
   return std::nullopt;
 }

@@ -24,6 +24,8 @@ void InstallQuitSignals() {
   // Installed before the window opens: SDL then leaves these signals to us.
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal: the player is gone, but the session is saved all the same.
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 int QuitSignal() { return quitSignal.load(std::memory_order_relaxed); }

@@ -1,5 +1,5 @@
 #pragma once
-// SIGINT and SIGTERM ask the game to quit. The handler only records the signal;
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) ask the game to quit. The handler only records the signal;
 // the frame loop reads it and leaves through the same path as a closed window, so
 // the same saves happen. A second signal while quitting ends the process at once.
 namespace tilefall::app {

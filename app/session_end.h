@@ -1,6 +1,6 @@
 #pragma once
 // The one way the game ends a session, whatever asked it to quit (the window's
-// close button, SIGINT or SIGTERM, --frames reached): every component hears that
+// close button, SIGINT, SIGTERM or SIGHUP, --frames reached): every component hears that
 // the application pauses, which is when the profile and settings save, the
 // preferences are flushed to their file, and then the world is torn down.
 #include <cstdint>

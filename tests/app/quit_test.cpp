@@ -1,4 +1,4 @@
-// SIGINT and SIGTERM end the game through the same saves as closing the window.
+// SIGINT, SIGTERM and SIGHUP end the game through the same saves as closing the window.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -16,6 +16,10 @@ namespace {
 
 using platform::PlayerPrefs;
 
+std::string SignalName(int signal) {
+  return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+}
+
 class QuitSignalProcessTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(QuitSignalProcessTest, TheRunningGameSavesAndExitsCleanly) {
@@ -28,15 +32,13 @@ TEST_P(QuitSignalProcessTest, TheRunningGameSavesAndExitsCleanly) {
 
   EXPECT_EQ(result.signal, 0) << "killed by the signal instead of quitting";
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  const std::string name = GetParam() == SIGINT ? "SIGINT" : "SIGTERM";
+  const std::string name = SignalName(GetParam());
   EXPECT_NE(result.err.find("Tilefall quitting (" + name + "): saving"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("Tilefall stopped after"), std::string::npos) << result.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalProcessTest, ::testing::Values(SIGINT, SIGTERM),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalProcessTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) { return SignalName(info.param); });
 
 // A frame that raises the signal, as a user's kill would land mid-session.
 class RaiseOnUpdate : public platform::Component {
@@ -48,24 +50,25 @@ class RaiseOnUpdate : public platform::Component {
   }
 };
 
-class QuitSignalSavesTest : public testing::ProfileWorldTest {
+class QuitSignalSavesTest : public testing::ProfileWorldTest, public ::testing::WithParamInterface<int> {
  protected:
   void TearDown() override {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     ProfileWorldTest::TearDown();
   }
 };
 
-TEST_F(QuitSignalSavesTest, SigtermStopsTheFrameLoopAndTheProfileAndPreferencesAreSaved) {
+TEST_P(QuitSignalSavesTest, TheSignalStopsTheFrameLoopAndTheProfileAndPreferencesAreSaved) {
   ProfileHelper& profile = StartProfile();
   profile.RawUserData()->diamond = 77;  // changed in memory only, as during a session
   PlayerPrefs::SetInt("volume", 4);
-  engine().CreateObject("[Raiser]")->AddComponent<RaiseOnUpdate>();
+  engine().CreateObject("[Raiser]")->AddComponent<RaiseOnUpdate>()->signal = GetParam();
 
   app::InstallQuitSignals();
   const app::FrameLoopEnd end = app::RunFrameLoop(app::AppOptions{});
-  EXPECT_EQ(end.reason, "SIGTERM");
+  EXPECT_EQ(end.reason, SignalName(GetParam()));
   EXPECT_EQ(end.frames, 3);
   ASSERT_NE(StoredProfile() ? StoredProfile()->diamond : 0, 77) << "saved before the quit";
 
@@ -75,6 +78,9 @@ TEST_F(QuitSignalSavesTest, SigtermStopsTheFrameLoopAndTheProfileAndPreferencesA
   EXPECT_EQ(stored->diamond, 77);
   EXPECT_EQ(PlayerPrefs::GetInt("volume", 0), 4);  // read back from the file after the world reset
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalSavesTest, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) { return SignalName(info.param); });
 
 }  // namespace
 }  // namespace tilefall
