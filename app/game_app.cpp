@@ -52,6 +52,11 @@ std::optional<std::string> StartupProblem(const AppOptions& options) {
   if (auto problem = CheckPackedContent(options.assetsDir)) return problem;
   if (auto problem = CheckDataDir(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir))
     return problem;
+  // Found before the first frame, not when the session ends and its work is done.
+  if (!options.stateFile.empty())
+    if (auto problem = CheckOutputFile("the state file", options.stateFile)) return problem;
+  if (!options.screenshot.empty())
+    if (auto problem = CheckOutputFile("the screenshot", options.screenshot)) return problem;
   if (auto problem = CheckDisplay(options.headless)) return problem;
   return std::nullopt;
 }

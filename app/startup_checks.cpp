@@ -66,6 +66,20 @@ std::optional<std::string> CheckDataDir(const std::string& dataDir) {
   return std::nullopt;
 }
 
+std::optional<std::string> CheckOutputFile(const std::string& what, const std::string& path) {
+  std::error_code ec;
+  const std::string cannot = "Cannot write " + what + " " + path + ": ";
+  if (fs::is_directory(path, ec)) return cannot + "it is a folder";
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  const fs::file_status status = fs::status(folder, ec);
+  if (status.type() == fs::file_type::not_found) return cannot + "the folder " + folder.string() + " does not exist";
+  if (status.type() != fs::file_type::directory) return cannot + folder.string() + " is not a folder";
+  // The file is written next to itself first and renamed into place.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return cannot + "the folder " + folder.string() + " is not writable";
+  return std::nullopt;
+}
+
 std::optional<std::string> CheckDisplay(bool headless) {
   if (headless || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER")) return std::nullopt;
   return "No display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set): run with --headless to "
