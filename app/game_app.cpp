@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "composition_root.h"
 #include "core/catalogue/song_data_model.h"
 #include "core/files/atomic_file.h"
+#include "core/files/data_folder_lock.h"
 #include "core/game_manager.h"
 #include "core/navigation/scene_manager.h"
 #include "direct_play.h"
@@ -59,6 +61,20 @@ std::optional<std::string> StartupProblem(const AppOptions& options) {
     if (auto problem = CheckOutputFile("the screenshot", options.screenshot)) return problem;
   if (auto problem = CheckDisplay(options.headless)) return problem;
   return std::nullopt;
+}
+
+// Takes the data folder's lock: 0 when this game holds it, else the exit code
+// after the one line that says why not.
+int LockDataFolder(const std::string& dataDir, DataFolderLock& lock) {
+  std::string error;
+  switch (lock.Lock(dataDir, error)) {
+    case DataFolderLock::Result::Locked: return 0;
+    case DataFolderLock::Result::Held:
+      std::cerr << DataFolderLock::HeldMessage(dataDir) << std::endl;
+      return cli::kExitFailure;
+    case DataFolderLock::Result::Failed: break;
+  }
+  return cli::ReportFailure(kProgram, "Cannot use the data folder " + dataDir + ": " + error);
 }
 
 // Where the frames go: the window, or a renderer that draws nothing when headless.
@@ -163,6 +179,9 @@ int RunGame(const AppOptions& options) {
   Application::SetHeadless(options.headless);
   Application::SetNoFocusPause(options.noFocusPause);
   if (auto problem = StartupProblem(options)) return cli::ReportFailure(kProgram, *problem);
+  // Held until the process ends, after the last save: one game at a time on a data folder.
+  DataFolderLock dataLock;
+  if (const int code = LockDataFolder(Application::persistentDataPath(), dataLock)) return code;
   // A song that is not there ends the game before anything starts, with one line.
   if (std::string error; !options.playStoreId.empty() && !DirectPlay::IsPackedSong(options.playStoreId, error)) {
     Engine::ResetWorld();

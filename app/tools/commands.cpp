@@ -7,6 +7,7 @@
 
 #include "cli/assets_location.h"
 #include "cli/command_line.h"
+#include "core/files/data_folder_lock.h"
 #include "platform/resources.h"
 
 namespace tilefall::tools {
@@ -48,6 +49,19 @@ std::optional<std::string> ReadInputFile(const std::string& path, const platform
 
 void PrintJson(const nlohmann::ordered_json& result, int indent) {
   std::cout << result.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+}
+
+std::optional<std::string> ClaimDataFolder(const std::string& dataDir, DataFolderLock& lock) {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (!std::filesystem::is_directory(dataDir, ec)) return "cannot use the data directory " + dataDir;
+  std::string error;
+  switch (lock.Lock(dataDir, error)) {
+    case DataFolderLock::Result::Locked: return std::nullopt;
+    case DataFolderLock::Result::Held: return DataFolderLock::HeldMessage(dataDir);
+    case DataFolderLock::Result::Failed: break;
+  }
+  return "cannot use the data directory " + dataDir + ": " + error;
 }
 
 CLI::Option* AddAssetsOption(CLI::App& command, std::string& assetsDir) {

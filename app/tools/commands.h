@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "platform/bounded_file_read.h"
+namespace tilefall {
+class DataFolderLock;
+}
 
 namespace tilefall::tools {
 
@@ -49,6 +52,11 @@ std::optional<std::string> ReadInputFile(const std::string& path, const platform
 // One result on standard output. Cells are raw bytes: what is not UTF-8 is replaced
 // rather than failing to print.
 void PrintJson(const nlohmann::ordered_json& result, int indent = -1);
+
+// What a command that writes a data folder does first: the folder exists, and this
+// process holds its lock (kept in `lock` while the command runs), so it never
+// writes under a running game. The reason it cannot, if any.
+std::optional<std::string> ClaimDataFolder(const std::string& dataDir, DataFolderLock& lock);
 
 // --assets DIR on a subcommand that reads packed content (deployment settings,
 // packed charts): $TILEFALL_ASSETS, else cli::DefaultAssetsDir() (the installed

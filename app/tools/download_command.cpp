@@ -11,6 +11,7 @@
 #include "cli/command_line.h"
 #include "content/asset_downloader.h"
 #include "core/config/deployment_settings.h"
+#include "core/files/data_folder_lock.h"
 #include "platform/application.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
@@ -32,9 +33,8 @@ struct DownloadArgs {
 };
 
 int RunDownload(const DownloadArgs& args) {
-  std::error_code ec;
-  std::filesystem::create_directories(args.dataDir, ec);
-  if (!std::filesystem::is_directory(args.dataDir, ec)) return Fail(kName, "cannot use the data directory " + args.dataDir);
+  DataFolderLock lock;
+  if (auto problem = ClaimDataFolder(args.dataDir, lock)) return Fail(kName, *problem);
   platform::Application::SetAssetsPath(args.assets);
   platform::Application::SetPersistentDataPath(args.dataDir);
   Debug::SetConsoleEnabled(false);  // the answer says what happened

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/catalogue/packed_song.h"
+#include "core/files/data_folder_lock.h"
 #include "platform/application.h"
 #include "platform/debug.h"
 #include "platform/json_parse.h"
@@ -13,13 +14,11 @@ namespace tilefall::tools {
 
 int SimulateSong(const SongSimulationArgs& args, const SimulationOptions& options) {
   platform::Application::SetAssetsPath(args.assets);
-  if (!args.dataDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(args.dataDir, ec);
-    if (!std::filesystem::is_directory(args.dataDir, ec))
-      return Fail("simulate", "cannot use the data directory " + args.dataDir);
-    platform::Application::SetPersistentDataPath(args.dataDir);
-  }
+  // The run start may download the song's audio into the data folder.
+  const std::string dataDir = args.dataDir.empty() ? platform::Application::DefaultDataPath() : args.dataDir;
+  DataFolderLock lock;
+  if (auto problem = ClaimDataFolder(dataDir, lock)) return Fail("simulate", *problem);
+  platform::Application::SetPersistentDataPath(dataDir);
   // The run start's log lines would repeat what the answer says.
   Debug::SetConsoleEnabled(false);
   std::string error;

@@ -18,6 +18,7 @@
 #include "core/config/packed_data_folder.h"
 #include "core/files/atomic_file.h"
 #include "core/files/file_size_limits.h"
+#include "core/files/data_folder_lock.h"
 #include "core/files/file_system.h"
 #include "core/game_manager.h"
 #include "core/json/json_member_writer.h"
@@ -126,10 +127,8 @@ struct PrepareSongsArgs {
 int RunPrepareSongs(const PrepareSongsArgs& args) {
   const std::string& dataDir = args.dataDir;
   const std::string& assets = args.assets;
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (!std::filesystem::is_directory(dataDir, ec))
-    return Fail("prepare-songs", "cannot use the data directory " + dataDir);
+  DataFolderLock lock;
+  if (auto problem = ClaimDataFolder(dataDir, lock)) return Fail("prepare-songs", *problem);
 
   platform::Application::SetAssetsPath(assets);
   platform::Application::SetPersistentDataPath(dataDir);
