@@ -12,6 +12,7 @@
 #include "core/catalogue/song_data_model.h"
 #include "core/files/atomic_file.h"
 #include "core/files/data_folder_lock.h"
+#include "core/files/private_files.h"
 #include "core/game_manager.h"
 #include "core/navigation/scene_manager.h"
 #include "direct_play.h"
@@ -174,6 +175,8 @@ FrameLoopEnd RunFrameLoop(const AppOptions& options, const SdlWindow* window) {
 
 int RunGame(const AppOptions& options) {
   const auto started = std::chrono::steady_clock::now();
+  // Before anything is created: the data folder and every file in it are the player's alone.
+  KeepNewFilesPrivate();
   Application::SetAssetsPath(options.assetsDir);
   if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
   Application::SetHeadless(options.headless);
@@ -182,12 +185,18 @@ int RunGame(const AppOptions& options) {
   // Held until the process ends, after the last save: one game at a time on a data folder.
   DataFolderLock dataLock;
   if (const int code = LockDataFolder(Application::persistentDataPath(), dataLock)) return code;
+  // The game's own folder may date from a version that wrote for everyone to read;
+  // a folder the player names keeps the mode they gave it.
+  const int madePrivate = options.dataDir.empty() ? MakeFolderPrivate(Application::persistentDataPath()) : 0;
   // A song that is not there ends the game before anything starts, with one line.
   if (std::string error; !options.playStoreId.empty() && !DirectPlay::IsPackedSong(options.playStoreId, error)) {
     Engine::ResetWorld();
     return cli::ReportFailure(kProgram, "Cannot play " + options.playStoreId + ": " + error);
   }
   Debug::SetLogFile(Application::persistentDataPath() + "/tilefall.log");
+  if (madePrivate > 0)
+    Debug::Log("Made " + std::to_string(madePrivate) + " entries of the data folder " +
+               Application::persistentDataPath() + " private to their owner");
   if (const int removed = AtomicFile::RemoveStaleTemporaries(Application::persistentDataPath()))
     Debug::Log("Removed " + std::to_string(removed) + " temporary file(s) left by an interrupted write");
   InstallQuitSignals();

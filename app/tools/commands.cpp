@@ -8,6 +8,7 @@
 #include "cli/assets_location.h"
 #include "cli/command_line.h"
 #include "core/files/data_folder_lock.h"
+#include "core/files/private_files.h"
 #include "platform/resources.h"
 
 namespace tilefall::tools {
@@ -52,6 +53,7 @@ void PrintJson(const nlohmann::ordered_json& result, int indent) {
 }
 
 std::optional<std::string> ClaimDataFolder(const std::string& dataDir, DataFolderLock& lock) {
+  KeepNewFilesPrivate();
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (!std::filesystem::is_directory(dataDir, ec)) return "cannot use the data directory " + dataDir;

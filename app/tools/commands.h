@@ -53,9 +53,10 @@ std::optional<std::string> ReadInputFile(const std::string& path, const platform
 // rather than failing to print.
 void PrintJson(const nlohmann::ordered_json& result, int indent = -1);
 
-// What a command that writes a data folder does first: the folder exists, and this
-// process holds its lock (kept in `lock` while the command runs), so it never
-// writes under a running game. The reason it cannot, if any.
+// What a command that writes a data folder does first: the files it makes are the
+// owner's only, the folder exists, and this process holds its lock (kept in `lock`
+// while the command runs), so it never writes under a running game. The reason it
+// cannot, if any.
 std::optional<std::string> ClaimDataFolder(const std::string& dataDir, DataFolderLock& lock);
 
 // --assets DIR on a subcommand that reads packed content (deployment settings,

@@ -199,7 +199,9 @@ int RunPackSong(const PackSongArgs& args) {
   std::error_code ec;
   const auto parent = std::filesystem::path(out).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (!AtomicFile::Write(out, data, error)) return Fail("pack-song", "cannot write " + out + ": " + error);
+  // Packed content is for every account that plays it.
+  if (!AtomicFile::Write(out, data, error, AtomicFile::kShared))
+    return Fail("pack-song", "cannot write " + out + ": " + error);
 
   nlohmann::ordered_json result;
   result["storeID"] = storeID;

@@ -85,7 +85,7 @@ bool CreateN::WriteChart(const std::string& sourcePath, int bpm, const std::stri
     error = sourcePath + ": " + error;
     return false;
   }
-  return AtomicFile::Write(outPath, *chart + "\n", error);
+  return AtomicFile::Write(outPath, *chart + "\n", error, AtomicFile::kShared);
 }
 
 bool CreateN::TaoNote() {
@@ -111,7 +111,7 @@ bool CreateN::TaoNote() {
   std::error_code ec;
   fs::create_directories(folder, ec);
   const std::string out = (folder / (SongCreate + "_imported.json")).string();
-  if (!AtomicFile::Write(out, *chart + "\n", error)) {
+  if (!AtomicFile::Write(out, *chart + "\n", error, AtomicFile::kShared)) {
     Debug::LogError("CreateN - " + error);
     return false;
   }

@@ -4,6 +4,7 @@
 //   PlayerPrefs           the public calls
 #include "platform/player_prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -81,8 +82,16 @@ int Query(sqlite3* db, const char* sql, OnRow&& onRow) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A new store is made owner-only (an empty file is an empty database to SQLite,
+// which gives the store's -wal and -shm files the mode of the database file).
+void CreateOwnerOnly(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+}
+
 OpenResult TryOpen(Store& s, std::string& error) {
   s.cache.clear();
+  CreateOwnerOnly(s.path);
   int rc = sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code) {
     error = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(code);

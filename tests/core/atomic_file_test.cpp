@@ -1,6 +1,7 @@
 #include "core/files/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,48 @@ TEST_F(AtomicFileTest, OnlyTemporariesOfEndedProcessesAreRemoved) {
                            std::string("userdata")})
     EXPECT_TRUE(fs::exists(dir / kept)) << kept;
   EXPECT_EQ(AtomicFile::RemoveStaleTemporaries((dir / "missing").string()), 0);
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// Sets the process's umask for the scope.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+TEST_F(AtomicFileTest, AWrittenFileIsTheOwnersOnlyWhateverTheUmaskAndTheModeItReplaced) {
+  const ScopedUmask openToAll(0);
+  const fs::path fresh = fs::path(dataDir()) / "userdata";
+  const fs::path replaced = fs::path(dataDir()) / "GameData";
+  std::ofstream(replaced) << "old";
+  fs::permissions(replaced, fs::perms(0644));
+  std::string error;
+
+  ASSERT_TRUE(AtomicFile::Write(fresh.string(), "new", error)) << error;
+  ASSERT_TRUE(AtomicFile::Write(replaced.string(), "new", error)) << error;
+  EXPECT_EQ(ModeOf(fresh), 0600u);
+  EXPECT_EQ(ModeOf(replaced), 0600u);
+}
+
+TEST_F(AtomicFileTest, SharedContentIsReadableByAllLessTheUmask) {
+  const fs::path chart = fs::path(dataDir()) / "chart.json";
+  std::string error;
+  {
+    const ScopedUmask usual(022);
+    ASSERT_TRUE(AtomicFile::Write(chart.string(), "{}", error, AtomicFile::kShared)) << error;
+    EXPECT_EQ(ModeOf(chart), 0644u);
+  }
+  const ScopedUmask strict(077);
+  ASSERT_TRUE(AtomicFile::Write(chart.string(), "{}", error, AtomicFile::kShared)) << error;
+  EXPECT_EQ(ModeOf(chart), 0600u);
 }
 
 }  // namespace

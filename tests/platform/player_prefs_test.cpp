@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,22 @@ TEST_F(PlayerPrefsTest, AStoreThatOpensReadOnlyIsDamageAndAnEmptyOneIsLogged) {
   EXPECT_TRUE(log.ContainsSubstring("PlayerPrefs: " + PrefsFile().string() + " is empty"));
   PlayerPrefs::Close();
   EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 3);
+}
+
+// Whatever the process's umask, a new store is its owner's only, and SQLite gives
+// the journal files it makes beside the store the store's own mode.
+TEST_F(PlayerPrefsTest, ANewStoreAndItsJournalFilesAreTheOwnersOnly) {
+  const mode_t previous = ::umask(0);
+  PlayerPrefs::SetInt("volume", 4);
+  PlayerPrefs::Save();
+  ::umask(previous);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    struct stat status {};
+    const std::string path = PrefsFile().string() + suffix;
+    ASSERT_EQ(::stat(path.c_str(), &status), 0) << path;
+    EXPECT_EQ(status.st_mode & 07777, 0600u) << path;
+  }
+  PlayerPrefs::Close();
 }
 
 TEST_F(PlayerPrefsTest, AnUnwritableLocationKeepsValuesInMemoryWithALoggedError) {

@@ -29,7 +29,7 @@ struct TempFile {
 
 }  // namespace
 
-bool AtomicFile::Write(const std::string& path, std::string_view content, std::string& error) {
+bool AtomicFile::Write(const std::string& path, std::string_view content, std::string& error, unsigned mode) {
   namespace fs = std::filesystem;
   if (path.empty()) {
     error = "empty path";
@@ -48,7 +48,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view content, std::s
   TempFile temp;
   for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
     temp.path = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (temp.fd < 0 && errno != EEXIST) break;
   }
   if (temp.fd < 0) {

@@ -9,10 +9,16 @@ namespace tilefall {
 
 class AtomicFile {
  public:
-  // Replaces `path` with `content`, creating the file's folder when missing. False
-  // with `error` set when any step fails; the temporary file is removed then and
-  // the old file stays as it was.
-  static bool Write(const std::string& path, std::string_view content, std::string& error);
+  // The player's files: readable and writable by their owner only.
+  static constexpr unsigned kOwnerOnly = 0600;
+  // Content made for others to read (packed charts and caches), less the umask.
+  static constexpr unsigned kShared = 0644;
+
+  // Replaces `path` with `content`, creating the file's folder when missing; the
+  // new file gets `mode`. False with `error` set when any step fails; the
+  // temporary file is removed then and the old file stays as it was.
+  static bool Write(const std::string& path, std::string_view content, std::string& error,
+                    unsigned mode = kOwnerOnly);
 
   // Moves a file aside as "<path>.unreadable-<unix time>" (a counter is added when
   // that name is taken). The new path, or "" when the move failed (`error` says why).
