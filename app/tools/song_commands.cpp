@@ -156,6 +156,9 @@ int RunPrepareSongs(const PrepareSongsArgs& args) {
 
   // Frames on the real clock, so downloads time out in real seconds.
   platform::StepAtWallClockUntil([&done] { return done; });
+  // As the game's exit: the preference store closes, so SQLite folds its journal
+  // back into the database and removes the -wal and -shm files.
+  platform::Engine::ResetWorld();
   if (failed > 0) {
     return Fail("prepare-songs",
                 std::to_string(failed) + " of " + std::to_string(store->listAllSongs.size()) + " songs failed");
