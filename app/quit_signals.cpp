@@ -9,7 +9,11 @@ namespace {
 std::atomic<int> quitSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may only touch a lock-free atomic");
 
-void OnQuitSignal(int signal) { quitSignal.store(signal, std::memory_order_relaxed); }
+// The first signal is the reason the game quits; later ones do not rename it.
+void OnQuitSignal(int signal) {
+  int none = 0;
+  quitSignal.compare_exchange_strong(none, signal, std::memory_order_relaxed);
+}
 
 }  // namespace
 
@@ -25,7 +29,11 @@ void InstallQuitSignals() {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   // A closed terminal: the player is gone, but the session is saved all the same.
-  sigaction(SIGHUP, &action, nullptr);
+  // A game started to outlive its terminal (nohup: hang-ups ignored) keeps
+  // ignoring them.
+  struct sigaction inherited {};
+  if (sigaction(SIGHUP, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN)
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 int QuitSignal() { return quitSignal.load(std::memory_order_relaxed); }
