@@ -258,7 +258,8 @@ int RunGame(const AppOptions& options) {
   if (directPlay && directPlay->failed()) code = cli::kExitFailure;
   EndSession(end.reason, end.frames, [&] {
     if (stateFile) {
-      stateFile->Write();
+      // The last state is the session's answer: losing it fails the run, as a lost screenshot does.
+      if (!stateFile->Write()) code = cli::kExitFailure;
       stateFile.reset();
     }
     directPlay.reset();
