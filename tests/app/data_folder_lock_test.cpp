@@ -75,7 +75,8 @@ TEST_F(DataFolderLockProcessTest, ToolsThatOnlyReadWorkWhileTheGameRuns) {
   ASSERT_EQ(encrypted.exitCode, 0) << encrypted.err;
   std::ofstream(fs::path(dataDir_) / "sealed", std::ios::binary) << encrypted.out;
 
-  const auto decrypted = testing::RunProgram(TILEFALL_TOOLS_PATH, {"decrypt", "--password", "pw", dataDir_ + "/sealed"});
+  const auto decrypted =
+      testing::RunProgram(TILEFALL_TOOLS_PATH, {"decrypt", "--password", "pw", dataDir_ + "/sealed"});
   EXPECT_EQ(decrypted.exitCode, 0) << decrypted.err;
   EXPECT_EQ(decrypted.out, R"({"numStart":3})");
   const auto summary = testing::RunProgram(TILEFALL_TOOLS_PATH, {"analytics", dataDir_ + "/events.jsonl"});

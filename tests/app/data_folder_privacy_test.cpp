@@ -35,8 +35,10 @@ std::map<std::string, mode_t> ModesUnder(const fs::path& folder) {
 
 // Every folder under `folder` is 0700 and every file 0600, but those named in `except`.
 void ExpectOwnerOnly(const fs::path& folder, const std::set<std::string>& except = {}) {
-  for (const auto& [name, mode] : ModesUnder(folder))
-    if (!except.count(name)) EXPECT_EQ(mode, fs::is_directory(folder / name) ? 0700u : 0600u) << name << " is " << std::oct << mode;
+  for (const auto& [name, mode] : ModesUnder(folder)) {
+    if (except.count(name)) continue;
+    EXPECT_EQ(mode, fs::is_directory(folder / name) ? 0700u : 0600u) << name << " is " << std::oct << mode;
+  }
 }
 
 class DataFolderPrivacyTest : public ::testing::Test {
@@ -65,7 +67,8 @@ TEST_F(DataFolderPrivacyTest, AFolderTheGameMakesAndEveryFileInItAreTheOwnersOnl
   ExpectOwnerOnly(dataDir);
 
   // A whole session, saved at its end.
-  const auto run = testing::RunProgram(TILEFALL_GAME_PATH, {"--headless", "--frames", "300", "--data-dir", dataDir.string()});
+  const auto run =
+      testing::RunProgram(TILEFALL_GAME_PATH, {"--headless", "--frames", "300", "--data-dir", dataDir.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   for (const char* written : {"tilefall.log", "prefs.sqlite", ".lock"})
     EXPECT_TRUE(fs::exists(dataDir / written)) << written;
@@ -99,7 +102,8 @@ TEST_F(DataFolderPrivacyTest, AFolderNamedWithDataDirKeepsItsModeAndWhatWasInItB
   std::ofstream(dataDir / "readme.txt") << "the player's own";
   fs::permissions(dataDir / "readme.txt", fs::perms(0644));
 
-  const auto run = testing::RunProgram(TILEFALL_GAME_PATH, {"--headless", "--frames", "1", "--data-dir", dataDir.string()});
+  const auto run =
+      testing::RunProgram(TILEFALL_GAME_PATH, {"--headless", "--frames", "1", "--data-dir", dataDir.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ModeOf(dataDir), 0755u);
   EXPECT_EQ(ModeOf(dataDir / "readme.txt"), 0644u);
