@@ -72,9 +72,12 @@ std::optional<std::string> CheckOutputFile(const std::string& what, const std::s
   if (fs::is_directory(path, ec)) return cannot + "it is a folder";
   fs::path folder = fs::path(path).parent_path();
   if (folder.empty()) folder = ".";
-  const fs::file_status status = fs::status(folder, ec);
-  if (status.type() == fs::file_type::not_found) return cannot + "the folder " + folder.string() + " does not exist";
-  if (status.type() != fs::file_type::directory) return cannot + folder.string() + " is not a folder";
+  // A folder still to make is made now, as the state file's own write would.
+  if (fs::status(folder, ec).type() == fs::file_type::not_found) {
+    fs::create_directories(folder, ec);
+    if (ec) return cannot + "the folder " + folder.string() + " cannot be made: " + ec.message();
+  }
+  if (!fs::is_directory(folder, ec)) return cannot + folder.string() + " is not a folder";
   // The file is written next to itself first and renamed into place.
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return cannot + "the folder " + folder.string() + " is not writable";
   return std::nullopt;

@@ -13,7 +13,8 @@ std::optional<std::string> CheckPackedContent(const std::string& assetsDir);
 // The data folder exists or can be made, and the game can write in it.
 std::optional<std::string> CheckDataDir(const std::string& dataDir);
 // The game can make `path`, a file it writes (`what`, such as "the state file"):
-// its folder exists and is writable, and the path is not itself a folder.
+// its folder exists (made when missing) and is writable, and the path is not
+// itself a folder.
 std::optional<std::string> CheckOutputFile(const std::string& what, const std::string& path);
 // A window needs a display: DISPLAY or WAYLAND_DISPLAY, or a video driver chosen
 // through SDL_VIDEODRIVER.
