@@ -1,6 +1,8 @@
-// The files the command line asks the game for are its answer: one that cannot
-// be written when the session ends fails the run (exit 1), whichever it is.
+// The files the command line asks the game for are its answer: one the game
+// cannot write is refused before the first frame, and one that cannot be written
+// when the session ends fails the run (exit 1), whichever it is.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -33,6 +35,27 @@ TEST(SessionOutputTest, AStateFileThatCannotBeWrittenAtTheEndFailsTheRun) {
   EXPECT_NE(result.err.find("Cannot write the state file " + (outFolder / "state.json").string()), std::string::npos)
       << result.err;
   EXPECT_NE(result.err.find("Tilefall stopped after"), std::string::npos) << "the session still ends cleanly";
+}
+
+// Write access is what root never lacks: this runs as another user only.
+TEST(SessionOutputTest, AStateFileOrScreenshotInAFolderWithoutWriteAccessIsRefusedBeforeTheFirstFrame) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write in any folder";
+  const fs::path dir = testing::MakeTempDir("tilefall-output");
+  const fs::path closed = dir / "closed";
+  fs::create_directories(closed);
+  fs::permissions(closed, fs::perms(0500));
+  for (const auto& [option, what] : {std::pair<std::string, std::string>{"--state-file", "the state file"},
+                                     {"--screenshot", "the screenshot"}}) {
+    const std::string path = (closed / "out").string();
+    const auto result = testing::RunProgram(
+        TILEFALL_GAME_PATH, {"--headless", "--frames", "1", "--data-dir", (dir / "data").string(), option, path});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.err, "tilefall: Cannot write " + what + " " + path + ": the folder " + closed.string() +
+                              " is not writable\n");
+  }
+  fs::permissions(closed, fs::perms(0700));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 }  // namespace
