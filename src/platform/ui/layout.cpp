@@ -1,8 +1,14 @@
 #include "platform/ui/layout.h"
 
+#include <exception>
+#include <set>
+
 #include "platform/debug.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/printable_text.h"
 #include "platform/resources.h"
+#include "platform/singleton_registry.h"
 #include "platform/ui/layout_json.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/widget.h"
@@ -10,8 +16,15 @@
 namespace tilefall::platform {
 namespace {
 
+// A layout is loaded again each time its screen opens (and once per row of a
+// list): the same damage is logged once per world.
+bool FirstReport(const std::string& message) {
+  static WorldScoped<std::set<std::string>> reported;
+  return reported.get().insert(message).second;
+}
+
 Layout* Refuse(const std::string& message, std::string* error) {
-  Debug::LogError(message);
+  if (FirstReport(message)) Debug::LogError(message);
   if (error) *error = message;
   return nullptr;
 }
@@ -27,6 +40,20 @@ Layout* Layout::Load(const std::string& name, GameObject& parent, const HandlerT
 
 Layout* Layout::LoadText(std::string_view text, const std::string& file, GameObject& parent,
                          const HandlerTable& handlers, std::string* error) {
+  // Whatever goes wrong while reading or building a layout is one error naming
+  // the file: the widgets built so far go, and the screen carries on without them.
+  const size_t childrenBefore = parent.children().size();
+  try {
+    return Build(text, file, parent, handlers, error);
+  } catch (const std::exception& e) {
+    for (size_t i = parent.children().size(); i > childrenBefore; --i)
+      Engine::Instance().Destroy(parent.children()[i - 1].get());
+    return Refuse("Layout \"" + file + "\" could not be built: " + PrintableText(e.what()), error);
+  }
+}
+
+Layout* Layout::Build(std::string_view text, const std::string& file, GameObject& parent,
+                      const HandlerTable& handlers, std::string* error) {
   LayoutParse parse = ParseLayoutJson(text, file);
   if (!parse.root) return Refuse(parse.error, error);
   if (std::string problem = CheckReferences(*parse.root, handlers, file); !problem.empty())

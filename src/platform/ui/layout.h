@@ -70,6 +70,9 @@ class Layout : public Component {
   void Refit();
 
  private:
+  static Layout* Build(std::string_view text, const std::string& file, GameObject& parent,
+                       const HandlerTable& handlers, std::string* error);
+
   std::string file_;
   std::vector<PlacedWidget> placed_;
 };

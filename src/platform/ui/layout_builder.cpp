@@ -6,6 +6,7 @@
 
 #include "platform/application.h"
 #include "platform/game_object.h"
+#include "platform/printable_text.h"
 #include "platform/resources.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_control.h"
@@ -22,7 +23,7 @@ namespace tilefall::platform {
 namespace fs = std::filesystem;
 namespace {
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) { return "\"" + PrintableText(s) + "\""; }
 
 // --- Objects ---
 

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 
 #include "platform/json_parse.h"
+#include "platform/printable_text.h"
 
 namespace tilefall::platform {
 namespace {
@@ -30,7 +32,17 @@ struct LayoutError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) { return "\"" + PrintableText(s) + "\""; }
+
+// A JSON value as a message shows it; never throws on text that is not UTF-8.
+std::string Shown(const json& value) { return PrintableText(value.dump(-1, ' ', false, json::error_handler_t::replace)); }
+
+// A JSON number that a float holds: finite and within the float's range.
+bool IsFloat(const json& value) {
+  if (!value.is_number()) return false;
+  const double number = value.get<double>();
+  return std::isfinite(number) && std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 // Line and column (both from 1) of the byte at `offset` (from 0).
 std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset) {
@@ -48,7 +60,7 @@ std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset) {
 std::string ParseDetail(const json::parse_error& e) {
   std::string what = e.what();
   if (auto at = what.find(": "); at != std::string::npos && what.find("parse error") < at) what = what.substr(at + 2);
-  return what;
+  return PrintableText(what);
 }
 
 class Reader {
@@ -86,7 +98,7 @@ class Reader {
   float Number(const json& object, const char* name, const std::string& path, float fallback) const {
     const json* value = Member(object, name);
     if (!value) return fallback;
-    if (!value->is_number() || !std::isfinite(value->get<float>()))
+    if (!IsFloat(*value))
       Fail(path, "has " + Quote(name) + " that is not a number");
     return value->get<float>();
   }
@@ -95,15 +107,22 @@ class Reader {
                   int32_t max) const {
     const json* value = Member(object, name);
     if (!value) return fallback;
-    if (!value->is_number_integer() || value->get<int64_t>() < min || value->get<int64_t>() > max)
+    // Unsigned first: a number above the largest int64 does not convert to one.
+    bool inRange = false;
+    if (value->is_number_unsigned()) {
+      const uint64_t number = value->get<uint64_t>();
+      inRange = number <= static_cast<uint64_t>(max) && (min <= 0 || number >= static_cast<uint64_t>(min));
+    } else if (value->is_number_integer()) {
+      inRange = value->get<int64_t>() >= min && value->get<int64_t>() <= max;
+    }
+    if (!inRange)
       Fail(path, "has " + Quote(name) + " that is not a whole number from " + std::to_string(min) + " to " +
                      std::to_string(max));
     return static_cast<int32_t>(value->get<int64_t>());
   }
 
   Vector2 Pair(const json& value, const char* name, const std::string& path) const {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number() ||
-        !std::isfinite(value[0].get<float>()) || !std::isfinite(value[1].get<float>()))
+    if (!value.is_array() || value.size() != 2 || !IsFloat(value[0]) || !IsFloat(value[1]))
       Fail(path, "has " + Quote(name) + " that is not a pair of numbers [x, y]");
     return {value[0].get<float>(), value[1].get<float>()};
   }
@@ -129,7 +148,7 @@ class Reader {
         if (value->get<std::string>() == text) return choice;
     std::string known;
     for (const auto& choice : choices) known += (known.empty() ? "" : ", ") + std::string(choice.first);
-    Fail(path, "has " + Quote(name) + " " + value->dump() + ", which is none of: " + known);
+    Fail(path, "has " + Quote(name) + " " + Shown(*value) + ", which is none of: " + known);
   }
 
   // --- Widgets ---
@@ -232,7 +251,7 @@ LayoutNode Reader::Widget(const json& object, const std::string& parentPath, int
   if (nesting > kMaxNesting) Fail(node.path, "is nested deeper than " + std::to_string(kMaxNesting) + " widgets");
 
   if (const json* kind = Member(object, "kind")) {
-    const std::string text = kind->is_string() ? kind->get<std::string>() : kind->dump();
+    const std::string text = kind->is_string() ? kind->get<std::string>() : Shown(*kind);
     const auto* found = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& k) { return text == k.first; });
     if (found == std::end(kKinds))
       Fail(node.path, "is of the unknown kind " + Quote(text) +
@@ -326,13 +345,17 @@ LayoutParse ParseLayoutJson(std::string_view text, const std::string& file) {
                    std::to_string(column) + " (byte " + std::to_string(offset) + "): " + ParseDetail(e) +
                    "; nothing of it was loaded";
     return result;
+  } catch (const json::exception& e) {
+    // A number beyond a double's range ("1e999") is out_of_range, not a parse error.
+    result.error = "Layout " + Quote(file) + " is damaged: " + PrintableText(e.what()) + "; nothing of it was loaded";
+    return result;
   }
   try {
     result.root = Reader(file).Widget(document, "", 0);
   } catch (const LayoutError& e) {
     result.error = e.what();
   } catch (const json::exception& e) {
-    result.error = "Layout " + Quote(file) + " could not be read: " + e.what();
+    result.error = "Layout " + Quote(file) + " could not be read: " + PrintableText(e.what());
   }
   return result;
 }
