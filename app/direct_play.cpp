@@ -33,7 +33,7 @@ class DirectPlayNavigator final : public RunNavigator {
     j["nStars"] = controller.nStars;
     j["nTiles"] = controller.nTiles;
     j["notes"] = controller.noteCount();
-    const std::string line = j.dump();
+    const std::string line = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     Debug::Log("Direct play over: " + line);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);

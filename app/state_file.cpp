@@ -31,7 +31,10 @@ StateFile::~StateFile() { Engine::Instance().RemoveHook(hook_); }
 
 bool StateFile::Write() {
   std::string error;
-  if (AtomicFile::Write(path_, Snapshot().dump() + "\n", error)) return true;
+  // Logged errors and song names may quote outside bytes that are not UTF-8:
+  // they are replaced (U+FFFD) rather than stopping the file.
+  const std::string text = Snapshot().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  if (AtomicFile::Write(path_, text + "\n", error)) return true;
   if (!failureLogged_) {
     failureLogged_ = true;
     Debug::LogError("Cannot write the state file " + path_ + ": " + error);

@@ -1,0 +1,67 @@
+// The state file stays whole JSON whatever the log holds: a layout quoting a
+// byte that is not UTF-8 logs it escaped, and an error logged with raw bytes is
+// written with them replaced.
+#include "state_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/ui/handler_table.h"
+#include "platform/ui/layout.h"
+#include "support/world_fixture.h"
+
+namespace tilefall {
+namespace {
+
+class StateFileTest : public testing::WorldTest {
+ protected:
+  nlohmann::json Written() {
+    std::ifstream in(path_);
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+  std::string path_ = dataDir() + "/state.json";
+};
+
+TEST_F(StateFileTest, ErrorsWithBytesThatAreNotUtf8LeaveTheFileValidJson) {
+  platform::GameObject* parent = engine().CreateObject("Parent");
+  app::StateFile state(path_, [] { return platform::DesignViewport{}; });
+  struct Case {
+    const char* name;
+    std::function<void()> log;
+    std::string expected;  // a part of the last error as the file holds it
+  };
+  const Case cases[] = {
+      {"a layout quoting a raw 0xFF",
+       [&] {
+         std::string error;
+         EXPECT_EQ(platform::Layout::LoadText("{\"name\": \"a\xFF\"}", "layouts/bad.json", *parent,
+                                              platform::HandlerTable{}, &error),
+                   nullptr);
+         EXPECT_NE(error.find("\\xFF"), std::string::npos) << error;
+       },
+       "\\xFF"},
+      {"an error logged with raw bytes", [] { platform::Debug::LogError("Cannot read \xC3\x28 or \xFF"); },
+       "Cannot read \xEF\xBF\xBD( or \xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.log();
+    ASSERT_TRUE(state.Write());
+    const nlohmann::json written = Written();
+    ASSERT_TRUE(written.is_object());
+    ASSERT_FALSE(written["errors"].empty());
+    EXPECT_NE(written["errors"].back().get<std::string>().find(c.expected), std::string::npos) << written["errors"];
+  }
+  StepSeconds(2);  // the frame hook writes it too, without failing
+  EXPECT_TRUE(Written().is_object());
+}
+
+}  // namespace
+}  // namespace tilefall
