@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/navigation/scenes.h"
-#include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "screens/popups/daily_reward_pop_up.h"
@@ -12,6 +11,7 @@
 #include "screens/popups/new_design_ui_tf_pop_up.h"
 #include "screens/popups/rate_popup_new.h"
 #include "screens/popups/rating_pop_up_controller.h"
+#include "screens/popups/unbuilt_popup_closer.h"
 #include "screens/runend/continue.h"
 #include "screens/runend/result.h"
 #include "screens/scene_roots.h"
@@ -19,12 +19,23 @@
 namespace tilefall {
 namespace {
 
-// A scene whose root carries controller T, built by T::Build().
+// A scene whose root carries controller T, built by T::Build(). A layout that
+// does not load was logged by its reader, naming the file; the scene copes
+// without it: a popup closes, the continue offer ends the run, the result pays
+// and stores the run and goes home.
 template <typename T>
 void RegisterPopup(const std::string& name) {
   platform::SceneRegistry::Instance().Register(name, [name](platform::Scene& scene) {
     SceneRoot parts = BuildPopupRoot(scene, name);
-    if (!parts.root->AddComponent<T>()->Build()) platform::Debug::LogError("Scene \"" + name + "\" has no layout");
+    auto* popup = parts.root->AddComponent<T>();
+    if (!popup->Build()) parts.root->AddComponent<UnbuiltPopupCloser>(*popup);
+  });
+}
+
+// The continue offer ends the run itself when it cannot be shown.
+void RegisterOffer(const std::string& name) {
+  platform::SceneRegistry::Instance().Register(name, [name](platform::Scene& scene) {
+    BuildPopupRoot(scene, name).root->AddComponent<Continue>()->Build();
   });
 }
 
@@ -32,14 +43,14 @@ template <typename T>
 void RegisterScreen(const std::string& name) {
   platform::SceneRegistry::Instance().Register(name, [name](platform::Scene& scene) {
     SceneRoot parts = BuildScreenRoot(scene, name);
-    if (!parts.root->AddComponent<T>()->Build()) platform::Debug::LogError("Scene \"" + name + "\" has no layout");
+    parts.root->AddComponent<T>()->Build();
   });
 }
 
 }  // namespace
 
 void RegisterRunEndScenes() {
-  RegisterPopup<Continue>(GetSceneName(Scenes::Continue));
+  RegisterOffer(GetSceneName(Scenes::Continue));
   RegisterScreen<Result>(GetSceneName(Scenes::Finish));
   RegisterPopup<MessageBoxController>(GetSceneName(Scenes::Notice));
   RegisterPopup<ExitPopup>(GetSceneName(Scenes::ExitGame));

@@ -9,8 +9,10 @@
 // The settings panel is not a scene: the home screen builds its SettingUI panel
 // with SettingSceneController::Build().
 // Each builds a UI root with its own camera (scene_roots.h), adds the controller
-// and loads its layout from assets/layouts. A layout that cannot be loaded leaves
-// the scene with its controller only; the error names the file.
+// and loads its layout from assets/layouts. A layout that cannot be loaded is
+// one logged error naming the file, and the scene copes without it: a popup
+// closes at its first frame, the continue offer ends the run, and the result
+// pays and stores the run and goes home with the result in the message box.
 //
 // The composition root calls RegisterRunEndScenes() once at start-up.
 namespace tilefall {

@@ -14,6 +14,7 @@
 #include "platform/ui/ui_root.h"
 #include "platform/ui/ui_scroll_list.h"
 #include "screens/popups/choose_language_item_view.h"
+#include "screens/popups/unbuilt_popup_closer.h"
 #include "services/analytics/analytics_helper.h"
 
 namespace tilefall {
@@ -22,7 +23,8 @@ void ChooseLanguagePopUp::BuildScene(platform::Scene& scene) {
   platform::GameObject* root = scene.CreateObject(GetSceneName(Scenes::Language));
   root->AddComponent<platform::UIRoot>();
   auto* popup = root->AddComponent<ChooseLanguagePopUp>();
-  if (platform::Layout* layout = platform::Layout::Load(kLayoutName, *root, popup->Handlers())) popup->Bind(*layout);
+  platform::Layout* layout = platform::Layout::Load(kLayoutName, *root, popup->Handlers());
+  if (!layout || !popup->Bind(*layout)) root->AddComponent<UnbuiltPopupCloser>(*popup);
 }
 
 platform::HandlerTable ChooseLanguagePopUp::Handlers() {
@@ -74,10 +76,7 @@ void ChooseLanguagePopUp::Init() {
     const auto end = entry.find('#', hash + 1);
     offered_.emplace_back(entry.substr(0, hash), entry.substr(hash + 1, end == std::string::npos ? end : end - hash - 1));
   }
-  if (!contan) {
-    Debug::LogError("The language popup has no list of languages");
-    return;
-  }
+  if (!contan) return;  // not built (logged, naming the layout): it closes at its first frame
   contan->SetItemCount(static_cast<int32_t>(offered_.size()));  // binds every live row anew
 }
 

@@ -30,10 +30,12 @@ bool RatePopupNew::Build() {
     rateItem[i] = star->AddComponent<RateItemView>();
     rateItem[i]->starActive = star->FindChild("Active");
   }
-  return ratePanel && submitButton && gotoStoreText;
+  built_ = ratePanel && submitButton && gotoStoreText;
+  return built_;
 }
 
 void RatePopupNew::OnShown() {
+  if (!built_) return;  // its layout did not load: it closes at its first frame
   for (int i = 0; i < kStars; ++i) {
     rateItem[i]->index = i + 1;
     rateItem[i]->onStarClick = [this](int32_t index) { OnStarClick(index); };

@@ -40,6 +40,9 @@ class RatePopupNew : public PopupController {
   void GoToStore();
   // The close button and the back key.
   void Close();
+
+ private:
+  bool built_ = false;  // the layout loaded with the stars, the panel and the button
 };
 
 }  // namespace tilefall

@@ -70,7 +70,8 @@ bool Continue::Build() {
   lbDiamonds = layout_->Find<platform::UILabel>("Panel/Diamonds/Count");
   lbPauseReason = layout_->Find<platform::UILabel>("Panel/PauseReason");
   if (lbPauseReason) lbPauseReason->gameObject().SetActive(false);
-  return countdown && starView && lbSupportiveMessage && lbPriceToContinue;
+  built_ = countdown && starView && lbSupportiveMessage && lbPriceToContinue;
+  return built_;
 }
 
 // --- Opening and closing ---
@@ -101,6 +102,12 @@ void Continue::OnSet(const std::any& data) {
     return;
   }
   psGamePlay = *run;
+  if (!built_) {
+    // No offer can be shown (its layout did not load): the run ends as if the
+    // countdown had run out, and its result is paid.
+    FinishGame();
+    return;
+  }
   OnDiamondsChanged(Message(MessageBusType::DiamondChanged));
   if (lbSupportiveMessage)
     lbSupportiveMessage->SetText(Replace(platform::Localization::Get("pu_continue_supportive"), "{0}",

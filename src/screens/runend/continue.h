@@ -92,6 +92,7 @@ class Continue : public platform::ScreenController {
   platform::GameObject* panel_ = nullptr;
   std::string pauseReason_;
   bool closing_ = false;
+  bool built_ = false;  // the layout loaded with the countdown, the stars and the price
   bool released_ = false;
   bool subscribed_ = false;
 };

@@ -25,6 +25,7 @@
 #include "profile/profile_helper.h"
 #include "profile/song_manager.h"
 #include "screens/audio_background.h"
+#include "screens/popups/message_box_data_model.h"
 #include "services/ads/ad_helper.h"
 #include "services/analytics/analytics_helper.h"
 
@@ -50,14 +51,21 @@ void PopScale(GameObject* object, float t) {
 
 }  // namespace
 
-int32_t Result::Completion(int nTiles, int noteCount) {
-  if (noteCount <= 0) return 0;
-  return static_cast<int32_t>(static_cast<float>(nTiles) / static_cast<float>(noteCount) * 100.0f);
-}
-
-int32_t Result::RewardForCompletion(int32_t completion) {
-  if (completion < 10) return 0;
-  return std::min(completion / 10, 9) * 6;
+// The screen could not be built: the run is paid and stored all the same, and the
+// player goes home, where the message box (when it can be built) shows the result.
+void Result::SettleWithoutView(const std::any& data) {
+  Static::countPSContinuePopup = 0;
+  SongManager::Instance().LoadingSong = false;
+  const auto run = TakeFinishedRun(data);
+  SceneManager::Instance().OpenScene(Scenes::Music_, std::any(GroupHomeSceneType::SongList), false);
+  if (!run) return;
+  const RunSettlement settled = SettleRun(*run);
+  const bool complete = run->nTiles >= run->noteCount && run->noteCount > 0;
+  std::string message = platform::Localization::Get(complete ? "result_title" : "result_title_over") + "\n" +
+                        run->title + ": " + std::to_string(run->score);
+  if (settled.reward > 0) message += "\n+" + std::to_string(settled.reward);
+  if (!settled.saved) message += "\n" + platform::Localization::Get(kSaveFailedKey);
+  SceneManager::Instance().OpenPopup(Scenes::Notice, std::any(MessageBoxDataModel(message, nullptr)));
 }
 
 // --- Building ---
@@ -101,7 +109,8 @@ bool Result::Build() {
       if (widget) widget->SetAlpha(t);
     });
   }
-  return lbScore && lbSongName && lbHighScore && lbDiamondReward && btnX2Diamond;
+  built_ = lbScore && lbSongName && lbHighScore && lbDiamondReward && btnX2Diamond;
+  return built_;
 }
 
 // --- Opening ---
@@ -122,28 +131,19 @@ void Result::OnHidden() {
 }
 
 void Result::OnSet(const std::any& data) {
-  const auto* run = std::any_cast<OnManager*>(&data);
-  if (!run || !*run || !(*run)->song || (*run)->noteCount() == 0 || !(*run)->songData) {
-    Debug::LogError("Result: opened without a finished run; going home");
+  if (!built_) {
+    leaving_ = true;
+    SettleWithoutView(data);
+    return;
+  }
+  auto run = TakeFinishedRun(data);
+  if (!run) {
     OpenSceneMenu();
     return;
   }
-  if ((*run)->resultShown) {
-    Debug::LogError("Result: this run's result was already shown; going home");
-    OpenSceneMenu();
-    return;
-  }
-  psGamePlay = *run;
-  psGamePlay->resultShown = true;
-  result_.songData = psGamePlay->songData;
-  result_.title = psGamePlay->currentSongInfo.title.empty() ? psGamePlay->songData->name
-                                                             : psGamePlay->currentSongInfo.title;
-  result_.score = psGamePlay->score;
-  result_.nTiles = psGamePlay->nTiles;
-  result_.nStars = psGamePlay->nStars;
-  result_.noteCount = psGamePlay->noteCount();
-  psGamePlay = nullptr;  // the gameplay scene goes as this screen opens
+  result_ = std::move(*run);
   hasRun_ = true;
+  settled_ = SettleRun(result_);
   DisplaySongResult();
 }
 
@@ -185,8 +185,6 @@ void Result::DisplaySongResult() {
 
   SongEndReward();
   UpdateHightScore();
-  platform::PlayerPrefs::SetInt(ProjectConstants::Keys::LastSongIDPlayed, result_.songData->ID);
-  AnalyticsHelper::Instance().LogSongEnd(result_.songData, result_.nStars, 0);
 }
 
 void Result::ShowFavorite() {
@@ -211,51 +209,22 @@ void Result::WarnNotSaved() {
 // --- Reward and best score ---
 
 void Result::SongEndReward() {
-  if (rewarded_) return;  // paid once per run
-  rewarded_ = true;
-  const int32_t reward = RewardForCompletion(Completion(result_.nTiles, result_.noteCount));
-  if (reward > 0) {
-    ProfileHelper& profile = ProfileHelper::Instance();
-    const int32_t before = profile.CurrentDiamond();
-    numDiamondReward += reward;
-    profile.SetCurrentDiamond(before + numDiamondReward);
-    if (profile.CurrentDiamond() != before + numDiamondReward) {
-      Debug::LogError("Result: the reward of " + std::to_string(reward) + " diamonds could not be added");
-      numDiamondReward = 0;
-      WarnNotSaved();
-    } else {
-      lbDiamondReward->SetText("+" + std::to_string(numDiamondReward));
-    }
-  }
+  numDiamondReward = settled_.reward;
+  if (numDiamondReward > 0) lbDiamondReward->SetText("+" + std::to_string(numDiamondReward));
   SetShown(btnX2Diamond, numDiamondReward > 0);
+  if (!settled_.saved) WarnNotSaved();
 }
 
 void Result::UpdateHightScore() {
-  const std::string& storeID = result_.songData->storeID;
-  HighScoreManager& scores = HighScoreManager::Instance();
-  if (!scores.HasRecords()) scores.RefreshMetric();
-  if (scores.UpdateHighScore(storeID, result_.score, ScoreType::Score)) {
-    newBest_ = true;
-    if (result_.nStars > 0) scores.UpdateHighScore(storeID, result_.nStars, ScoreType::Star);
-    lbHighScore->SetText("");
-    if (result_.score > 0) {
-      platform::EffectPlayer::Instance().source(kSecondSource).Play(crow_Win);
-      Invoke("ShowNewBest", kNewBestDelay, [this] { ShowNewBest(); });
-    }
-  } else {
-    lbHighScore->SetText(platform::Localization::Get("maingame_highscore") + ": " +
-                         std::to_string(scores.GetHighScore(storeID, ScoreType::Score)));
-  }
-  ProfileHelper& profile = ProfileHelper::Instance();
-  if (!profile.IsUserDataLoaded() && !profile.RawUserData()) {
-    Debug::LogError("Result: no profile is loaded; the result is not stored");
-    WarnNotSaved();
+  newBest_ = settled_.newBest;
+  if (!newBest_) {
+    lbHighScore->SetText(platform::Localization::Get("maingame_highscore") + ": " + std::to_string(settled_.best));
     return;
   }
-  profile.MarkUserDataChanged();
-  if (!profile.PushUserData()) {
-    Debug::LogError("Result: the profile could not be saved");
-    WarnNotSaved();
+  lbHighScore->SetText("");
+  if (result_.score > 0) {
+    platform::EffectPlayer::Instance().source(kSecondSource).Play(crow_Win);
+    Invoke("ShowNewBest", kNewBestDelay, [this] { ShowNewBest(); });
   }
 }
 

@@ -9,6 +9,9 @@
 // The run is read once, when the data arrives: the gameplay scene is unloaded as
 // this screen opens. Data that is not a run, or a run some result already took,
 // is refused with a logged error and the screen goes home: nothing is paid.
+// Paying and storing is the run's settlement (run_settlement.h), which does not
+// need the screen: when the layout does not load, SettleWithoutView pays and
+// stores the run, goes home and shows the result in the message box.
 //
 // Widgets come from assets/layouts/result.json (see Build for the paths).
 #include <any>
@@ -18,6 +21,7 @@
 
 #include "platform/screen_stack/screen_controller.h"
 #include "platform/tween/tween.h"
+#include "screens/runend/run_settlement.h"
 
 namespace tilefall {
 
@@ -28,18 +32,7 @@ class UIAnimator;
 class UILabel;
 }  // namespace platform
 
-class OnManager;
 struct SongDataModel;
-
-// What the result screen keeps of the run.
-struct RunResult {
-  std::shared_ptr<SongDataModel> songData;
-  std::string title;
-  int score = 0;
-  int nTiles = 0;
-  int nStars = 0;
-  int noteCount = 0;
-};
 
 class Result : public platform::ScreenController {
  public:
@@ -53,9 +46,13 @@ class Result : public platform::ScreenController {
   static constexpr const char* kSaveFailedKey = "er_save_failed";
 
   // Diamonds for a completion in percent (truncated).
-  static int32_t RewardForCompletion(int32_t completion);
+  static int32_t RewardForCompletion(int32_t completion) { return RunRewardForCompletion(completion); }
   // The completion of `nTiles` hits of `noteCount` notes, in whole percent.
-  static int32_t Completion(int nTiles, int noteCount);
+  static int32_t Completion(int nTiles, int noteCount) { return RunCompletion(nTiles, noteCount); }
+  // The run's end without the screen (its layout did not load): the run in `data`
+  // is taken, paid and stored as the screen would; home opens with the result in
+  // the message box.
+  static void SettleWithoutView(const std::any& data);
 
   platform::UIAnimator* animatorBestScoreEffect = nullptr;
   platform::UIAnimator* anmEffectMoveButton = nullptr;
@@ -70,7 +67,6 @@ class Result : public platform::ScreenController {
   platform::GameObject* btnX2Diamond = nullptr;
   std::array<platform::GameObject*, kStarIcons> listStar{};
   platform::GameObject* favoriteActive = nullptr;
-  OnManager* psGamePlay = nullptr;  // the run, while its data is being read
   int numDiamondReward = 0;
 
   bool Build();
@@ -84,6 +80,7 @@ class Result : public platform::ScreenController {
   void OnSet(const std::any& data);
   void ResetScene();
   void DisplaySongResult();
+  // What the settlement paid and stored, shown: the reward, the best score.
   void SongEndReward();
   void UpdateHightScore();
   void ShowNewBest();
@@ -112,8 +109,9 @@ class Result : public platform::ScreenController {
 
   platform::Layout* layout_ = nullptr;
   RunResult result_;
+  RunSettlement settled_;
+  bool built_ = false;  // the layout loaded with every widget the screen fills in
   bool hasRun_ = false;
-  bool rewarded_ = false;
   bool doubled_ = false;
   bool newBest_ = false;
   bool leaving_ = false;
