@@ -1,11 +1,14 @@
 #include "platform/render/font_table.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/debug.h"
 #include "platform/json_parse.h"
+#include "platform/printable_text.h"
 #include "platform/resources.h"
 #include "platform/ui/localization.h"
 
@@ -32,13 +35,46 @@ FontTable FontTable::Parse(const std::string& text, const std::string& source) {
     Debug::LogError(source + " is not a JSON object; every label uses " + kBuiltInDefault);
     return table;
   }
-  if (const auto it = json.find("default"); it != json.end() && it->is_string()) table.default_ = *it;
-  if (const auto it = json.find("languages"); it != json.end() && it->is_object())
-    for (const auto& [language, file] : it->items())
-      if (file.is_string()) table.languages_[language] = file;
-  if (const auto it = json.find("fallbacks"); it != json.end() && it->is_array())
-    for (const auto& file : *it)
-      if (file.is_string()) table.fallbacks_.push_back(file);
+  // Members of the wrong type are left out, each named in one error.
+  std::vector<std::string> wrong;
+  if (const auto it = json.find("default"); it != json.end()) {
+    if (it->is_string()) {
+      table.default_ = *it;
+    } else {
+      wrong.push_back("\"default\" is not a font file name");
+    }
+  }
+  if (const auto it = json.find("languages"); it != json.end()) {
+    if (it->is_object()) {
+      for (const auto& [language, file] : it->items()) {
+        if (file.is_string()) {
+          table.languages_[language] = file;
+        } else {
+          wrong.push_back("the font of \"" + PrintableText(language) + "\" is not a font file name");
+        }
+      }
+    } else {
+      wrong.push_back("\"languages\" is not an object of language: font file name");
+    }
+  }
+  if (const auto it = json.find("fallbacks"); it != json.end()) {
+    if (it->is_array()) {
+      for (const auto& file : *it) {
+        if (file.is_string()) {
+          table.fallbacks_.push_back(file);
+        } else {
+          wrong.push_back("a fallback is not a font file name");
+        }
+      }
+    } else {
+      wrong.push_back("\"fallbacks\" is not a list of font file names");
+    }
+  }
+  if (!wrong.empty()) {
+    std::string message = source + " has entries of the wrong type, which are left out: ";
+    for (size_t i = 0; i < wrong.size(); ++i) message += (i ? "; " : "") + wrong[i];
+    Debug::LogError(message);
+  }
   if (table.fallbacks_.empty()) {
     // No list given: the default font, then every language's own.
     table.fallbacks_.push_back(table.default_);

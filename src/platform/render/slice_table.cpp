@@ -1,11 +1,13 @@
 #include "platform/render/slice_table.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/debug.h"
 #include "platform/json_parse.h"
+#include "platform/printable_text.h"
 #include "platform/resources.h"
 
 namespace tilefall::platform {
@@ -27,9 +29,14 @@ SliceTable SliceTable::Parse(const std::string& text, const std::string& source)
   }
   for (const auto& [name, value] : json.items()) {
     const bool usable = value.is_array() && value.size() == 4 &&
-                        std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_number() && v >= 0; });
+                        std::all_of(value.begin(), value.end(), [](const auto& v) {
+                          // A float holds it: beyond its range the conversion is undefined.
+                          return v.is_number() && v.template get<double>() >= 0 &&
+                                 v.template get<double>() <= std::numeric_limits<float>::max();
+                        });
     if (!usable) {
-      Debug::LogError(source + ": the border of '" + name + "' is not four numbers of at least 0; it is ignored");
+      Debug::LogError(source + ": the border of '" + PrintableText(name) +
+                      "' is not four numbers from 0 to 3.4e38; it is ignored");
       continue;
     }
     table.borders_[name] = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
