@@ -5,14 +5,11 @@
 #include <string>
 
 #include "core/catalogue/song_data_model.h"
-#include "core/navigation/project_constants.h"
 #include "core/navigation/scene_manager.h"
-#include "gameplay/on_manager.h"
 #include "gameplay/run_counters.h"
 #include "platform/audio/effect_player.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
-#include "platform/player_prefs.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/handler_table.h"
 #include "platform/ui/layout.h"
@@ -21,7 +18,6 @@
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/widget.h"
-#include "profile/high_score_manager.h"
 #include "profile/profile_helper.h"
 #include "profile/song_manager.h"
 #include "screens/audio_background.h"
