@@ -53,6 +53,7 @@ TEST_F(RunEndDamagedLayoutTest, ADamagedResultLayoutStillPaysAndStoresTheRunAndG
     run.Finish();
     StepFrames(2);
     EXPECT_EQ(ErrorsNaming(log, "layouts/result.json"), 1);
+    EXPECT_FALSE(log.ContainsSubstring("Building scene"));  // nothing escapes the layout reader
     EXPECT_EQ(stack().StackNames(), (std::vector<std::string>{"Music_", "Notice"}));
     EXPECT_EQ(Message(stack().Top()), "Game over\nCanon in D: " + std::to_string(score) + "\n+30");
     EXPECT_EQ(Diamonds(), 130);
@@ -64,6 +65,20 @@ TEST_F(RunEndDamagedLayoutTest, ADamagedResultLayoutStillPaysAndStoresTheRunAndG
     EXPECT_EQ(stored->listHighscore[0]->highestScore, score);
     StepSeconds(1);
   }
+}
+
+TEST_F(RunEndDamagedLayoutTest, WithoutTheMessageBoxEitherTheRunIsPaidAndTheGameGoesHome) {
+  assets_.Use();
+  assets_.Write("result.json", "");
+  assets_.Write("message_box.json", "[]");
+  SetDiamonds(100);
+  LogCapture log;
+  OpenRun(100, 55, 1, 120).Finish();
+  StepFrames(3);
+  EXPECT_EQ(ErrorsNaming(log, "layouts/result.json"), 1);
+  EXPECT_EQ(ErrorsNaming(log, "layouts/message_box.json"), 1);
+  EXPECT_EQ(stack().StackNames(), std::vector<std::string>{"Music_"});  // the message box closed itself
+  EXPECT_EQ(StoredProfile()->diamond, 130);
 }
 
 TEST_F(RunEndDamagedLayoutTest, AContinueOfferThatCannotBeShownEndsTheRunWithItsResult) {
