@@ -1,4 +1,5 @@
 #include "direct_play.h"
+#include "play_run_watch.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -27,13 +28,8 @@ class DirectPlayNavigator final : public RunNavigator {
       : storeId_(std::move(storeId)), failed_(std::move(failed)) {}
   void OpenContinuePopup(OnManager& controller) override { controller.Finish(); }
   void OpenResult(OnManager& controller) override {
-    nlohmann::ordered_json j;
-    j["storeID"] = storeId_;
-    j["score"] = controller.score;
-    j["nStars"] = controller.nStars;
-    j["nTiles"] = controller.nTiles;
-    j["notes"] = controller.noteCount();
-    const std::string line = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    const std::string line =
+        PlayResultLine(storeId_, controller.score, controller.nStars, controller.nTiles, controller.noteCount());
     Debug::Log("Direct play over: " + line);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);

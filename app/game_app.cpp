@@ -16,6 +16,7 @@
 #include "core/game_manager.h"
 #include "core/navigation/scene_manager.h"
 #include "direct_play.h"
+#include "play_run_watch.h"
 #include "gameplay/player_bot.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -227,6 +228,13 @@ int RunGame(const AppOptions& options) {
       // direct play prints its result and quits.
       if (platform::SceneRegistry::Instance().Find(GetSceneName(Scenes::Finish))) {
         if (const auto song = PackedCatalogueSong(options.playStoreId)) {
+          // The session ends with the run: its settled result, or its failed start.
+          GameObject* watch = Engine::Instance().CreateObject("[PlayRunWatch]");
+          Engine::Instance().DontDestroyOnLoad(watch);
+          auto* playWatch = watch->AddComponent<PlayRunWatch>();
+          playWatch->storeId = options.playStoreId;
+          playWatch->exitCode = &code;
+          playWatch->endsSession = options.frames < 0;
           SceneManager::Instance().OpenScene(Scenes::OnManager, song);
           return;
         }

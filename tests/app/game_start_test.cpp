@@ -61,5 +61,28 @@ TEST(GameStartProcessTest, AHeadlessRunOnAFreshDataDirectoryWritesItsStateWithNo
   EXPECT_EQ(result.err.find("Unwired seam"), std::string::npos) << result.err;
 }
 
+// --play without --frames ends with its run: one JSON line once the result is
+// paid and saved, exit 0; a run that cannot start, exit 1 with its reason.
+TEST(GameStartProcessTest, PlayEndsWithItsRunsSavedResultOrItsFailedStart) {
+  const std::string dataDir = testing::MakeTempDir("tilefall-play");
+  const auto played =
+      testing::RunProgram(TILEFALL_GAME_PATH, {"--headless", "--autoplay", "--play", "twinkle", "--data-dir", dataDir});
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  EXPECT_EQ(played.out, "{\"storeID\":\"twinkle\",\"score\":108,\"nStars\":3,\"nTiles\":84,\"notes\":84}\n");
+  const auto profile =
+      testing::RunProgram(TILEFALL_TOOLS_PATH, {"decrypt", dataDir + "/userdata", "--assets", "assets"});
+  ASSERT_EQ(profile.exitCode, 0) << profile.err;
+  const nlohmann::json saved = nlohmann::json::parse(profile.out, nullptr, false);
+  EXPECT_EQ(saved["diamond"], 20 + 54) << profile.out;  // a new profile's 20 and the full completion reward
+
+  // The song's audio address answers nothing here: the download fails.
+  const auto failed = testing::RunProgram(TILEFALL_GAME_PATH, {"--headless", "--play", "swanlake", "--data-dir", dataDir});
+  std::filesystem::remove_all(dataDir);
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_NE(failed.err.find("\ntilefall: Cannot play swanlake: Couldn't connect to server\n"), std::string::npos)
+      << failed.err;
+}
+
 }  // namespace
 }  // namespace tilefall

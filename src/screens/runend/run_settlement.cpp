@@ -13,6 +13,13 @@
 
 namespace tilefall {
 
+namespace {
+RunSettledListener& SettledListener() {
+  static RunSettledListener listener;
+  return listener;
+}
+}  // namespace
+
 int32_t RunCompletion(int nTiles, int noteCount) {
   if (noteCount <= 0) return 0;
   return static_cast<int32_t>(static_cast<float>(nTiles) / static_cast<float>(noteCount) * 100.0f);
@@ -81,7 +88,10 @@ RunSettlement SettleRun(const RunResult& run) {
   }
   platform::PlayerPrefs::SetInt(ProjectConstants::Keys::LastSongIDPlayed, run.songData->ID);
   AnalyticsHelper::Instance().LogSongEnd(run.songData, run.nStars, 0);
+  if (const RunSettledListener listener = SettledListener()) listener(run, settled);
   return settled;
 }
+
+void SetRunSettledListener(RunSettledListener listener) { SettledListener() = std::move(listener); }
 
 }  // namespace tilefall

@@ -6,6 +6,7 @@
 // (its layout did not load), the run is settled all the same on the way home.
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,5 +46,10 @@ std::optional<RunResult> TakeFinishedRun(const std::any& data);
 // Pays the reward, records a new best, saves the profile and notes the song as
 // the last one played. Call once per run.
 RunSettlement SettleRun(const RunResult& run);
+
+// Told after each run is settled (one listener, for a session that ends with
+// its run; none by default).
+using RunSettledListener = std::function<void(const RunResult& run, const RunSettlement& settled)>;
+void SetRunSettledListener(RunSettledListener listener);
 
 }  // namespace tilefall

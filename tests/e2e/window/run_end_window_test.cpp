@@ -146,7 +146,8 @@ TEST_F(RunEndWindowTest, DeathContinueDeathGiveUpResultAndTheResultAfterARestart
 // replay's result screen opens the interstitial, and a rewarded video watched to
 // its end doubles that run's reward.
 TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsTheCompletionRewardAndTheAds) {
-  auto game = Start({"--autoplay", "--play", "turkishmarch"}, kQuickAds);
+  // With --frames the session outlasts the run, so the result screen can be used.
+  auto game = Start({"--autoplay", "--play", "turkishmarch", "--frames", "100000000"}, kQuickAds);
   json state = game->WaitFor("the result screen of a complete run", [](const json& s) {
     return HasScene(s, "Finish") && s["run"].is_object() && s["run"]["finished"].get<bool>();
   }, 90s);
