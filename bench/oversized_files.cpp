@@ -13,6 +13,7 @@
 #include <string>
 
 #include "composition_root.h"
+#include "support/start_to_song_list.h"
 #include "core/files/encryption.h"
 #include "core/game_manager.h"
 #include "core/navigation/scene_manager.h"
@@ -25,6 +26,7 @@
 
 namespace tilefall {
 namespace {
+using bench::StartToSongList;
 
 constexpr int kElements = 10'000'000;
 
@@ -49,18 +51,6 @@ std::string TenMillionElementProfile() {
   }
   text += "]}";
   return Encryption::Encrypt(text, GameManager::ENCRYPTION_KEY());
-}
-
-bool StartToSongList(std::unique_ptr<app::ComposedGame>& game) {
-  platform::SetInternetReachability(platform::NetworkReachability::NotReachable);
-  game = app::ComposeGame(app::GameHost{});
-  app::StartFirstScene();
-  platform::Engine& engine = platform::Engine::Instance();
-  for (int frame = 0; frame < 2000; ++frame) {
-    engine.Step(1.0 / 60);
-    if (SceneManager::Instance().CurrentScene() == Scenes::Music_) return true;
-  }
-  return false;
 }
 
 void BM_HeadlessStartWithATenMillionElementProfile(benchmark::State& state) {

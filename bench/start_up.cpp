@@ -14,6 +14,7 @@
 #include <string>
 
 #include "composition_root.h"
+#include "support/start_to_song_list.h"
 #include "core/navigation/scene_manager.h"
 #include "platform/application.h"
 #include "platform/debug.h"
@@ -22,6 +23,7 @@
 
 namespace tilefall {
 namespace {
+using bench::StartToSongList;
 
 double ResidentMegabytes() {
   std::ifstream status("/proc/self/status");
@@ -36,19 +38,6 @@ std::string FreshDataDir() {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
-}
-
-// Runs the start-up to the song list; false when it did not get there.
-bool StartToSongList(std::unique_ptr<app::ComposedGame>& game) {
-  platform::SetInternetReachability(platform::NetworkReachability::NotReachable);
-  game = app::ComposeGame(app::GameHost{});
-  app::StartFirstScene();
-  platform::Engine& engine = platform::Engine::Instance();
-  for (int frame = 0; frame < 2000; ++frame) {
-    engine.Step(1.0 / 60);
-    if (SceneManager::Instance().CurrentScene() == Scenes::Music_) return true;
-  }
-  return false;
 }
 
 void Setup() {
