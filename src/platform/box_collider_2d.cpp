@@ -3,50 +3,18 @@
 #include <algorithm>
 
 #include "platform/game_object.h"
-#include "platform/singleton.h"
 
 namespace tilefall::platform {
-namespace {
-
-struct ColliderRegistry : Singleton<ColliderRegistry> {
-  std::vector<BoxCollider2D*> colliders;  // in the order they were enabled
-  size_t existing = 0;                    // colliders made and not yet gone, enabled or not
-};
-
-// The list has room for every collider there is, so enabling one (a pooled tile
-// shown during play) never grows it.
-void Count(int change) {
-  if (change < 0 && !ColliderRegistry::IsInstanceValid()) return;
-  auto& registry = ColliderRegistry::Instance();
-  registry.existing = change < 0 && registry.existing == 0 ? 0 : registry.existing + change;
-  if (registry.colliders.capacity() < registry.existing) registry.colliders.reserve(2 * registry.existing);
-}
-
-void Register(BoxCollider2D* collider) {
-  auto& list = ColliderRegistry::Instance().colliders;
-  if (std::find(list.begin(), list.end(), collider) == list.end()) list.push_back(collider);
-}
-
-void Unregister(BoxCollider2D* collider) {
-  if (!ColliderRegistry::IsInstanceValid()) return;
-  auto& list = ColliderRegistry::Instance().colliders;
-  list.erase(std::remove(list.begin(), list.end(), collider), list.end());  // keeps the order of the rest
-}
-
-}  // namespace
 
 Bounds2D Bounds2D::FromCorners(Vector2 a, Vector2 b) {
   return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
 
-BoxCollider2D::BoxCollider2D() { Count(+1); }
+BoxCollider2D::BoxCollider2D() = default;
 
-BoxCollider2D::BoxCollider2D(Vector2 size, Vector2 offset) : size_(size), offset_(offset) { Count(+1); }
+BoxCollider2D::BoxCollider2D(Vector2 size, Vector2 offset) : size_(size), offset_(offset) {}
 
-BoxCollider2D::~BoxCollider2D() {
-  Unregister(this);
-  Count(-1);
-}
+BoxCollider2D::~BoxCollider2D() { LeaveChain(); }
 
 int BoxCollider2D::layer() const { return gameObject().layer(); }
 
@@ -59,12 +27,34 @@ Bounds2D BoxCollider2D::bounds() const {
   return {centre - half, centre + half};
 }
 
-const std::vector<BoxCollider2D*>& BoxCollider2D::enabledColliders() {
-  return ColliderRegistry::Instance().colliders;
+std::vector<BoxCollider2D*> BoxCollider2D::enabledColliders() {
+  std::vector<BoxCollider2D*> list;
+  for (BoxCollider2D* c = firstEnabled_; c; c = c->nextEnabled_) list.push_back(c);
+  return list;
 }
 
-void BoxCollider2D::OnEnable() { Register(this); }
+void BoxCollider2D::OnEnable() { JoinChain(); }
 
-void BoxCollider2D::OnDisable() { Unregister(this); }
+void BoxCollider2D::OnDisable() { LeaveChain(); }
+
+// Enabled again after a pause counts as enabled anew: the hit area goes to the end.
+void BoxCollider2D::JoinChain() {
+  if (inChain_) return;
+  inChain_ = true;
+  previousEnabled_ = lastEnabled_;
+  nextEnabled_ = nullptr;
+  (lastEnabled_ ? lastEnabled_->nextEnabled_ : firstEnabled_) = this;
+  lastEnabled_ = this;
+}
+
+// The others keep their order.
+void BoxCollider2D::LeaveChain() {
+  if (!inChain_) return;
+  inChain_ = false;
+  (previousEnabled_ ? previousEnabled_->nextEnabled_ : firstEnabled_) = nextEnabled_;
+  (nextEnabled_ ? nextEnabled_->previousEnabled_ : lastEnabled_) = previousEnabled_;
+  previousEnabled_ = nullptr;
+  nextEnabled_ = nullptr;
+}
 
 }  // namespace tilefall::platform

@@ -38,16 +38,32 @@ class BoxCollider2D : public Component {
   Bounds2D bounds() const;
 
   // The hit areas enabled on active objects, in the order they were enabled: the
-  // set Physics2D queries.
-  static const std::vector<BoxCollider2D*>& enabledColliders();
+  // set Physics2D queries. They form a chain from the earliest enabled to the
+  // latest, so enabling one joins the end and disabling one leaves its place in
+  // the same few steps however many there are, and walking it allocates nothing.
+  static BoxCollider2D* firstEnabled() { return firstEnabled_; }
+  // The hit area enabled next after this one; null for the latest.
+  BoxCollider2D* nextEnabled() const { return nextEnabled_; }
+  // The same chain copied into a list (allocates: for tests and tools, not frames).
+  static std::vector<BoxCollider2D*> enabledColliders();
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  void JoinChain();
+  void LeaveChain();
+
   Vector2 size_{1, 1};
   Vector2 offset_{};
+  bool inChain_ = false;
+  BoxCollider2D* previousEnabled_ = nullptr;
+  BoxCollider2D* nextEnabled_ = nullptr;
+  // Plain pointers, not a world singleton: every hit area leaves the chain when it
+  // is disabled or destroyed, so the chain is never left holding one that is gone.
+  static constinit inline BoxCollider2D* firstEnabled_ = nullptr;
+  static constinit inline BoxCollider2D* lastEnabled_ = nullptr;
 };
 
 }  // namespace tilefall::platform

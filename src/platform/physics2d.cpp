@@ -27,7 +27,7 @@ bool SegmentEntersBox(Vector2 start, Vector2 dir, const Bounds2D& box, float& tE
 
 }  // namespace
 
-const std::vector<BoxCollider2D*>& Physics2D::colliders() { return BoxCollider2D::enabledColliders(); }
+std::vector<BoxCollider2D*> Physics2D::colliders() { return BoxCollider2D::enabledColliders(); }
 
 bool Physics2D::LayerInMask(int layer, int32_t layerMask) {
   if (layer < 0 || layer > 31) return false;
@@ -36,20 +36,20 @@ bool Physics2D::LayerInMask(int layer, int32_t layerMask) {
 
 BoxCollider2D* Physics2D::OverlapArea(Vector2 pointA, Vector2 pointB, int32_t layerMask) {
   const Bounds2D area = Bounds2D::FromCorners(pointA, pointB);
-  for (BoxCollider2D* c : colliders())
+  for (BoxCollider2D* c = BoxCollider2D::firstEnabled(); c; c = c->nextEnabled())
     if (LayerInMask(c->layer(), layerMask) && c->bounds().Overlaps(area)) return c;
   return nullptr;
 }
 
 BoxCollider2D* Physics2D::OverlapPoint(Vector2 point, int32_t layerMask) {
-  for (BoxCollider2D* c : colliders())
+  for (BoxCollider2D* c = BoxCollider2D::firstEnabled(); c; c = c->nextEnabled())
     if (LayerInMask(c->layer(), layerMask) && c->bounds().Contains(point)) return c;
   return nullptr;
 }
 
 RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, int32_t layerMask) {
   const Vector2 dir = end - start;
-  for (BoxCollider2D* c : colliders()) {
+  for (BoxCollider2D* c = BoxCollider2D::firstEnabled(); c; c = c->nextEnabled()) {
     if (!LayerInMask(c->layer(), layerMask)) continue;
     float t = 0;
     if (!SegmentEntersBox(start, dir, c->bounds(), t)) continue;

@@ -33,8 +33,9 @@ class Physics2D {
   // The first hit area the segment from `start` to `end` meets.
   static RaycastHit2D Linecast(Vector2 start, Vector2 end, int32_t layerMask = kAllLayers);
 
-  // The hit areas that take part in queries, in the order they were enabled.
-  static const std::vector<BoxCollider2D*>& colliders();
+  // The hit areas that take part in queries, in the order they were enabled (a
+  // copy that allocates: for tests and tools, not the frame loop).
+  static std::vector<BoxCollider2D*> colliders();
   static bool LayerInMask(int layer, int32_t layerMask);
 };
 
