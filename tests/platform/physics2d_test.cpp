@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/box_collider_2d.h"
@@ -152,6 +153,72 @@ TEST_F(Physics2DTest, TheHitAreaLaidFirstWins) {
   EXPECT_EQ(Physics2D::Linecast(lineEnd, lineStart, kTileMask).collider, second);
   second->SetEnabled(false);
   EXPECT_EQ(Physics2D::Linecast(lineStart, lineEnd, kTileMask).collider, third);
+}
+
+TEST_F(Physics2DTest, QueriesFollowTheOrderOfEnablingAcrossRetiresAndRelays) {
+  // Tiles a, b, c, d in lanes 0..3, laid in that order, all y 0..486. A line or a
+  // box across every lane meets them all and must answer the earliest enabled;
+  // a point in a lane must find its tile exactly while the tile is enabled.
+  struct Step {
+    char op;  // '-' disable, '+' enable, 'h' hide, 's' show, 'x' destroy: tile;
+              // 'H' hide, 'S' show: the whole field
+    char tile;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    const char* order;  // the enabled tiles, earliest first
+  };
+  const Case cases[] = {
+      {"as laid", {}, "abcd"},
+      {"the oldest retired", {{'-', 'a'}}, "bcd"},
+      {"the oldest retired and laid again goes last", {{'-', 'a'}, {'+', 'a'}}, "bcda"},
+      {"one in the middle retired", {{'-', 'c'}}, "abd"},
+      {"the newest retired and laid again", {{'-', 'd'}, {'+', 'd'}}, "abcd"},
+      {"laid again in another order than retired", {{'-', 'a'}, {'-', 'c'}, {'+', 'c'}, {'+', 'a'}}, "bdca"},
+      {"all retired, laid in reverse", {{'-', 'a'}, {'-', 'b'}, {'-', 'c'}, {'-', 'd'}, {'+', 'd'}, {'+', 'c'}, {'+', 'b'}, {'+', 'a'}}, "dcba"},
+      {"enabling an enabled one changes nothing", {{'+', 'b'}, {'+', 'a'}}, "abcd"},
+      {"disabling twice, enabling once", {{'-', 'b'}, {'-', 'b'}, {'+', 'b'}}, "acdb"},
+      {"a pooled tile hidden and shown", {{'h', 'b'}, {'s', 'b'}}, "acdb"},
+      {"disabled while hidden stays out when shown", {{'-', 'b'}, {'h', 'b'}, {'s', 'b'}}, "acd"},
+      {"enabled while hidden joins when shown", {{'-', 'b'}, {'h', 'b'}, {'+', 'b'}, {'-', 'a'}, {'s', 'b'}}, "cdb"},
+      {"destroyed ones leave at once", {{'x', 'c'}, {'x', 'a'}}, "bd"},
+      {"the field hidden and shown enables its tiles in field order", {{'-', 'a'}, {'+', 'a'}, {'H', 0}, {'S', 0}}, "abcd"},
+      {"retired while the field is hidden", {{'H', 0}, {'-', 'b'}, {'S', 0}, {'+', 'b'}}, "acdb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine().Destroy(field_);
+    StepFrames(1);
+    ASSERT_TRUE(Physics2D::colliders().empty());
+    field_ = engine().CreateObject("field");
+    BoxCollider2D* tiles[4];
+    for (int lane = 0; lane < 4; ++lane) tiles[lane] = LayTile(std::string(1, char('a' + lane)).c_str(), lane, 0);
+    for (const Step& step : c.steps) {
+      BoxCollider2D* tile = step.tile ? tiles[step.tile - 'a'] : nullptr;
+      switch (step.op) {
+        case '-': tile->SetEnabled(false); break;
+        case '+': tile->SetEnabled(true); break;
+        case 'h': tile->gameObject().SetActive(false); break;
+        case 's': tile->gameObject().SetActive(true); break;
+        case 'x': engine().Destroy(&tile->gameObject()); break;
+        case 'H': field_->SetActive(false); break;
+        case 'S': field_->SetActive(true); break;
+      }
+    }
+    std::string order;
+    for (BoxCollider2D* collider : Physics2D::colliders()) order += collider->gameObject().name();
+    EXPECT_EQ(order, c.order);
+    BoxCollider2D* earliest = order.empty() ? nullptr : tiles[order[0] - 'a'];
+    EXPECT_EQ(Physics2D::OverlapArea({-1000, 100}, {1000, 200}, kTileMask), earliest);
+    EXPECT_EQ(Physics2D::Linecast({2000, 200}, {-2000, 200}, kTileMask).collider, earliest);
+    EXPECT_EQ(Physics2D::Linecast({-2000, 200}, {2000, 200}, kTileMask).collider, earliest);
+    for (int lane = 0; lane < 4; ++lane) {
+      const bool enabled = order.find(char('a' + lane)) != std::string::npos;
+      EXPECT_EQ(Physics2D::OverlapPoint({270.0f * lane - 405, 200}, kTileMask), enabled ? tiles[lane] : nullptr)
+          << "lane " << lane;
+    }
+  }
 }
 
 TEST_F(Physics2DTest, HitAreasOfABuiltSceneCountInBuildOrder) {
