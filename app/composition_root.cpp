@@ -23,6 +23,7 @@
 #include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/keyboard_lanes.h"
+#include "platform/render/screen_pictures.h"
 #include "platform/render/screenshot.h"
 #include "platform/scene.h"
 #include "platform/screen_stack/screen_stack_manager.h"
@@ -212,6 +213,10 @@ void RegisterScenes(SessionAudio& session) {
   RegisterHomeScenes();  // "Music_" and the menu layer "Menu"
   RegisterOnManagerScene(session.audio.get());  // the run, through scene navigation
   RegisterRunEndScenes();  // continue offer, result, settings and the popups (the daily reward among them)
+  // The home screen's and the run's pictures stay loaded across runs: going
+  // home and into the next run reads no picture again.
+  for (Scenes kept : {Scenes::Music_, Scenes::Menu, Scenes::OnManager})
+    platform::ScreenPictures::KeepScene(GetSceneName(kept));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "platform/debug.h"
+#include "platform/screen_changes.h"
 #include "platform/singleton_registry.h"
 
 namespace tilefall::platform {
@@ -297,6 +298,7 @@ Scene* Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
     }
   };
   for (size_t i = 0; i < scene->roots_.size(); ++i) Walk::Sync(*scene->roots_[i]);
+  screen_changes::Note();
   return scene;
 }
 
@@ -311,6 +313,7 @@ void Engine::UnloadScene(Scene* scene) {
   if (activeScene_ == scene) activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
   // The scene itself may still be named by its objects' callbacks this frame.
   pendingScenes_.push_back(std::move(owned));
+  screen_changes::Note();
 }
 
 Scene* Engine::FindScene(const std::string& name) const {

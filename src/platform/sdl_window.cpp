@@ -60,8 +60,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, int width, int hei
   Debug::Log(std::string("Renderer: ") + (haveInfo && info.name ? info.name : "unknown") +
              (window->vsync_ ? ", vsync" : ", paced by the frame limiter"));
   window->scene_ = std::make_unique<SceneRenderer>(window->renderer_);
-  // Every packed picture now (about 25 ms and 13 to 26 MB), so no frame reads a file.
-  window->scene_->pictures().PreloadAll();
+  // No picture now: each screen's are loaded as it opens (ScreenPictures).
   window->MeasureViewport();
   Device::AttachWindow(haveInfo ? std::min(info.max_texture_width, info.max_texture_height) : 0);
   return window;

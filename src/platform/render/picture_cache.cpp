@@ -72,6 +72,24 @@ void PictureCache::PreloadAll() {
   }
 }
 
+void PictureCache::ReleaseAllBut(const std::unordered_set<std::string>& inUse) {
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    const Picture& picture = it->second;
+    if (picture.placeholder || inUse.count(it->first) || kept_.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (picture.texture) SDL_DestroyTexture(picture.texture);
+    it = pictures_.erase(it);
+  }
+}
+
+int PictureCache::loadedCount() const {
+  int count = 0;
+  for (const auto& [name, picture] : pictures_) count += !picture.placeholder;
+  return count;
+}
+
 std::string PictureCache::FindBareName(const std::string& name) {
   if (!bareNamesIndexed_) {
     bareNamesIndexed_ = true;

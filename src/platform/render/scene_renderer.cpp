@@ -10,6 +10,7 @@
 #include "platform/render/label_painter.h"
 #include "platform/render/picture_cache.h"
 #include "platform/render/render_view.h"
+#include "platform/render/screen_pictures.h"
 #include "platform/render/sprite_painter.h"
 #include "platform/scene.h"
 #include "platform/ui/particle_emitter.h"
@@ -33,6 +34,7 @@ bool Overlaps(const SDL_FRect& r, const SDL_Rect& clip) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer),
       pictures_(std::make_unique<PictureCache>(renderer)),
+      screenPictures_(std::make_unique<ScreenPictures>(*pictures_)),
       fonts_(std::make_unique<FontCache>()),
       labels_(std::make_unique<LabelPainter>(renderer, *fonts_, stats_)) {
   items_.reserve(256);
@@ -103,6 +105,7 @@ SceneRenderer::View SceneRenderer::PlainView() const { return FromRenderView(Pla
 // --- Drawing ---
 
 void SceneRenderer::Draw(int outputWidth, int outputHeight) {
+  screenPictures_->Follow();  // a screen opened or closed: its pictures loaded or released first
   ++stats_.frames;
   viewport_ = DesignViewport::FitScreen(outputWidth, outputHeight);
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -31,6 +31,7 @@ class GameObject;
 class LabelPainter;
 class PictureCache;
 class Scene;
+class ScreenPictures;
 struct RenderView;
 
 class SceneRenderer {
@@ -80,6 +81,7 @@ class SceneRenderer {
 
   SDL_Renderer* renderer_;
   std::unique_ptr<PictureCache> pictures_;
+  std::unique_ptr<ScreenPictures> screenPictures_;  // which of them are loaded
   std::unique_ptr<FontCache> fonts_;
   std::unique_ptr<LabelPainter> labels_;
   RenderStats stats_;

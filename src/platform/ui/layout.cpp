@@ -1,5 +1,6 @@
 #include "platform/ui/layout.h"
 
+#include <algorithm>
 #include <exception>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/printable_text.h"
 #include "platform/resources.h"
+#include "platform/screen_changes.h"
 #include "platform/singleton_registry.h"
 #include "platform/ui/layout_json.h"
 #include "platform/ui/ui_event_system.h"
@@ -52,6 +54,17 @@ Layout* Layout::LoadText(std::string_view text, const std::string& file, GameObj
   }
 }
 
+namespace {
+
+void NamePictures(const LayoutNode& node, std::vector<std::string>& out) {
+  for (const std::string* name : {&node.picture, &node.pictureOn, &node.fillPicture})
+    if (!name->empty() && std::find(out.begin(), out.end(), *name) == out.end()) out.push_back(*name);
+  if (node.itemTemplate) NamePictures(*node.itemTemplate, out);
+  for (const LayoutNode& child : node.children) NamePictures(child, out);
+}
+
+}  // namespace
+
 Layout* Layout::Build(std::string_view text, const std::string& file, GameObject& parent,
                       const HandlerTable& handlers, std::string* error) {
   LayoutParse parse = ParseLayoutJson(text, file);
@@ -68,8 +81,12 @@ Layout* Layout::Build(std::string_view text, const std::string& file, GameObject
   auto* layout = root->AddComponent<Layout>();
   layout->file_ = file;
   layout->placed_ = std::move(placed);
+  NamePictures(*parse.root, layout->pictures_);
+  screen_changes::Note();
   return layout;
 }
+
+void Layout::OnDestroy() { screen_changes::Note(); }
 
 GameObject* Layout::Find(std::string_view path) const {
   GameObject* object = &gameObject();

@@ -68,6 +68,11 @@ class Layout : public Component {
 
   // Places every widget by its anchor again, after the parent's size changed.
   void Refit();
+  // Every picture the layout names, its list rows' and toggles' "on" pictures
+  // included: what its screen needs loaded while it lives.
+  const std::vector<std::string>& pictures() const { return pictures_; }
+
+  void OnDestroy() override;
 
  private:
   static Layout* Build(std::string_view text, const std::string& file, GameObject& parent,
@@ -75,6 +80,7 @@ class Layout : public Component {
 
   std::string file_;
   std::vector<PlacedWidget> placed_;
+  std::vector<std::string> pictures_;
 };
 
 template <typename T>
