@@ -8,6 +8,7 @@
 
 #include "platform/application.h"
 #include "platform/render/offscreen_renderer.h"
+#include "platform/render/picture_cache.h"
 #include "platform/ui/ui_label.h"
 #include "gameplay/player_bot.h"
 #include "play_fixture.h"
@@ -102,6 +103,26 @@ TEST_F(PlayFieldRenderTest, AnAutoplayedRunShowsItsScoreAndSparksWithoutRedrawin
       red += c.r > 180 && c.g < 110 && c.b < 120;
     }
   EXPECT_GT(red, 100);
+}
+
+TEST_F(PlayFieldRenderTest, ARunReadsNoPictureAfterItsFirstDrawnFrame) {
+  // Short and long tiles, held and hit, with stars and sparks: what a run shows.
+  std::vector<OnSSong::Note> notes;
+  for (int i = 0; i < 16; ++i) notes.push_back({500.0f * i, i % 4 == 3 ? 1200.0f : 100.0f});
+  Begin(testing::Chart(120, notes));
+  output_->RenderFrame();  // the run's first frame: no tile has fallen yet
+  const long loaded = output_->scene().pictures().uploads();
+  EXPECT_GT(loaded, 0);
+  engine().CreateObject("PlayerBot")->AddComponent<PlayerBot>(m);
+  StartRun();
+  for (int frame = 0; frame < 8 * 60; ++frame) {
+    StepFrames(1);
+    output_->RenderFrame();
+  }
+  ASSERT_FALSE(m->run.dead);
+  EXPECT_GT(m->score, 10);
+  EXPECT_GT(output_->stats().particlesDrawn, 0);
+  EXPECT_EQ(output_->scene().pictures().uploads(), loaded);
 }
 
 TEST_F(PlayFieldRenderTest, AFailedDownloadShowsItsMessageAndTheRetryAndHomeButtons) {
