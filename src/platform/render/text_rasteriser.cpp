@@ -221,12 +221,19 @@ SDL_Surface* RasteriseText(FontCache& fontCache, const std::string& text, const 
   if (!primary) return nullptr;
   fonts.files.push_back(style.font);
   fonts.open.push_back(primary);
-  for (const std::string& file : fontCache.table().fallbacks()) {
-    TTF_Font* f = fontCache.Get(file, style.pixelSize);
-    if (!f || std::find(fonts.open.begin(), fonts.open.end(), f) != fonts.open.end()) continue;
-    fonts.files.push_back(file);
-    fonts.open.push_back(f);
-  }
+  // The fallbacks only for a text the chosen font cannot show whole: each is a
+  // face of its own at every size (two of them whole CJK sets), megabytes that
+  // a text in the chosen font's script never needs.
+  const Codepoints all = Decode(text, 0, text.size());
+  const bool whole = std::all_of(all.chars.begin(), all.chars.end(),
+                                 [primary](FriBidiChar c) { return c < 0x80 || TTF_GlyphIsProvided32(primary, c); });
+  if (!whole)
+    for (const std::string& file : fontCache.table().fallbacks()) {
+      TTF_Font* f = fontCache.Get(file, style.pixelSize);
+      if (!f || std::find(fonts.open.begin(), fonts.open.end(), f) != fonts.open.end()) continue;
+      fonts.files.push_back(file);
+      fonts.open.push_back(f);
+    }
 
   const std::vector<Line> lines = BreakLines(text, style.wrapWidth, fonts);
   std::vector<std::vector<Run>> runs;
