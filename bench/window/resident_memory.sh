@@ -34,7 +34,7 @@ wait_state() {
   return 1
 }
 
-bare=() list=() play=()
+bare=() first=() list=() play=()
 for ((i = 0; i < runs; i++)); do
   "$work/bare" & pid=$!
   sleep 3
@@ -44,8 +44,20 @@ for ((i = 0; i < runs; i++)); do
   data=$work/data$i; mkdir -p "$data"
   "$game" --data-dir "$data" --no-focus-pause --state-file "$work/state$i.json" >"$work/log$i" 2>&1 & pid=$!
   if wait_state "$work/state$i.json" '.scenes | index("Music_")' 30; then
-    sleep 3  # the list drawn and settled
-    list+=("$(rss_kb $pid)")
+    sleep 3  # the list drawn and settled, the first day's reward offered over it
+    first+=("$(rss_kb $pid)")
+    # Claim the reward (a click on its button, from the state file's rectangle,
+    # in window points) and measure the bare list as a returning player sees it.
+    claim=$(jq -r '.controls[] | select(.path == "Reward_/DailyReward/Panel/Claim") | .rect | "\(.[0] + .[2] / 2 | floor) \(.[1] + .[3] / 2 | floor)"' "$work/state$i.json")
+    window=$(xdotool search --pid $pid | head -1)
+    if [[ -n $claim && -n $window ]]; then
+      xdotool mousemove --window "$window" $claim click 1
+      if wait_state "$work/state$i.json" '(.scenes | index("Reward_")) == null' 10; then
+        sleep 3
+        list+=("$(rss_kb $pid)")
+      fi
+    fi
+    [[ ${#list[@]} -gt $i ]] || echo "run $i: the reward popup did not close" >&2
   else
     echo "run $i: the song list did not open" >&2
   fi
@@ -61,12 +73,13 @@ for ((i = 0; i < runs; i++)); do
     echo "run $i: the run did not start" >&2
   fi
   kill $pid; wait $pid 2>/dev/null || true
-  echo "sample $i: bare ${bare[-1]} kB, song list ${list[-1]:-?} kB, run ${play[-1]:-?} kB"
+  echo "sample $i: bare ${bare[-1]} kB, song list ${list[-1]:-?} kB (under the first reward ${first[-1]:-?} kB), run ${play[-1]:-?} kB"
 done
 
 b=$(printf '%s\n' "${bare[@]}" | median)
 l=$(printf '%s\n' "${list[@]}" | median)
+f=$(printf '%s\n' "${first[@]}" | median)
 p=$(printf '%s\n' "${play[@]}" | median)
-awk -v b="$b" -v l="$l" -v p="$p" 'BEGIN {
-  printf "median VmRSS: bare SDL window %.1f MB; song list %.1f MB (bare + %.1f); run %.1f MB (bare + %.1f)\n",
-         b / 1024, l / 1024, (l - b) / 1024, p / 1024, (p - b) / 1024 }'
+awk -v b="$b" -v l="$l" -v f="$f" -v p="$p" 'BEGIN {
+  printf "median VmRSS: bare SDL window %.1f MB; song list %.1f MB (bare + %.1f); under the first reward %.1f MB (bare + %.1f); run %.1f MB (bare + %.1f)\n",
+         b / 1024, l / 1024, (l - b) / 1024, f / 1024, (f - b) / 1024, p / 1024, (p - b) / 1024 }'
