@@ -21,6 +21,7 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/debug.h"
+#include "platform/display_pacing.h"
 #include "platform/engine.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/renderer.h"
@@ -153,6 +154,8 @@ FrameLoopEnd RunFrameLoop(const AppOptions& options, const SdlWindow* window) {
   Engine& engine = Engine::Instance();
   const bool fixedFrames = UsesFixedFrames(options) && engine.UsesManualClock();
   FrameLimiter limiter;
+  DisplayPacing pacing(window && window->vsync(), window ? window->refreshRate() : 0);
+  auto frameEnded = std::chrono::steady_clock::now();
   FrameLoopEnd end;
   std::optional<std::string> reason;
   while (!(reason = QuitReason(options, end.frames))) {
@@ -164,9 +167,16 @@ FrameLoopEnd RunFrameLoop(const AppOptions& options, const SdlWindow* window) {
       engine.Step(kFixedFrameSeconds);
     } else {
       // A display that paces presents sets the rhythm, unless the game asks for fewer frames.
-      const bool displayPaces = window && window->vsync() && Application::targetFrameRate() >= 60;
+      const bool displayPaces = pacing.DisplayPaces() && Application::targetFrameRate() >= 60;
       if (!displayPaces) limiter.WaitForNextFrame(Application::targetFrameRate());
       engine.Step();
+      const auto now = std::chrono::steady_clock::now();
+      // The first frame's time is the start-up's, not the display's.
+      if (displayPaces && end.frames > 0) {
+        pacing.OnPacedFrame(std::chrono::duration<double>(now - frameEnded).count());
+        if (!pacing.DisplayPaces()) Debug::Log("Presents do not wait for the display: the frame limiter paces the frames");
+      }
+      frameEnded = now;
     }
     ++end.frames;
   }

@@ -23,8 +23,8 @@ struct FrameLoopEnd {
 };
 
 // Steps the engine, paced to the target frame rate (by the window's display when
-// it waits on vsync, else by the frame limiter), until the window asks to quit, a
-// quit signal arrives or --frames is reached.
+// SDL reports vsync and the frames bear it out, else by the frame limiter), until
+// the window asks to quit, a quit signal arrives or --frames is reached.
 FrameLoopEnd RunFrameLoop(const AppOptions& options, const platform::SdlWindow* window = nullptr);
 
 }  // namespace tilefall::app

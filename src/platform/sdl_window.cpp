@@ -17,21 +17,11 @@ namespace tilefall::platform {
 
 namespace {
 
-// Some drivers take the vsync flag and then do not wait (virtual displays, some
-// remote desktops): a few presents, timed, tell whether the display paces them.
-bool PresentWaitsForTheDisplay(SDL_Renderer* renderer) {
-  constexpr int kPresents = 4;
-  constexpr double kShortestFrameSeconds = 1.0 / 200;  // no display refreshes faster
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);  // the first present may return at once
-  const Uint64 start = SDL_GetPerformanceCounter();
-  for (int i = 0; i < kPresents; ++i) {
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-  }
-  const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
-  return seconds / kPresents >= kShortestFrameSeconds;
+// The display's refreshes a second, 0 when SDL does not know: the frame loop
+// holds presents that come back much faster than this against SDL's vsync answer.
+int RefreshRate(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
 }  // namespace
@@ -56,9 +46,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, int width, int hei
   if (!window->renderer_) return fail("Cannot create a renderer");
   SDL_RendererInfo info{};
   const bool haveInfo = SDL_GetRendererInfo(window->renderer_, &info) == 0;
-  window->vsync_ = haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC) && PresentWaitsForTheDisplay(window->renderer_);
+  // SDL's answer, taken as it is: no frame waits for a probe (the frame loop checks it).
+  window->vsync_ = haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  window->refreshRate_ = RefreshRate(window->window_);
   Debug::Log(std::string("Renderer: ") + (haveInfo && info.name ? info.name : "unknown") +
-             (window->vsync_ ? ", vsync" : ", paced by the frame limiter"));
+             (window->vsync_ ? ", vsync" : ", paced by the frame limiter") + ", display at " +
+             std::to_string(window->refreshRate_) + " Hz");
   window->scene_ = std::make_unique<SceneRenderer>(window->renderer_);
   // No picture now: each screen's are loaded as it opens (ScreenPictures).
   window->MeasureViewport();

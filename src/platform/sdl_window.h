@@ -31,9 +31,12 @@ class SdlWindow final : public Renderer {
   bool CaptureScreenshot(const char* path) override;
   std::optional<std::vector<uint8_t>> CapturePng() override;
   SDL_Renderer* sdlRenderer() const { return renderer_; }
-  // Whether presenting was seen to wait for the display: then the display paces
-  // the frames and the frame limiter can stand aside.
+  // Whether SDL reports that presenting waits for the display: then the display
+  // paces the frames and the frame limiter can stand aside (DisplayPacing checks
+  // it against the frames).
   bool vsync() const { return vsync_; }
+  // The display's refreshes a second, 0 when SDL does not know.
+  int refreshRate() const { return refreshRate_; }
 
   // Where the design screen sits in the window's pixels, as last measured.
   const DesignViewport& viewport() const { return viewport_; }
@@ -53,6 +56,7 @@ class SdlWindow final : public Renderer {
   std::unique_ptr<SceneRenderer> scene_;
   DesignViewport viewport_;
   bool vsync_ = false;
+  int refreshRate_ = 0;
 };
 
 }  // namespace tilefall::platform
