@@ -138,6 +138,24 @@ TEST_F(GameInitializerTest, AFirstStartRunsEveryStepInOrderAndEntersTheGameOnce)
   EXPECT_EQ(splash.entered, 1);
 }
 
+TEST_F(GameInitializerTest, TheStepsPausesAddUpInRealTimeNotAFrameEach) {
+  // Results that come at once: the pauses alone set the time, 10 ms before the
+  // versions, 10 before the configuration, 50 before the profile, 50 before the
+  // localisation table and 50 before the entry, 170 ms end to end.
+  constexpr double kPauses = 0.17;
+  Start();
+  const double started = engine().Time().realtimeSinceStartup;
+  int frames = 0;
+  while (splash.entered == 0 && frames < 120) {
+    StepFrames(1);
+    ++frames;
+  }
+  ASSERT_EQ(splash.entered, 1);
+  const double took = engine().Time().realtimeSinceStartup - started;
+  EXPECT_GE(took, kPauses);
+  EXPECT_LT(took, kPauses + 1.0 / 60) << frames << " frames";
+}
+
 TEST_F(GameInitializerTest, WithPackedDataAndNoLocalFilesTheOnlyRequestIsTheGeolocationOne) {
   server.Serve("/geoip", R"({"countryCode":"DE"})");
   DeploymentSettings settings = DeploymentSettings::Instance();

@@ -24,9 +24,6 @@
 namespace tilefall {
 namespace {
 
-using platform::WaitForSeconds;
-using platform::WaitForSecondsRealtime;
-
 constexpr double kVersionsDelay = 0.01;
 constexpr double kConfigDelay = 0.01;
 constexpr double kUserDataDelay = 0.05;
@@ -133,7 +130,6 @@ void GameInitializer::InitializeGame() {
   stepStartedAt_.fill(stepsStartedAt_);
   Debug::Log("Initializing game...");
   stepRoutine_ = scheduler_->StartRoutine(StepRoutine());
-  scheduler_->StartRoutine(EntryRoutine());
   GameManager::Instance().DeviceID();  // fetched early
 }
 
@@ -142,8 +138,11 @@ void GameInitializer::RetryLastInitialization() {
     splashScreen->HideMessage();
     splashScreen->HideRetryButton();
   }
-  // One step routine at a time: the one that stopped at the failure is replaced.
+  // One step routine at a time: the one that stopped at the failure is replaced,
+  // and with it any waited step it was running.
   scheduler_->StopRoutine(stepRoutine_);
+  for (InitializeState waited : {InitializeState::GameVersions, InitializeState::GameConfigs, InitializeState::UserData})
+    running_[Index(waited)] = false;
   stepRoutine_ = scheduler_->StartRoutine(StepRoutine());
   // The level table is requested once the profile is loaded; a failed request is
   // what the retry button also offers to repeat.
@@ -186,11 +185,15 @@ float GameInitializer::Progress() const {
 
 // --- The step routine ---
 
-void GameInitializer::StartStep(InitializeState step, platform::Routine (GameInitializer::*routine)()) {
-  if (IsStepDone(step) || IsRunning(step)) return;
+platform::Routine GameInitializer::BeginStep(InitializeState step, platform::Routine (GameInitializer::*routine)()) {
   running_[Index(step)] = true;
   stepStartedAt_[Index(step)] = RealNow();
-  scheduler_->StartRoutine((this->*routine)());
+  return (this->*routine)();
+}
+
+void GameInitializer::StartStep(InitializeState step, platform::Routine (GameInitializer::*routine)()) {
+  if (IsStepDone(step) || IsRunning(step)) return;
+  scheduler_->StartRoutine(BeginStep(step, routine));
 }
 
 void GameInitializer::SetDone(InitializeState step) {
@@ -199,6 +202,11 @@ void GameInitializer::SetDone(InitializeState step) {
   Debug::Log("Start-up step " + std::string(StepName(step)) + " done in " + Milliseconds(now - stepStartedAt_[Index(step)]) +
              " (" + Milliseconds(now - stepsStartedAt_) + " after the steps began)");
   if (Index(step) < gamestepInitialized.size()) gamestepInitialized[Index(step)] = true;
+  // The last flag starts the entry at once: its pause follows the step's own.
+  if (AllStepsDone() && !entryStarted_) {
+    entryStarted_ = true;
+    scheduler_->StartRoutine(EntryRoutine());
+  }
 }
 
 platform::Routine GameInitializer::StepRoutine() {
@@ -212,11 +220,13 @@ platform::Routine GameInitializer::StepRoutine() {
       {InitializeState::UserData, &GameInitializer::UserDataRoutine},
   };
   for (const Waited& waited : kWaited) {
-    StartStep(waited.step, waited.routine);
+    // Run inside this routine: a result that comes at once lets the next step
+    // start in the same frame; one that comes later is seen in the next frame.
+    if (!IsStepDone(waited.step) && !IsRunning(waited.step)) co_await BeginStep(waited.step, waited.routine);
     while (!IsStepDone(waited.step)) {
       // A step that ended without its flag has failed: the retry starts over here.
       if (!IsRunning(waited.step)) co_return;
-      co_await WaitForSeconds(kFlagPollSeconds);
+      co_await platform::NextFrame();
     }
   }
   StartStep(InitializeState::GameStoreData, &GameInitializer::StoreDataRoutine);
@@ -227,7 +237,7 @@ platform::Routine GameInitializer::StepRoutine() {
 // --- The steps and their results ---
 
 platform::Routine GameInitializer::VersionsRoutine() {
-  co_await WaitForSeconds(kVersionsDelay);
+  co_await pauses_.For(kVersionsDelay);
   GameManager::Instance().LoadLocalGameVersions();
   GameManager::Instance().RefreshGameVersionsData(WhileAlive([this] { OnGameVersionsInitialized(); }),
                                                   WhileAlive([this](const std::string& e) { OnGameVersionRefreshFailed(e); }));
@@ -241,7 +251,7 @@ void GameInitializer::OnGameVersionRefreshFailed(const std::string& error) {
 
 platform::Routine GameInitializer::ConfigRoutine() {
   GameManager::Instance().LoadGameConfigDataFromLocal();
-  co_await WaitForSeconds(kConfigDelay);
+  co_await pauses_.For(kConfigDelay);
   Debug::Log("Initializing game config...");
   GameManager::Instance().RefreshGameConfigData(WhileAlive([this] { OnGameConfigInitialized(); }),
                                                 WhileAlive([this](const std::string& e) { OnGameConfigRefreshFailed(e); }));
@@ -276,7 +286,7 @@ void GameInitializer::OnGameConfigRefreshFailed(const std::string& error) {
 
 platform::Routine GameInitializer::UserDataRoutine() {
   RunSeam(GetSeams().initializeProfile, "GameInitializer::Seams::initializeProfile");
-  co_await WaitForSeconds(kUserDataDelay);
+  co_await pauses_.For(kUserDataDelay);
   Debug::Log("Initializing user data...");
   const auto& load = GetSeams().initializeUserData;
   if (!load) {
@@ -312,8 +322,9 @@ void GameInitializer::Step5_1_DownloadConfigUserLevel() {
 
 platform::Routine GameInitializer::StoreDataRoutine() {
   const double start = RealNow();
+  // Checked every frame: the answer (or its failure) is seen in the frame after it comes.
   while (!GeoLocationManager::Instance().IsLoaded() && RealNow() - start < kGeolocationWaitSeconds) {
-    co_await WaitForSecondsRealtime(kGeolocationPollSeconds);
+    co_await platform::NextFrame();
   }
   const std::string builtin = std::string(GameManager::BUILTIN_DATA_FOLDER) + GameManager::kBuiltinStoreDataName;
   AddSongConfigSuffix();
@@ -346,7 +357,7 @@ void GameInitializer::OnStoreDataRefreshFailed(const std::string& error) {
 
 platform::Routine GameInitializer::LocalizationRoutine() {
   Debug::Log("Initializing game localization...");
-  co_await WaitForSeconds(kLocalizationDelay);
+  co_await pauses_.For(kLocalizationDelay);
   GameManager::Instance().RefreshLocalizationData(
       WhileAlive([this](const std::string& bytes) { OnGameLocalizationDataInitialized(bytes); }),
       WhileAlive([this](const std::string& e) { OnGameLocalizationDataRefreshFailed(e); }));
@@ -402,8 +413,7 @@ std::string GameInitializer::LocalizedText(const std::string& key) {
 // --- The entry routine ---
 
 platform::Routine GameInitializer::EntryRoutine() {
-  while (!AllStepsDone()) co_await WaitForSeconds(kEntryPollSeconds);
-  co_await WaitForSeconds(kEntryPollSeconds);
+  co_await pauses_.For(kEntryDelaySeconds);
   entered_ = true;
   Debug::Log("Start-up steps done in " + Milliseconds(RealNow() - stepsStartedAt_) + "; entering the game");
   if (splashScreen) splashScreen->EnterGame();

@@ -4,8 +4,12 @@
 // waited for: content versions, configuration, player profile; then starts
 // together the song catalogue (after waiting up to 2 s of real time for the
 // geolocation answer), the localisation table and the game state. The level table
-// is requested once the profile is loaded and is not waited for. The entry
-// routine opens the game once all seven step flags are set.
+// is requested once the profile is loaded and is not waited for. The game opens
+// a short pause after the last of the seven step flags is set.
+//
+// The steps' short pauses are real time laid end to end (RealTimePauses): a step
+// whose result comes at once lets the next one start in the same frame, so the
+// frames' rounding is not paid once for each pause.
 //
 // A failing step logs its error, shows its localised message and the retry
 // button; the retry resumes at the first unfinished step and runs only the steps
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "core/startup/initialize_state.h"
+#include "core/startup/real_time_pauses.h"
 #include "platform/component.h"
 #include "platform/routine.h"
 
@@ -35,10 +40,8 @@ class RoutineScheduler;
 class GameInitializer : public platform::Component {
  public:
   static constexpr int32_t NUM_INITIALIZE_STEP = 7;
-  static constexpr double kFlagPollSeconds = 0.03;      // the step routine's wait for a flag
-  static constexpr double kEntryPollSeconds = 0.05;     // the entry routine's check of the flags
+  static constexpr double kEntryDelaySeconds = 0.05;   // from the last step flag to opening the game
   static constexpr double kGeolocationWaitSeconds = 2;  // real time the catalogue waits for the answer
-  static constexpr double kGeolocationPollSeconds = 0.1;
 
   // The localised message of each failing step.
   static constexpr const char* kVersionFailedKey = "er_download_version_failed";
@@ -80,6 +83,8 @@ class GameInitializer : public platform::Component {
   bool AllStepsDone() const;
   // Share of the step flags set, 0..1 (the splash screen's progress).
   float Progress() const;
+  // The start-up's pauses, the splash screen's first one included.
+  const RealTimePauses& pauses() const { return pauses_; }
 
   // Step results.
   void OnGameVersionsInitialized();
@@ -115,6 +120,8 @@ class GameInitializer : public platform::Component {
   platform::Routine LocalizationRoutine();
   platform::Routine EntryRoutine();
 
+  // Marks a step under way and returns its routine.
+  platform::Routine BeginStep(InitializeState step, platform::Routine (GameInitializer::*routine)());
   // Starts a step's routine unless the step is done or already under way.
   void StartStep(InitializeState step, platform::Routine (GameInitializer::*routine)());
   bool IsRunning(InitializeState step) const { return running_[Index(step)]; }
@@ -127,6 +134,7 @@ class GameInitializer : public platform::Component {
   auto WhileAlive(F call);
   static size_t Index(InitializeState step) { return static_cast<size_t>(step); }
 
+  RealTimePauses pauses_;
   platform::RoutineScheduler* scheduler_ = nullptr;
   platform::RoutineHandle stepRoutine_ = platform::kNoRoutine;
   std::array<bool, NUM_INITIALIZE_STEP> running_{};
@@ -136,6 +144,7 @@ class GameInitializer : public platform::Component {
   LevelTable levelTable_ = LevelTable::NotRequested;
   bool gameInitLoaded_ = false;
   bool storeDataSuffixAdded_ = false;
+  bool entryStarted_ = false;
   bool entered_ = false;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -71,7 +71,7 @@ void SplashScreenController::OnShown() {
 }
 
 platform::Routine SplashScreenController::StartAfterShown() {
-  co_await platform::WaitForSeconds(kStartDelay);
+  co_await gameInit->pauses().For(kStartDelay);
   gameInit->StartInitData();
 }
 
