@@ -60,7 +60,8 @@ platform::Routine GeoLocationManager::RequestRoutine(double timeout, Result onRe
   const double start = RealNow();
   std::shared_ptr<platform::WebRequest> request = platform::WebClient::Instance().Get(RequestUrl());
   while (!request->isDone()) {
-    co_await platform::WaitForSecondsRealtime(kRequestPollPeriod);
+    // Every frame: start-up may be waiting for this answer.
+    co_await platform::NextFrame();
     if (request->isDone()) break;
     if (RealNow() - start >= timeout) {
       request->Abort();

@@ -19,7 +19,6 @@ class GeoLocationManager : public platform::SingletonMono<GeoLocationManager> {
   static constexpr const char* GEOLOCATION_KEY = "geolocation";
   static constexpr const char* kPackedAnswerName = "boot4";
   static constexpr double kRequestTimeout = 5;     // seconds of real time
-  static constexpr double kRequestPollPeriod = 0.1;
 
   std::shared_ptr<CountryCodeModel> CountryCode() const { return countryCode; }
   bool IsLoaded() const { return isLoaded; }
