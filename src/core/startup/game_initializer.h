@@ -84,7 +84,7 @@ class GameInitializer : public platform::Component {
   // Share of the step flags set, 0..1 (the splash screen's progress).
   float Progress() const;
   // The start-up's pauses, the splash screen's first one included.
-  const RealTimePauses& pauses() const { return pauses_; }
+  RealTimePauses& pauses() { return pauses_; }
 
   // Step results.
   void OnGameVersionsInitialized();

@@ -6,7 +6,7 @@ namespace tilefall {
 
 using platform::Time;
 
-RealTimePauses::Pause RealTimePauses::For(double seconds) const {
+RealTimePauses::Pause RealTimePauses::For(double seconds) {
   const bool followsInThisFrame = last_->endedInFrame == Time::frameCount();
   const double from = followsInThisFrame ? last_->due : Time::realtimeSinceStartup();
   return Pause(last_, from + seconds);

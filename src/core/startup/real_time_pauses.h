@@ -37,7 +37,7 @@ class RealTimePauses {
   };
 
   // A pause of `seconds` after the last one (see above), or from now.
-  Pause For(double seconds) const;
+  Pause For(double seconds);
 
  private:
   std::shared_ptr<Last> last_ = std::make_shared<Last>();
