@@ -14,5 +14,7 @@ void PlayerRunAudio::Seek(int musicID, int milliseconds) { player_.Seek(musicID,
 void PlayerRunAudio::PauseAll() { player_.PauseAll(); }
 bool PlayerRunAudio::IsPlaying(int musicID) const { return player_.IsPlaying(musicID); }
 double PlayerRunAudio::PositionMs(int musicID) const { return player_.PositionMs(musicID); }
+std::optional<double> PlayerRunAudio::HeardPositionMs(int musicID) const { return player_.HeardPositionMs(musicID); }
+double PlayerRunAudio::StartDelayMs() const { return player_.StartDelayMs(); }
 
 }  // namespace tilefall

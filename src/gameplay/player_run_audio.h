@@ -20,6 +20,8 @@ class PlayerRunAudio final : public RunAudio {
   void PauseAll() override;
   bool IsPlaying(int musicID) const override;
   double PositionMs(int musicID) const override;
+  std::optional<double> HeardPositionMs(int musicID) const override;
+  double StartDelayMs() const override;
 
  private:
   platform::AudioPlayer& player_;

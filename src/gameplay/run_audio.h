@@ -2,6 +2,7 @@
 // The song audio of one run, as the run sees it: load the song's file, play,
 // pause, seek, ask whether it plays, release. The native audio player fills it
 // in; SilentRunAudio stands in for runs without song audio and for tests.
+#include <optional>
 #include <string>
 
 #include "platform/audio/audio_player.h"
@@ -22,6 +23,12 @@ class RunAudio {
   virtual bool IsPlaying(int musicID) const = 0;
   // Where the song is, in milliseconds from its start; negative when unknown.
   virtual double PositionMs(int musicID) const = 0;
+  // Where an audio device plays the song now, when this audio runs on a
+  // device's clock and the song is heard; nothing otherwise. The run's song time
+  // follows it; without it the song keeps the engine's clock.
+  virtual std::optional<double> HeardPositionMs(int) const { return std::nullopt; }
+  // How much later than now a song started now is first heard, in ms.
+  virtual double StartDelayMs() const { return 0; }
 };
 
 // Audio that only keeps the player's state: runs without song audio and tests.

@@ -4,6 +4,7 @@
 // sought and released by handle. Loading is synchronous. One song sounds at a
 // time: playing a second handle stops the first.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace tilefall::platform {
@@ -46,6 +47,14 @@ class AudioPlayer {
   virtual double DurationMs(AudioHandle handle) const = 0;
   // True when nothing is heard (no audio device, or headless by choice).
   virtual bool IsSilent() const = 0;
+
+  // Where the device plays the song now, in ms from its start, for a player on
+  // an audio device's own clock; nothing while it is not heard (not yet, paused,
+  // run out) and always nothing for a player without a device, whose songs keep
+  // the engine's clock.
+  virtual std::optional<double> HeardPositionMs(AudioHandle) const { return std::nullopt; }
+  // How much later than now a song started now is first heard, in ms.
+  virtual double StartDelayMs() const { return 0; }
 };
 
 // The file a load names, or an error text: shared by every player so that all

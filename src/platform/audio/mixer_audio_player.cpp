@@ -56,12 +56,18 @@ void MixerAudioPlayer::Play(AudioHandle handle) {
     return;
   }
   if (Holds(handle)) {
-    if (Mix_PausedMusic()) Mix_ResumeMusic();
+    if (Mix_PausedMusic()) {
+      MixerDevice::MusicStarting(song->resumeFromMs.value_or(-1));
+      song->resumeFromMs.reset();
+      Mix_ResumeMusic();
+    }
     return;
   }
   // Starting at a position is one step for the mixer: the first buffer it mixes
   // already begins there.
+  MixerDevice::MusicStarting(song->startMs.value_or(0));
   if (Mix_FadeInMusicPos(song->music, 0, 0, song->startMs.value_or(0) / 1000) != 0) {
+    MixerDevice::MusicChanged();
     Debug::LogError(std::string("Cannot play the song: ") + Mix_GetError());
     return;
   }
@@ -71,11 +77,15 @@ void MixerAudioPlayer::Play(AudioHandle handle) {
 }
 
 void MixerAudioPlayer::Pause(AudioHandle handle) {
-  if (Holds(handle) && !Mix_PausedMusic()) Mix_PauseMusic();
+  if (!Holds(handle) || Mix_PausedMusic()) return;
+  Mix_PauseMusic();
+  MixerDevice::MusicChanged();
 }
 
 void MixerAudioPlayer::PauseAll() {
-  if (Mix_PlayingMusic() && !Mix_PausedMusic()) Mix_PauseMusic();
+  if (!Mix_PlayingMusic() || Mix_PausedMusic()) return;
+  Mix_PauseMusic();
+  MixerDevice::MusicChanged();
 }
 
 bool MixerAudioPlayer::IsPlaying(AudioHandle handle) const { return Holds(handle) && !Mix_PausedMusic(); }
@@ -96,6 +106,11 @@ void MixerAudioPlayer::Seek(AudioHandle handle, double milliseconds) {
     Debug::LogError(std::string("Cannot seek the song: ") + Mix_GetError());
     return;
   }
+  // Paused: the device's count resumes from here. Playing: the next buffer
+  // begins here (told after the mixer, so a buffer mixed in between is off by
+  // itself until the next seek; the runs seek only while paused).
+  if (Mix_PausedMusic()) song->resumeFromMs = milliseconds;
+  else MixerDevice::MusicStarting(milliseconds);
   song->seekPending = true;
   song->seekMs = milliseconds;
 }
@@ -105,6 +120,7 @@ void MixerAudioPlayer::Release(AudioHandle handle) {
   if (!song) return;
   if (handle == current_) {
     Mix_HaltMusic();
+    MixerDevice::MusicChanged();
     current_ = kNoAudio;
   }
   Mix_FreeMusic(song->music);
@@ -124,6 +140,13 @@ double MixerAudioPlayer::PositionMs(AudioHandle handle) const {
   song->seekPending = false;  // the stream has moved: the mixer knows again
   return mixer;
 }
+
+std::optional<double> MixerAudioPlayer::HeardPositionMs(AudioHandle handle) const {
+  if (!Holds(handle) || Mix_PausedMusic()) return std::nullopt;
+  return MixerDevice::HeardMusicMs();
+}
+
+double MixerAudioPlayer::StartDelayMs() const { return MixerDevice::NextBufferInMs(); }
 
 double MixerAudioPlayer::DurationMs(AudioHandle handle) const {
   const Song* song = Find(handle);

@@ -32,6 +32,8 @@ class MixerAudioPlayer final : public AudioPlayer {
   double PositionMs(AudioHandle handle) const override;
   double DurationMs(AudioHandle handle) const override;
   bool IsSilent() const override { return false; }
+  std::optional<double> HeardPositionMs(AudioHandle handle) const override;
+  double StartDelayMs() const override;
 
  private:
   MixerAudioPlayer() = default;
@@ -40,6 +42,8 @@ class MixerAudioPlayer final : public AudioPlayer {
     Mix_Music* music = nullptr;
     // Where the next start begins, when sought while the mixer does not hold it.
     std::optional<double> startMs;
+    // Where a paused song was sought to, for the device's count when it resumes.
+    std::optional<double> resumeFromMs;
     // The mixer reports a seek's new position only once its stream moved there;
     // until then the target is the answer.
     mutable bool seekPending = false;

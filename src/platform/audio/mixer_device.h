@@ -3,6 +3,15 @@
 // by the first that needs it, closed when the last lets go. Without an audio
 // device the game runs silently; that is said once per process, not per player.
 // The dummy driver (SDL_AUDIODRIVER=dummy) counts as no device.
+//
+// The device's clock: after each buffer it mixes, the mixer's post-mix hook
+// notes when (the performance counter) and where the song stood at that buffer's
+// start, counting the frames mixed since the song was started or sought. That buffer is what the device plays from then on (SDL hands it over as
+// it asks for the next), so the song heard now is that position plus the time
+// since, at most one buffer. Output latency beyond the buffer is not reported by
+// SDL; the player's audio offset covers it.
+#include <optional>
+
 namespace tilefall::platform {
 
 struct MixerSettings {
@@ -23,6 +32,21 @@ class MixerDevice {
   static bool IsOpen();
   // The output's sample rate; 0 when closed.
   static int Frequency();
+
+  // Where the song the mixer plays is heard now, in ms from its start; nothing
+  // when closed, before its first buffer is played, while paused, once it ran
+  // out, before a buffer was mixed after the last MusicChanged, or when the
+  // mixer cannot tell the song's position.
+  static std::optional<double> HeardMusicMs();
+  // Until the device starts playing the next buffer it mixes, in ms: a sound
+  // started now is heard that much later. 0 when closed or not yet mixing.
+  static double NextBufferInMs();
+  // The song was paused or stopped: what the hook saw before is stale until it
+  // has mixed the next buffer.
+  static void MusicChanged();
+  // The song is about to be started, resumed or sought to `fromMs` (negative:
+  // resumed where it stopped); said before the mixer is told.
+  static void MusicStarting(double fromMs);
 };
 
 }  // namespace tilefall::platform
