@@ -173,13 +173,13 @@ void OnManager::Update() {
     // it: a late frame scrolls further, but never past a tile touched in time.
     UpdateTouch();
     if (run.dead) return;  // a wrong tap
-    const double dtms = static_cast<double>(smooth) * 1000 * run.speedModifier;
+    const double dtms = ViewAdvanceMs(static_cast<double>(smooth) * 1000 * run.speedModifier);
     UpdateCamera(dtms);
     if (resumeAudioAfterScroll_) {
       resumeAudioAfterScroll_ = false;
       ResumeAudio();
     }
-    UpdateNotes(static_cast<float>(dtms));
+    UpdateNotes(static_cast<float>(std::max(0.0, dtms)));
     if (!run.dead) StartFinishWhenNoTileIsLeft();
   } else if (run.loadedData) {
     UpdateNoStarted();

@@ -7,7 +7,8 @@
 // Its code lives in five files: on_manager.cpp (lifecycle, Init, frame step,
 // touches, pools), on_manager_start.cpp (run start: the chart, the song audio and
 // its download, the loading overlay), on_manager_audio.cpp (the song audio in step
-// with the view and with the scene's and application's lifecycle),
+// with the view, the view on the audio device's clock, and the scene's and
+// application's lifecycle),
 // on_manager_effects.cpp (rating, star and background effects) and
 // on_manager_dead.cpp (death, revive, finish).
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "gameplay/audio_clock_follower.h"
 #include "gameplay/on_s_song.h"
 #include "gameplay/on_song_info.h"
 #include "gameplay/play_field_view.h"
@@ -188,6 +190,9 @@ class OnManager : public platform::Component {
   void StepAudioStart(float smoothSeconds);
   void ResumeAudio();
   void PlayAudioFrom(double positionMs);
+  // The view's advance this frame, in song ms: the frame's time, or on a device's
+  // clock the follower's step toward where the song is heard.
+  double ViewAdvanceMs(double frameMs);
 
   // Effects (on_manager_effects.cpp).
   void ShowRating(float viewportY);
@@ -198,6 +203,7 @@ class OnManager : public platform::Component {
   PlayFieldView field_;
   NoteList spareNodes_;                              // list nodes ready for `tiles.notes`
   std::vector<std::pair<int, OnSNote*>> holdNotes_;  // finger id -> held tile
+  AudioClockFollower audioClock_;                    // the view on the device's clock, when the audio has one
   double audioStartInMs_ = 0;                        // until the audio is due to start, by the frame clock
   bool audioStarted_ = false;                        // the song audio was started in this run
   bool audioPending_ = false;                        // the audio waits for audioStartInMs_ to run out

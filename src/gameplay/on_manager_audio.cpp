@@ -1,13 +1,22 @@
-// The song audio of OnManager, kept in step with the view. The view scrolls by
-// the smoothed frame time; the audio is started once, when the lead-in (shifted
-// by the player's audio offset) has run out, seeked forward by how far that frame
-// ran past the start so that it starts where the view is. It is positioned again
-// only when a hit resumes it after a death or an application pause: then it
-// starts where the view stands.
+// The song audio of OnManager, kept in step with the view. The audio is started
+// once, when the lead-in (shifted by the player's audio offset) has run out,
+// seeked forward by how far that frame ran past the start and by how long the
+// device takes to play what is started now, so that its first heard buffer
+// starts where the view is then. It is positioned again only when a hit resumes
+// it after a death or an application pause: then it starts where the view stands.
 //
-// Sections: In step with the view · The scene's and the application's lifecycle
+// The view scrolls by the smoothed frame time. On an audio device's own clock
+// (a real device, SDL's disk driver) it follows where the song is heard instead,
+// through the clock follower: a bounded change of speed, a seek only after a
+// stall. The song's time is the heard position plus the player's offset. Without
+// a device (headless, the dummy driver) the engine's clock is the song's.
+// Touches are judged against the view, so hits are on the same clock.
+//
+// Sections: In step with the view · On the device's clock · The scene's and the
+// application's lifecycle
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "gameplay/audio_offset.h"
 #include "gameplay/on_manager.h"
@@ -28,6 +37,7 @@ void OnManager::ResetAudioStart() {
   audioStarted_ = false;
   audioPending_ = true;
   audioStartInMs_ = run.waitDuration * 1000.0 + run.audioOffsetMs;
+  audioClock_.Reset();
 }
 
 // One started frame while the run is alive (the countdown stands still while dead).
@@ -54,8 +64,19 @@ void OnManager::PlayAudioFrom(double positionMs) {
   audioPending_ = false;
   audioStarted_ = true;
   if (!audio) return;
-  audio->Seek(run.musicID, static_cast<int>(std::lround(std::max(0.0, positionMs))));
+  const double heardFromMs = positionMs + audio->StartDelayMs();
+  audio->Seek(run.musicID, static_cast<int>(std::lround(std::max(0.0, heardFromMs))));
   audio->Play(run.musicID);
+}
+
+// --- On the device's clock ---
+
+double OnManager::ViewAdvanceMs(double frameMs) {
+  if (!audio || !audioStarted_ || audioPending_ || run.paused) return frameMs;
+  const std::optional<double> heardMs = audio->HeardPositionMs(run.musicID);
+  if (!heardMs) return frameMs;
+  const double viewMs = songTimeMs();
+  return audioClock_.Follow(viewMs, frameMs, *heardMs + run.audioOffsetMs) - viewMs;
 }
 
 // --- The scene's and the application's lifecycle ---
