@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/config/check_screen_api.h"
 #include "core/config/option.h"
@@ -237,6 +238,28 @@ TEST(AudioOffsetCalibrationTest, MatchesEachTapToTheNearestClickOnce) {
   EXPECT_FALSE(c.OffsetMs().has_value());
   for (int i = 2; i < 8; ++i) c.Tap(first + 0.5 * i + 0.5);  // far off: matched to the next click early
   EXPECT_TRUE(c.OffsetMs().has_value());
+}
+
+TEST(AudioOffsetCalibrationTest, TapsAreMeasuredAgainstWhenTheDevicePlayedEachClick) {
+  // Sounded by 60 Hz frames, each heard 15 ms later (the device's next buffer);
+  // the player taps 40 ms after hearing each: the offset is the 40 ms alone.
+  AudioOffsetCalibration c;
+  c.Start(0);
+  constexpr double kFrame = 1.0 / 60, kHeardAfter = 0.015, kLate = 0.040;
+  std::vector<double> heard;
+  size_t tapped = 0;
+  for (double now = 0; !c.finished(); now += kFrame) {
+    while (tapped < heard.size() && heard[tapped] + kLate <= now) {
+      if (tapped >= AudioOffsetCalibration::kCountInClicks) c.Tap(now);
+      ++tapped;
+    }
+    for (int due = c.ClicksDue(now, kHeardAfter); due > 0; --due) heard.push_back(now + kHeardAfter);
+  }
+  ASSERT_EQ(c.taps(), AudioOffsetCalibration::kMeasuredClicks);
+  // The tap lands on the first frame after the 40 ms: at most a frame later.
+  ASSERT_TRUE(c.OffsetMs().has_value());
+  EXPECT_LE(*c.OffsetMs(), -40);
+  EXPECT_GE(*c.OffsetMs(), -40 - 17);
 }
 
 }  // namespace

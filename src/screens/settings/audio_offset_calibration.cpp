@@ -17,12 +17,14 @@ void AudioOffsetCalibration::Start(double now) {
   finished_ = false;
   latenessMs_.clear();
   matched_.assign(kMeasuredClicks, false);
+  heardAt_.assign(kTotalClicks, 0);
 }
 
-int AudioOffsetCalibration::ClicksDue(double now) {
+int AudioOffsetCalibration::ClicksDue(double now, double heardAfter) {
   if (!running_) return 0;
   int due = 0;
   while (clicksPlayed_ < kTotalClicks && ClickTime(clicksPlayed_) <= now + 1e-9) {
+    heardAt_[static_cast<size_t>(clicksPlayed_)] = now + std::max(0.0, heardAfter);
     ++clicksPlayed_;
     ++due;
   }
@@ -39,7 +41,7 @@ bool AudioOffsetCalibration::Tap(double now) {
   const double beats = (now - ClickTime(kCountInClicks)) / kBeatSeconds;
   const int nearest = static_cast<int>(std::lround(beats));
   if (nearest < 0 || nearest >= kMeasuredClicks || matched_[nearest]) return false;
-  const double lateness = now - ClickTime(kCountInClicks + nearest);
+  const double lateness = now - HeardTime(kCountInClicks + nearest);
   if (std::fabs(lateness) >= kBeatSeconds / 2) return false;
   matched_[nearest] = true;
   latenessMs_.push_back(lateness * 1000.0);

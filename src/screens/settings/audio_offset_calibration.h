@@ -1,9 +1,12 @@
 #pragma once
 // Measures the player's audio offset: a click track at a steady beat, counted in,
 // and the times the player taps along. Each tap is matched to the nearest click
-// (taps further than half a beat from every click are ignored); the offset is the
-// median lateness of the taps, negated: a player who hears the clicks late gets a
-// negative offset, so the song starts that much earlier than the tiles.
+// (taps further than half a beat from every click are ignored) and measured
+// against when the device played that click (the frame that sounded it plus the
+// wait for the device's next buffer), the clock the song's time follows in a
+// run; the offset is the median lateness of the taps, negated: a player who hears
+// the clicks late gets a negative offset, so the song starts that much earlier
+// than the tiles.
 //
 // Plain logic on a clock the caller passes in (seconds): the settings panel feeds
 // it frame times and its touches; tests feed it the manual clock.
@@ -26,8 +29,10 @@ class AudioOffsetCalibration {
   bool running() const { return running_; }
 
   // Clicks whose time has come since the last call, counting the count-in; the
-  // caller plays one sound per click. Ends the track after its last click's beat.
-  int ClicksDue(double now);
+  // caller plays one sound per click now, heard `heardAfter` seconds later (the
+  // device's wait for its next buffer; 0 without a device). Ends the track after
+  // its last click's beat.
+  int ClicksDue(double now, double heardAfter = 0);
   // The number of clicks sounded so far (count-in included).
   int clicksPlayed() const { return clicksPlayed_; }
   bool countingIn() const { return clicksPlayed_ <= kCountInClicks; }
@@ -43,6 +48,8 @@ class AudioOffsetCalibration {
 
  private:
   double ClickTime(int index) const { return firstClick_ + kBeatSeconds * index; }
+  // When the measured click `index` was heard; its planned time until it sounds.
+  double HeardTime(int index) const { return index < clicksPlayed_ ? heardAt_[index] : ClickTime(index); }
 
   double firstClick_ = 0;
   int clicksPlayed_ = 0;
@@ -50,6 +57,7 @@ class AudioOffsetCalibration {
   bool finished_ = false;
   std::vector<double> latenessMs_;
   std::vector<bool> matched_;  // per measured click: a tap already counted for it
+  std::vector<double> heardAt_;  // per click sounded, count-in included: when the device played it
 };
 
 }  // namespace tilefall

@@ -10,6 +10,7 @@
 #include "core/navigation/scene_manager.h"
 #include "gameplay/audio_offset.h"
 #include "platform/audio/effect_player.h"
+#include "platform/audio/mixer_device.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -237,7 +238,9 @@ void SettingSceneController::Update() {
   // Every finger that goes down is a tap, wherever it lands (the lane keys too).
   for (int i = 0; i < platform::Input::touchCount(); ++i)
     if (platform::Input::GetTouch(i).phase == platform::TouchPhase::Began) calibration_.Tap(now);
-  if (const int clicks = calibration_.ClicksDue(now); clicks > 0) {
+  // A click started now sounds once the device plays its next buffer.
+  const double heardAfter = platform::MixerDevice::NextBufferInMs() / 1000;
+  if (const int clicks = calibration_.ClicksDue(now, heardAfter); clicks > 0) {
     platform::EffectPlayer::Instance().PlayOneShot(kClickClip);
     beatPulse_ = kBeatPulseSeconds;
   }
