@@ -79,6 +79,8 @@ nlohmann::ordered_json StateFile::Run() {
     j["nStars"] = run->nStars;
     j["dead"] = run->run.dead;
     j["finished"] = run->isFinishing();
+    // The song time of the frame last drawn, to hold against the audio heard.
+    j["songMs"] = static_cast<int64_t>(std::llround(run->songTimeMs()));
     lastRun_ = j;
     return j;
   }

@@ -6,8 +6,9 @@
 //   {"frame", "seconds", "scenes" (open screens and popups, bottom to top, without
 //    the menu layer), "loading", "language", "controls" (ui_state.h), "profile"
 //    {"diamond", "life", "best": {storeID: {"score", "stars"}}}, "run" (the current
-//    run, or the last one while its result screen is open, or null), "errors" (the
-//    last ten logged errors)}
+//    run, or the last one while its result screen is open, or null: "storeID",
+//    "score", "nTiles", "nStars", "dead", "finished", "songMs" the song time of the
+//    last drawn frame in whole ms), "errors" (the last ten logged errors)}
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>

@@ -1,15 +1,18 @@
 // The state file stays whole JSON whatever the log holds: a layout quoting a
 // byte that is not UTF-8 logs it escaped, and an error logged with raw bytes is
-// written with them replaced.
+// written with them replaced. The run's song time is written in whole ms while
+// the run plays and while it is dead.
 #include "state_file.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "gameplay/play_fixture.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -61,6 +64,38 @@ TEST_F(StateFileTest, ErrorsWithBytesThatAreNotUtf8LeaveTheFileValidJson) {
   }
   StepSeconds(2);  // the frame hook writes it too, without failing
   EXPECT_TRUE(Written().is_object());
+}
+
+class StateFileRunTest : public testing::PlayTest {
+ protected:
+  nlohmann::json WrittenRun() {
+    EXPECT_TRUE(state_.Write());
+    std::ifstream in(path_);
+    return nlohmann::json::parse(in, nullptr, false)["run"];
+  }
+  std::string path_ = dataDir() + "/state.json";
+  app::StateFile state_{path_, [] { return platform::DesignViewport{}; }};
+};
+
+TEST_F(StateFileRunTest, TheRunsSongTimeIsTheViewsInWholeMillisecondsAliveAndDead) {
+  Begin(testing::EvenChart(120, 40, 400, 1500));
+  const auto expectSongTime = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const nlohmann::json run = WrittenRun();
+    ASSERT_TRUE(run.is_object());
+    ASSERT_TRUE(run["songMs"].is_number_integer()) << run;
+    EXPECT_EQ(run["songMs"].get<int64_t>(), std::llround(m->songTimeMs()));
+  };
+  expectSongTime("before the start tile is tapped");
+  StartRun();
+  StepSeconds(1.25);
+  ASSERT_FALSE(m->run.dead);
+  ASSERT_GT(m->songTimeMs(), 1000);
+  expectSongTime("playing");
+  m->GoDead();
+  StepSeconds(0.5);
+  ASSERT_TRUE(m->run.dead);
+  expectSongTime("dead");
 }
 
 }  // namespace
