@@ -56,8 +56,9 @@ struct FollowedRun {
   double fastestStep = 0, slowestStep = 10;  // view step per frame time
   int seeks = 0;
 };
+// A stall of `stallMs` from `stallAtMs` (none when negative).
 FollowedRun Follow(double speed, int hz, double seconds, double startErrorMs, double jitterMs = 1,
-           std::optional<double> stallAtMs = {}, double stallMs = 0) {
+                   double stallAtMs = -1, double stallMs = 0) {
   SimulatedDevice device(speed, jitterMs);
   AudioClockFollower follower;
   FollowedRun run;
@@ -66,9 +67,9 @@ FollowedRun Follow(double speed, int hz, double seconds, double startErrorMs, do
   double nowMs = 0;
   for (int frame = 0; nowMs < seconds * 1000; ++frame) {
     nowMs = (frame + 1) * frameMs;
-    if (stallAtMs && nowMs >= *stallAtMs) {
-      device.Stall(*stallAtMs, *stallAtMs + stallMs);
-      stallAtMs.reset();
+    if (stallAtMs >= 0 && nowMs >= stallAtMs) {
+      device.Stall(stallAtMs, stallAtMs + stallMs);
+      stallAtMs = -1;
     }
     const double deviceMs = device.HeardMs(nowMs);
     const double before = viewMs;
