@@ -1,7 +1,7 @@
 // The state file stays whole JSON whatever the log holds: a layout quoting a
 // byte that is not UTF-8 logs it escaped, and an error logged with raw bytes is
 // written with them replaced. The run's song time is written in whole ms while
-// the run plays and while it is dead.
+// the run plays, while it is paused and while it is dead.
 #include "state_file.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ class StateFileRunTest : public testing::PlayTest {
   app::StateFile state_{path_, [] { return platform::DesignViewport{}; }};
 };
 
-TEST_F(StateFileRunTest, TheRunsSongTimeIsTheViewsInWholeMillisecondsAliveAndDead) {
+TEST_F(StateFileRunTest, TheRunsSongTimeIsTheViewsInWholeMillisecondsPlayingPausedAndDead) {
   Begin(testing::EvenChart(120, 40, 400, 1500));
   const auto expectSongTime = [&](const char* when) {
     SCOPED_TRACE(when);
@@ -92,6 +92,10 @@ TEST_F(StateFileRunTest, TheRunsSongTimeIsTheViewsInWholeMillisecondsAliveAndDea
   ASSERT_FALSE(m->run.dead);
   ASSERT_GT(m->songTimeMs(), 1000);
   expectSongTime("playing");
+  engine().SetApplicationPaused(true);
+  engine().SetApplicationPaused(false);
+  ASSERT_TRUE(m->run.paused);
+  expectSongTime("paused");
   m->GoDead();
   StepSeconds(0.5);
   ASSERT_TRUE(m->run.dead);
