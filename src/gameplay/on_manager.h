@@ -1,6 +1,7 @@
 #pragma once
 // The controller of one run of one song: lays tiles from the chart ahead of the
-// view, scrolls the note camera by the smoothed frame time, retires tiles that
+// view, scrolls the note camera by the smoothed frame time (on an audio device,
+// bent toward the song as the device plays it), retires tiles that
 // left the screen, reads touches, counts hits and stars, adds score on release,
 // and runs the death / revive / finish sequence. One instance per gameplay scene.
 //
