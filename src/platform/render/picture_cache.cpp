@@ -7,6 +7,7 @@
 
 #include "platform/application.h"
 #include "platform/debug.h"
+#include "platform/render/picture_opacity.h"
 #include "platform/render/remote_pictures.h"
 #include "platform/resources.h"
 
@@ -59,6 +60,7 @@ Picture PictureCache::Upload(const std::string& name, const DecodedPicture& deco
   picture.texture = texture;
   picture.width = decoded.width;
   picture.height = decoded.height;
+  picture.opaque = IsOpaqueRgba(decoded.rgba.data(), decoded.rgba.size() / 4);
   return picture;
 }
 
@@ -125,6 +127,7 @@ Picture PictureCache::Load(const std::string& name) {
   Picture picture;
   picture.width = surface->w;
   picture.height = surface->h;
+  picture.opaque = IsOpaque(surface);
   SDL_FreeSurface(surface);
   if (!texture) return placeholder(std::string("cannot become a texture: ") + SDL_GetError());
   ++uploads_;

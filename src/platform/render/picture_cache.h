@@ -26,6 +26,7 @@ struct Picture {
   int height = 0;
   SliceBorder border;  // nine-slice border in texture pixels
   bool placeholder = false;
+  bool opaque = false;  // no see-through pixel: what it covers need not be cleared
 };
 
 class PictureCache {
