@@ -184,13 +184,7 @@ void LabelPainter::PaintAtlasText(Atlas& atlas, const std::string& text, const U
 
 // --- Drawing ---
 
-void LabelPainter::Paint(const UILabel& label, SDL_FPoint centre, float pixelsPerUnit, Vector2 scale, float alpha) {
-  const std::string& text = label.text();
-  if (text.empty()) return;
-  LabelSlot& slot = slots_[&label];
-  slot.lastSeen = frame_;
-
-  const std::string& font = fonts_.Resolve(label.fontName());
+TextStyle LabelPainter::LookOf(const UILabel& label, float pixelsPerUnit) {
   TextStyle style;
   style.pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize() * pixelsPerUnit)));
   style.outline = label.outlineWidth() > 0 ? std::max(1, static_cast<int>(std::lround(label.outlineWidth() * pixelsPerUnit))) : 0;
@@ -198,14 +192,23 @@ void LabelPainter::Paint(const UILabel& label, SDL_FPoint centre, float pixelsPe
   style.outlineColor = ToSdl(label.outlineColor());
   style.wrapWidth = label.wrap() && label.width() > 0 ? static_cast<int>(label.width() * pixelsPerUnit) : 0;
   style.alignment = label.alignment();
+  return style;
+}
+
+LabelPainter::LabelSlot& LabelPainter::SlotFor(const UILabel& label, float pixelsPerUnit) {
+  const std::string& text = label.text();
+  LabelSlot& slot = slots_[&label];
+  slot.lastSeen = frame_;
+  const std::string& font = fonts_.Resolve(label.fontName());
+  TextStyle style = LookOf(label, pixelsPerUnit);
 
   const bool styleChanged = slot.style.font != font || !SameLook(slot.style, style);
-  const bool atlasText = style.wrapWidth == 0 && IsAtlasText(text);
+  slot.atlasText = style.wrapWidth == 0 && IsAtlasText(text);
   if (styleChanged || slot.text != text) {
     slot.text = text;
     style.font = font;
     slot.style = style;
-    if (atlasText) {
+    if (slot.atlasText) {
       if (styleChanged || !slot.atlas) slot.atlas = AtlasFor(style);
       slot.texture.reset();
     } else {
@@ -213,7 +216,43 @@ void LabelPainter::Paint(const UILabel& label, SDL_FPoint centre, float pixelsPe
       slot.atlas = nullptr;
     }
   }
-  if (atlasText && !slot.atlas) slot.atlas = AtlasFor(style);
+  if (slot.atlasText && !slot.atlas) slot.atlas = AtlasFor(style);
+  if (slot.texture) slot.texture->lastUsed = frame_;
+  return slot;
+}
+
+bool LabelPainter::IsPrepared(const UILabel& label, float pixelsPerUnit) {
+  const std::string& text = label.text();
+  if (text.empty()) return true;
+  TextStyle style = LookOf(label, pixelsPerUnit);
+  style.font = fonts_.Resolve(label.fontName());
+  if (const auto it = slots_.find(&label); it != slots_.end()) {
+    const LabelSlot& slot = it->second;
+    if (slot.text == text && slot.style.font == style.font && SameLook(slot.style, style) &&
+        (slot.atlas || slot.texture))
+      return true;
+  }
+  // Another label may have made the same text already.
+  if (style.wrapWidth == 0 && IsAtlasText(text)) {
+    style.alignment = UILabel::Alignment::Left;
+    return atlases_.count(StyleKey(style)) > 0;
+  }
+  return textures_.count(StyleKey(style) + text) > 0;
+}
+
+void LabelPainter::Prepare(const UILabel& label, float pixelsPerUnit) {
+  if (label.text().empty()) return;
+  const int64_t before = stats_.rasterisations;
+  SlotFor(label, pixelsPerUnit);
+  stats_.rasterisedAhead += stats_.rasterisations - before;
+}
+
+void LabelPainter::Paint(const UILabel& label, SDL_FPoint centre, float pixelsPerUnit, Vector2 scale, float alpha) {
+  const std::string& text = label.text();
+  if (text.empty()) return;
+  LabelSlot& slot = SlotFor(label, pixelsPerUnit);
+  const TextStyle& style = slot.style;
+  const bool atlasText = slot.atlasText;
 
   const Uint8 a = static_cast<Uint8>(std::lround(Clamp01(alpha) * 255));
   if (a == 0) return;
@@ -225,7 +264,6 @@ void LabelPainter::Paint(const UILabel& label, SDL_FPoint centre, float pixelsPe
   }
   TextTexture* t = slot.texture.get();
   if (!t || !t->texture) return;
-  t->lastUsed = frame_;
   float w = t->width * scale.x, h = t->height * scale.y;
   if (style.wrapWidth == 0 && label.shrinkToFit() && boxWidth > 0 && w > boxWidth) {
     h *= boxWidth / w;

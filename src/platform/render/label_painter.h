@@ -33,6 +33,12 @@ class LabelPainter {
   // sizes the font, `scale` is the object's scale (drawn, not rasterised), `alpha`
   // the label's final alpha.
   void Paint(const UILabel& label, SDL_FPoint centre, float pixelsPerUnit, Vector2 scale, float alpha);
+  // Whether `label` as it is now would be drawn at `pixelsPerUnit` without any
+  // rasterisation.
+  bool IsPrepared(const UILabel& label, float pixelsPerUnit);
+  // Rasterises and uploads what `label` needs to be drawn at `pixelsPerUnit`,
+  // ahead of the frame that shows it.
+  void Prepare(const UILabel& label, float pixelsPerUnit);
   // Lets go of texts no label has shown for a while.
   void EndFrame();
 
@@ -51,10 +57,16 @@ class LabelPainter {
   struct LabelSlot {
     std::string text, font;
     TextStyle style;
+    bool atlasText = false;
     std::shared_ptr<TextTexture> texture;
     Atlas* atlas = nullptr;
     int64_t lastSeen = 0;
   };
+
+  // The style `label` is drawn in at `pixelsPerUnit`, all but its font.
+  TextStyle LookOf(const UILabel& label, float pixelsPerUnit);
+  // The label's slot, its texture or atlas made for its current text and style.
+  LabelSlot& SlotFor(const UILabel& label, float pixelsPerUnit);
 
   std::shared_ptr<TextTexture> TextureFor(const std::string& text, const TextStyle& style);
   Atlas* AtlasFor(const TextStyle& style);

@@ -1,5 +1,6 @@
 #include "platform/render/offscreen_renderer.h"
 
+#include <limits>
 #include <string>
 
 #include "platform/debug.h"
@@ -16,6 +17,10 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
     return nullptr;
   }
   out->scene_ = std::make_unique<SceneRenderer>(out->renderer_);
+  // No one watches an offscreen frame being drawn: every waiting text is prepared
+  // in the frame that asks for it, so a popup shows in the frame it opens and a
+  // screenshot never depends on the machine's speed.
+  out->scene_->SetTextPreparationBudget(std::numeric_limits<double>::infinity());
   return out;
 }
 

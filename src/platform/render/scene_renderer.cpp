@@ -12,6 +12,7 @@
 #include "platform/render/render_view.h"
 #include "platform/render/screen_pictures.h"
 #include "platform/render/sprite_painter.h"
+#include "platform/render/text_preparation.h"
 #include "platform/scene.h"
 #include "platform/ui/particle_emitter.h"
 #include "platform/ui/ui_label.h"
@@ -29,6 +30,11 @@ bool Overlaps(const SDL_FRect& r, const SDL_Rect& clip) {
   return r.x < clip.x + clip.w && r.x + r.w > clip.x && r.y < clip.y + clip.h && r.y + r.h > clip.y;
 }
 
+// Whether `camera` clears its rectangle to its background colour before drawing.
+bool ClearsView(const Camera& camera) {
+  return camera.clearFlags() == CameraClearFlags::SolidColor || camera.clearFlags() == CameraClearFlags::Skybox;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
@@ -36,12 +42,14 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
       pictures_(std::make_unique<PictureCache>(renderer)),
       screenPictures_(std::make_unique<ScreenPictures>(*pictures_)),
       fonts_(std::make_unique<FontCache>()),
-      labels_(std::make_unique<LabelPainter>(renderer, *fonts_, stats_)) {
+      labels_(std::make_unique<LabelPainter>(renderer, *fonts_, stats_)),
+      preparation_(std::make_unique<TextPreparation>(*labels_)) {
   items_.reserve(256);
   visible_.reserve(256);
 }
 
 SceneRenderer::~SceneRenderer() {
+  preparation_.reset();  // before the painter it prepares with
   if (dot_) SDL_DestroyTexture(dot_);
 }
 
@@ -60,6 +68,7 @@ void SceneRenderer::Collect() {
 void SceneRenderer::CollectObject(const GameObject& object, Scene* scene, float groupAlpha,
                                   const UIScrollList* clipList) {
   if (!object.activeSelf() || object.IsDestroyed()) return;
+  if (preparation_->holdsAny() && preparation_->Holds(object)) return;  // its texts are not ready yet
   const UIScrollList* childClip = clipList;
   bool groupSeen = false;
   float ownGroup = groupAlpha;
@@ -111,13 +120,38 @@ void SceneRenderer::Draw(int outputWidth, int outputHeight) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
-  SDL_RenderClear(renderer_);
-  if (viewport_.empty()) return;
+  if (viewport_.empty()) {
+    Fill(nullptr);
+    return;
+  }
   const SDL_Rect screen{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-  SDL_SetRenderDrawColor(renderer_, kEmptyScreen.r, kEmptyScreen.g, kEmptyScreen.b, 255);
-  SDL_RenderFillRect(renderer_, &screen);
-
+  preparation_->Run(viewport_, textBudgetSeconds_);
   Collect();
+
+  // The first camera drawn hides the whole screen when it clears all of it or
+  // draws first an opaque picture over all of it: then neither the bars' clear
+  // (when there are no bars) nor the empty screen's fill would show.
+  bool screenHidden = false;
+  for (const Camera* camera : Camera::allCameras()) {
+    if (!camera->isActiveAndEnabled()) continue;
+    const View view = CameraView(*camera);
+    SDL_Rect covered{};
+    if (view.pixelsPerUnit > 0 && SDL_IntersectRect(&view.clip, &screen, &covered) &&
+        SDL_RectEquals(&covered, &screen))
+      screenHidden = ClearsView(*camera) ||
+                     CoversOpaquely(view, FirstItem(camera->gameObject().scene(), camera), screen);
+    break;
+  }
+  const bool bars = screen.x > 0 || screen.y > 0 || screen.w < outputWidth || screen.h < outputHeight;
+  if (!screenHidden || bars) Fill(nullptr);
+  else ++stats_.clearsSkipped;
+  if (!screenHidden) {
+    SDL_SetRenderDrawColor(renderer_, kEmptyScreen.r, kEmptyScreen.g, kEmptyScreen.b, 255);
+    Fill(&screen);
+  } else {
+    ++stats_.clearsSkipped;
+  }
+
   scenesWithCamera_.clear();
   for (const Camera* camera : Camera::allCameras()) {
     if (!camera->isActiveAndEnabled()) continue;
@@ -141,13 +175,6 @@ void SceneRenderer::Draw(int outputWidth, int outputHeight) {
 void SceneRenderer::DrawView(const View& view, const Scene* scene, const Camera* camera) {
   if (view.clip.w <= 0 || view.clip.h <= 0 || !(view.pixelsPerUnit > 0)) return;
   SDL_RenderSetClipRect(renderer_, &view.clip);
-  if (camera && (camera->clearFlags() == CameraClearFlags::SolidColor ||
-                 camera->clearFlags() == CameraClearFlags::Skybox)) {
-    const Color bg = camera->backgroundColor();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &view.clip);
-  }
   visible_.clear();
   for (uint32_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
@@ -160,6 +187,16 @@ void SceneRenderer::DrawView(const View& view, const Scene* scene, const Camera*
     const Item& y = items_[b];
     return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
   });
+  if (camera && ClearsView(*camera)) {
+    if (!visible_.empty() && CoversOpaquely(view, static_cast<int>(visible_.front()), view.clip)) {
+      ++stats_.clearsSkipped;
+    } else {
+      const Color bg = camera->backgroundColor();
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+      Fill(&view.clip);
+    }
+  }
   // Items inside a scroll list draw clipped to it (and are culled against it).
   const UIScrollList* clipping = nullptr;
   View current = view;
@@ -173,6 +210,37 @@ void SceneRenderer::DrawView(const View& view, const Scene* scene, const Camera*
     if (current.clip.w > 0 && current.clip.h > 0) DrawItem(current, item);
   }
   if (clipping) SDL_RenderSetClipRect(renderer_, &view.clip);
+}
+
+int SceneRenderer::FirstItem(const Scene* scene, const Camera* camera) const {
+  int first = -1;
+  for (uint32_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (item.scene != scene || (camera && !camera->DrawsLayer(item.layer))) continue;
+    if (first < 0 || item.depth < items_[first].depth ||
+        (item.depth == items_[first].depth && item.order < items_[first].order))
+      first = static_cast<int>(i);
+  }
+  return first;
+}
+
+bool SceneRenderer::CoversOpaquely(const View& view, int index, const SDL_Rect& area) {
+  if (index < 0) return false;
+  const Item& item = items_[index];
+  if (item.kind != Kind::Sprite || item.clipList || Byte(item.alpha) != 255) return false;
+  const auto& sprite = static_cast<const UISprite&>(*item.component);
+  if (sprite.fillAmount() < 1) return false;
+  const SDL_FRect rect = SpriteRect(view, item);
+  if (rect.x > area.x || rect.y > area.y || rect.x + rect.w < area.x + area.w || rect.y + rect.h < area.y + area.h)
+    return false;
+  const Picture& picture = pictures_->Get(sprite.spriteName());
+  return picture.opaque && picture.texture && !picture.placeholder;
+}
+
+void SceneRenderer::Fill(const SDL_Rect* area) {
+  if (area) SDL_RenderFillRect(renderer_, area);
+  else SDL_RenderClear(renderer_);
+  ++stats_.clears;
 }
 
 SDL_Rect SceneRenderer::ClipOf(const View& view, const UIScrollList& list) const {
@@ -233,9 +301,7 @@ void SceneRenderer::DrawItem(const View& view, const Item& item) {
   }
 
   const auto& sprite = static_cast<const UISprite&>(widget);
-  const float w = sprite.width() * scale.x * view.pixelsPerUnit;
-  const float h = sprite.height() * scale.y * view.pixelsPerUnit;
-  const SDL_FRect rect{cx - std::fabs(w) / 2, cy - std::fabs(h) / 2, std::fabs(w), std::fabs(h)};
+  const SDL_FRect rect = SpriteRect(view, item);
   if (rect.w <= 0 || rect.h <= 0) return;
   if (!Overlaps(rect, view.clip)) {
     ++stats_.culled;
@@ -252,6 +318,18 @@ void SceneRenderer::DrawItem(const View& view, const Item& item) {
   paint.borderScale = view.pixelsPerUnit * std::fabs(scale.x);
   if (picture.placeholder) paint.color = {255, 255, 255, paint.color.a};
   if (PaintSprite(renderer_, picture, paint) > 0) ++stats_.spritesDrawn;
+}
+
+SDL_FRect SceneRenderer::SpriteRect(const View& view, const Item& item) const {
+  const auto& sprite = static_cast<const UISprite&>(*item.component);
+  const GameObject& object = sprite.gameObject();
+  const Vector3 position = object.position();
+  const Vector3 scale = object.lossyScale();
+  const float cx = view.centreX + (position.x - view.eyeX) * view.pixelsPerUnit;
+  const float cy = view.centreY - (position.y - view.eyeY) * view.pixelsPerUnit;
+  const float w = std::fabs(sprite.width() * scale.x * view.pixelsPerUnit);
+  const float h = std::fabs(sprite.height() * scale.y * view.pixelsPerUnit);
+  return {cx - w / 2, cy - h / 2, w, h};
 }
 
 SDL_Texture* SceneRenderer::Dot() {

@@ -9,7 +9,11 @@
 //     the world origin;
 //   - within a view, sprites, labels and particles by depth, then in hierarchy
 //     order; only those on active objects, enabled, with final alpha above 0, and
-//     on screen (the rest cost a rectangle test).
+//     on screen (the rest cost a rectangle test);
+//   - texts asked for ahead (TextPreparation) are rasterised first, within a
+//     budget of time per frame; a root held until its texts are ready is not drawn;
+//   - a clear or fill that the first thing drawn over it hides (an opaque picture
+//     covering the whole of it: a full-screen background) is left out.
 // Per frame nothing is allocated once the lists have grown to the scene's size.
 #include <SDL.h>
 
@@ -32,6 +36,7 @@ class LabelPainter;
 class PictureCache;
 class Scene;
 class ScreenPictures;
+class TextPreparation;
 struct RenderView;
 
 class SceneRenderer {
@@ -43,6 +48,11 @@ class SceneRenderer {
 
   // Draws one frame into the renderer's target of `outputWidth` x `outputHeight` pixels.
   void Draw(int outputWidth, int outputHeight);
+
+  // The time each frame may spend rasterising texts ahead (TextPreparation);
+  // at least one text is prepared in a frame when any waits.
+  void SetTextPreparationBudget(double seconds) { textBudgetSeconds_ = seconds; }
+  static constexpr double kDefaultTextBudgetSeconds = 0.008;
 
   const DesignViewport& viewport() const { return viewport_; }
   const RenderStats& stats() const { return stats_; }
@@ -76,6 +86,13 @@ class SceneRenderer {
   View CameraView(const Camera& camera) const;
   View PlainView() const;
   void DrawView(const View& view, const Scene* scene, const Camera* camera);
+  // The item `view` draws first: lowest depth, then first in hierarchy order; -1 when none.
+  int FirstItem(const Scene* scene, const Camera* camera) const;
+  // Whether item `index` is an opaque picture, drawn whole, that covers all of `area`.
+  bool CoversOpaquely(const View& view, int index, const SDL_Rect& area);
+  // Where a sprite item is drawn (output pixels).
+  SDL_FRect SpriteRect(const View& view, const Item& item) const;
+  void Fill(const SDL_Rect* area);
   void DrawItem(const View& view, const Item& item);
   SDL_Texture* Dot();
 
@@ -84,6 +101,8 @@ class SceneRenderer {
   std::unique_ptr<ScreenPictures> screenPictures_;  // which of them are loaded
   std::unique_ptr<FontCache> fonts_;
   std::unique_ptr<LabelPainter> labels_;
+  std::unique_ptr<TextPreparation> preparation_;
+  double textBudgetSeconds_ = kDefaultTextBudgetSeconds;
   RenderStats stats_;
   DesignViewport viewport_;
   std::vector<Item> items_;        // this frame's drawables, in hierarchy order
