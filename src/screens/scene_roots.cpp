@@ -2,6 +2,7 @@
 
 #include "core/navigation/project_constants.h"
 #include "platform/camera.h"
+#include "platform/render/text_preparation.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/screen_stack/screen_stack_manager.h"
@@ -56,6 +57,10 @@ void PlayPopupShow(platform::GameObject* dim, platform::GameObject* panel) {
       panel->SetLocalScale({scale.x * s, scale.y * s, scale.z});
     }).SetEase(platform::Ease::OutQuad).BindTo(panel);
   }
+}
+
+void PlayPopupShowWhenPrepared(platform::GameObject& popup, platform::GameObject* dim, platform::GameObject* panel) {
+  platform::TextPreparation::HoldUntilPrepared(popup, [dim, panel] { PlayPopupShow(dim, panel); });
 }
 
 }  // namespace tilefall

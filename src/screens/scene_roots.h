@@ -29,5 +29,9 @@ SceneRoot BuildPopupRoot(platform::Scene& scene, const std::string& name);
 
 // The popup's opening: its dim background fades in and its panel grows into place.
 void PlayPopupShow(platform::GameObject* dim, platform::GameObject* panel);
+// The same once every text of `popup` is rasterised: until then (a few frames
+// in a window, none headless) the popup is not drawn, so that no frame of its
+// opening turns all its texts into pixels at once.
+void PlayPopupShowWhenPrepared(platform::GameObject& popup, platform::GameObject* dim, platform::GameObject* panel);
 
 }  // namespace tilefall

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/debug.h"
+#include "platform/render/offscreen_renderer.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_toggle.h"
 #include "profile/song_manager.h"
@@ -85,6 +86,39 @@ TEST_F(PopupsTest, EachMessageBoxStyleShowsItsButtons) {
   }
   EXPECT_EQ(MessageBoxDataModel().style, PopUpStyle::OK);
   EXPECT_EQ(MessageBoxDataModel("m", "y", nullptr, "n", nullptr).style, PopUpStyle::YES_NO);
+}
+
+TEST_F(PopupsTest, APopupsTextsAreRasterisedOverTheFramesBeforeItsFirstDrawnFrame) {
+  auto output = platform::OffscreenRenderer::Create(540, 960);
+  if (!output) GTEST_SKIP() << "no software renderer";
+  output->scene().SetTextPreparationBudget(0);  // one text a frame, as on a slow machine
+  output->RenderFrame();
+  SceneManager::Instance().OpenPopup(Scenes::Notice,
+                                     MessageBoxDataModel("Buy this song?", "Sure", nullptr, "Later", nullptr));
+  auto* box = Top<MessageBoxController>();
+  ASSERT_NE(box, nullptr);
+  const platform::Vector3 openScale = box->layout()->gameObject().FindChild("Panel")->localScale();
+  int heldFrames = 0;
+  bool drawn = false;
+  for (int frame = 0; frame < 30 && !drawn; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const platform::RenderStats before = output->stats();
+    StepFrames(1);
+    output->RenderFrame();
+    const platform::RenderStats& after = output->stats();
+    EXPECT_LE(after.rasterisations - before.rasterisations, 1) << "the texts are spread over frames";
+    drawn = after.labelsDrawn > before.labelsDrawn;
+    if (!drawn) {
+      ++heldFrames;
+      continue;
+    }
+    EXPECT_EQ(after.rasterisations - after.rasterisedAhead, before.rasterisations - before.rasterisedAhead)
+        << "the first drawn frame rasterises nothing while drawing";
+    // The opening starts with the first drawn frame: the panel is still at its starting size.
+    EXPECT_LT(box->layout()->gameObject().FindChild("Panel")->localScale().x, openScale.x);
+  }
+  EXPECT_TRUE(drawn);
+  EXPECT_GE(heldFrames, 2) << "a message, two buttons and a title take frames of their own";
 }
 
 TEST_F(PopupsTest, AnAnswerRunsItsActionOnceAndCloses) {

@@ -23,7 +23,7 @@ bool PopupController::CloseOnce(bool animated) {
 
 void PopupController::OnEnable() {
   closing_ = false;
-  PlayPopupShow(dim_, panel_);
+  PlayPopupShowWhenPrepared(gameObject(), dim_, panel_);
 }
 
 }  // namespace tilefall

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the small popups: loads the popup's layout under its object, plays the
 // opening (the dim background fades in, the panel grows into place) each time the
-// popup becomes active, and closes the popup once however many answers arrive
+// popup becomes active, once its texts are rasterised, and closes the popup once however many answers arrive
 // (a double tap, a button and the back key in one frame).
 //
 // Layouts of popups have a "Dim" sprite over the whole screen that blocks touches

@@ -84,7 +84,7 @@ void Continue::OnEnable() {
     subscribed_ = true;
   }
   platform::EffectPlayer::Instance().source(kHeartSource).Play(heart);
-  PlayPopupShow(dim_, panel_);
+  PlayPopupShowWhenPrepared(gameObject(), dim_, panel_);
 }
 
 void Continue::StartCountDown() {
