@@ -7,6 +7,7 @@
 #include "core/navigation/scenes.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/render/text_preparation.h"
 #include "platform/player_prefs.h"
 #include "platform/scene.h"
 #include "platform/ui/layout.h"
@@ -42,6 +43,8 @@ bool ChooseLanguagePopUp::Bind(const platform::Layout& layout) {
   contan->onBind = [this](int32_t index, platform::GameObject& row) { BindRow(index, row); };
   return true;
 }
+
+void ChooseLanguagePopUp::OnEnable() { platform::TextPreparation::HoldUntilPrepared(gameObject(), nullptr); }
 
 void ChooseLanguagePopUp::OnShown() {
   Subscribe(true);

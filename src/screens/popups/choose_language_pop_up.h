@@ -38,6 +38,8 @@ class ChooseLanguagePopUp : public platform::ScreenController {
   bool Bind(const platform::Layout& layout);
 
   void OnShown() override;
+  // Not drawn until its texts are rasterised (a few frames in a window).
+  void OnEnable() override;
   void OnHidden() override;
 
   void Init();

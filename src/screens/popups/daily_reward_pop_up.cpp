@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/game_object.h"
+#include "platform/render/text_preparation.h"
 #include "platform/ui/handler_table.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_label.h"
@@ -48,6 +49,8 @@ bool DailyRewardPopUp::Build() {
   if (diamondsToday) diamondsBesideLivesX_ = diamondsToday->localPosition().x;
   return diamondsTodayText && livesTodayText && tomorrow && diamondsTomorrowText && livesTomorrowText;
 }
+
+void DailyRewardPopUp::OnEnable() { platform::TextPreparation::HoldUntilPrepared(gameObject(), nullptr); }
 
 void DailyRewardPopUp::OnShown() { Refresh(); }
 

@@ -35,6 +35,8 @@ class DailyRewardPopUp : public platform::ScreenController {
 
   bool Build();
   void OnShown() override;
+  // Not drawn until its texts are rasterised (a few frames in a window).
+  void OnEnable() override;
   void OnKeyBack() override { Claim(); }
 
   void Claim();
