@@ -1,6 +1,7 @@
 // One drawn frame of the play field: a run with about 50 tiles laid (those on
 // screen drawn, the rest above it culled), hit sparks, the score and star
-// labels, through SDL's software renderer into a 540 x 960 offscreen target.
+// labels, through SDL's software renderer into a 540 x 960 or 1080 x 1920
+// offscreen target.
 //
 // The same frame is also drawn as plain SDL_RenderCopy calls of the same
 // pictures at the same places (listed outside the timing), and `vs_raw_sdl` is
@@ -46,7 +47,8 @@ using namespace tilefall;
 using platform::GameObject;
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kWidth = 540, kHeight = 960;
+// The output's size, from each run's second argument (its height): 540 x 960 or 1080 x 1920.
+int kWidth = 540, kHeight = 960;
 
 // Marks tiles the bot cannot reach (stacked in a lane) as played once past the line.
 class Assistant : public platform::Component {
@@ -202,6 +204,8 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 void BM_DrawPlayField(benchmark::State& state) {
   if (const char* assets = std::getenv("TILEFALL_ASSETS")) platform::Application::SetAssetsPath(assets);
+  kHeight = static_cast<int>(state.range(1));
+  kWidth = kHeight * 9 / 16;
   platform::Engine::ResetWorld();
   platform::Random::InitState(7);
   auto& engine = platform::Engine::Instance();
@@ -274,6 +278,6 @@ void BM_DrawPlayField(benchmark::State& state) {
   output.reset();
   platform::Engine::ResetWorld();
 }
-BENCHMARK(BM_DrawPlayField)->Arg(50)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPlayField)->Args({50, 960})->Args({50, 1920})->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -31,6 +31,7 @@ class SdlWindow final : public Renderer {
   bool CaptureScreenshot(const char* path) override;
   std::optional<std::vector<uint8_t>> CapturePng() override;
   SDL_Renderer* sdlRenderer() const { return renderer_; }
+  SceneRenderer& scene() const { return *scene_; }
   // Whether SDL reports that presenting waits for the display: then the display
   // paces the frames and the frame limiter can stand aside (DisplayPacing checks
   // it against the frames).
