@@ -41,21 +41,19 @@ void TextPreparation::PrepareAhead(GameObject& root) {
 
 void TextPreparation::Add(GameObject& root, std::function<void()> shown, bool hold) {
   const auto same = [&root](const Request& r) { return r.root.lock().get() == &root; };
-  if (const auto it = std::find_if(requests_.begin(), requests_.end(), same); it != requests_.end()) {
-    if (hold) {
-      it->hold = true;
-      it->shown = std::move(shown);
-      std::stable_partition(requests_.begin(), requests_.end(), [](const Request& r) { return r.hold; });
-    }
-  } else {
-    Request request{root.Weak(), std::move(shown), hold};
-    if (hold) {
-      const auto firstAhead = std::find_if(requests_.begin(), requests_.end(), [](const Request& r) { return !r.hold; });
-      requests_.insert(firstAhead, std::move(request));
-    } else {
-      requests_.push_back(std::move(request));
-    }
+  auto it = std::find_if(requests_.begin(), requests_.end(), same);
+  if (it == requests_.end()) {
+    requests_.push_back({root.Weak(), std::move(shown), hold});
+  } else if (hold) {
+    it->hold = true;
+    it->shown = std::move(shown);
   }
+  // Held roots first: what someone waits to see before what may be seen later.
+  std::stable_partition(requests_.begin(), requests_.end(), [](const Request& r) { return r.hold; });
+  RefreshHeld();
+}
+
+void TextPreparation::RefreshHeld() {
   held_.clear();
   for (const Request& r : requests_)
     if (r.hold)
@@ -112,10 +110,7 @@ void TextPreparation::Run(const DesignViewport& viewport, double budgetSeconds) 
     if (it->shown) shown.push_back(std::move(it->shown));
     it = requests_.erase(it);
   }
-  held_.clear();
-  for (const Request& r : requests_)
-    if (r.hold)
-      if (auto object = r.root.lock()) held_.push_back(object.get());
+  RefreshHeld();
   for (auto& call : shown) call();
 }
 

@@ -51,6 +51,7 @@ class TextPreparation {
   bool PrepareBelow(const GameObject& object, bool isRoot);
   bool OverBudget();
   void Add(GameObject& root, std::function<void()> shown, bool hold);
+  void RefreshHeld();
 
   // The live ones, in the order made; the last takes the requests.
   static std::vector<TextPreparation*>& Live();
