@@ -36,6 +36,7 @@ constexpr float kTile = OnSNote::kTileSize;
 constexpr size_t kSpareNodes = 64;
 constexpr size_t kHoldSlots = 16;
 constexpr int kMaxPreparedTiles = 1024;  // per kind: a chart denser than this grows its pools while it plays
+constexpr float kMaxRunStepSeconds = 0.25f;  // the longest frame the run takes whole
 }  // namespace
 
 // --- The view ---
@@ -161,7 +162,10 @@ void OnManager::Update() {
       UpdateDead();
       return;
     }
-    const float smooth = platform::Time::smoothDeltaTime();
+    // A stall of the game (a slow disk, a busy machine) moves the run on by at
+    // most kMaxRunStepSeconds, so its tiles do not pass unseen; on an audio
+    // device the clock follower brings the view back to the heard song.
+    const float smooth = std::min(platform::Time::smoothDeltaTime(), kMaxRunStepSeconds);
     // One countdown: first the lead-in, then, once no tile is left to play, the
     // time to the finish.
     if (run.waitTime >= 0) {
