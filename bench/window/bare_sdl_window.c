@@ -1,11 +1,13 @@
-/* A bare SDL window beside which the game's memory is measured: the game's
-   window size and flags, the same renderer request, clearing and presenting
-   until killed. */
+/* The bare SDL window the window benchmarks measure the game beside: the game's
+   window size and flags, the same renderer request (accelerated with vsync, else
+   software). With --once it clears and presents once and closes (the first
+   present of a start-up); otherwise it keeps presenting until killed (resident
+   memory). */
 #include <SDL.h>
+#include <string.h>
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
+  const int once = argc > 1 && strcmp(argv[1], "--once") == 0;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -20,6 +22,11 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    if (once) break;
     SDL_Delay(16);
   }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
 }

@@ -34,7 +34,7 @@ def compile_helpers(work):
     bare = os.path.join(work, "bare_window")
     subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-o", shim, os.path.join(HERE, "present_times.c"), "-ldl"],
                    check=True)
-    subprocess.run(["cc", "-O2", "-o", bare, os.path.join(HERE, "bare_window.c")] + flags, check=True)
+    subprocess.run(["cc", "-O2", "-o", bare, os.path.join(HERE, "bare_sdl_window.c")] + flags, check=True)
     return shim, bare
 
 
@@ -77,7 +77,7 @@ def run(command, env, timeout=60):
 
 def bare_first_present(bare, shim, env, work):
     times = os.path.join(work, "bare.times")
-    started, result = run([bare], dict(env, LD_PRELOAD=shim, PRESENT_TIMES=times))
+    started, result = run([bare, "--once"], dict(env, LD_PRELOAD=shim, PRESENT_TIMES=times))
     if result.returncode != 0:
         raise RuntimeError("the bare window failed: " + result.stderr)
     return presents(times)[0][0] - started
