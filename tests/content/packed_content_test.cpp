@@ -375,7 +375,7 @@ TEST(PackedDataTest, DefaultGeolocationAnswerFlagsPicturesSoundsAndFonts) {
   EXPECT_TRUE(answer.at("lat").is_number());
   EXPECT_TRUE(answer.at("lon").is_number());
 
-  for (const auto& flag : kFlags) EXPECT_TRUE(LooksLikePng(Assets() / "Ensign" / (flag + ".png"))) << flag;
+  for (const auto& flag : kFlags) EXPECT_TRUE(LooksLikePng(Assets() / "pictures" / "Ensign" / (flag + ".png"))) << flag;
   for (const char* picture : {"tiles/tile_short.png", "tiles/tile_long.png", "tiles/long_line.png",
                               "tiles/long_head.png", "tiles/tile_start.png", "backgrounds/bg_menu.png",
                               "backgrounds/bg_game.png", "stars/star_full.png", "stars/star_empty.png",

@@ -191,10 +191,10 @@ function icons() {
 }
 
 // Simplified flags, written on a 60 x 40 grid and shown at three times that, under
-// the picture names of the language list.
+// the picture names of the language list: packed pictures "Ensign/<name>".
 function flags() {
   const W = 60, H = 40;
-  const f = (name, layers) => save(`Ensign/${name}.png`, W, H, layers, times(3, W, H));
+  const f = (name, layers) => save(`pictures/Ensign/${name}.png`, W, H, layers, times(3, W, H));
   const bands = (colors, horizontal = true) => colors.map((color, k) => ({
     shape: horizontal ? rect(0, (k * H) / colors.length, W, ((k + 1) * H) / colors.length)
       : rect((k * W) / colors.length, 0, ((k + 1) * W) / colors.length, H),
