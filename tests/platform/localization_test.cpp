@@ -79,6 +79,25 @@ TEST_F(LocalizationTest, LabelsShowingAKeyFollowTheLanguage) {
   EXPECT_EQ(label->text(), "Xin chào");
 }
 
+TEST_F(LocalizationTest, InARightToLeftLanguageLabelsSwapLeftAndRight) {
+  using Alignment = platform::UILabel::Alignment;
+  auto* label = engine().CreateObject("Name")->AddComponent<platform::UILabel>();
+  struct Case {
+    const char* language;
+    Alignment set, drawn;
+  };
+  const Case cases[] = {{"English", Alignment::Left, Alignment::Left},   {"English", Alignment::Right, Alignment::Right},
+                        {"Arabic", Alignment::Left, Alignment::Right},   {"Arabic", Alignment::Right, Alignment::Left},
+                        {"Arabic", Alignment::Center, Alignment::Center}, {"Japanese", Alignment::Left, Alignment::Left}};
+  for (const Case& c : cases) {
+    Localization::LoadAndSelect(c.language);  // a language without a column keeps its direction
+    label->SetAlignment(c.set);
+    EXPECT_EQ(label->alignment(), c.drawn) << c.language << " " << static_cast<int>(c.set);
+    EXPECT_EQ(label->authoredAlignment(), c.set);
+  }
+  EXPECT_FALSE(Localization::rightToLeft());
+}
+
 TEST_F(LocalizationTest, ThePackedTableHasEveryLanguageOfTheConfiguration) {
   const auto text = platform::Resources::LoadText(
       "bin/12473f722e852e14caeca0d137776df8/c7e0c08e3a9e0f6459899e43c7f206f9/c6f11eb0ceeb5e044b3199208e1a99bf/"

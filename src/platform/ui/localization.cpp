@@ -7,6 +7,7 @@
 #include "platform/csv_reader.h"
 #include "platform/debug.h"
 #include "platform/singleton.h"
+#include "platform/ui/language_facts.h"
 
 namespace tilefall::platform {
 
@@ -17,6 +18,7 @@ struct Table {
   std::unordered_map<std::string, std::vector<std::string>> rows;  // key -> texts by language
   std::string current;
   int column = 0;  // index into languages of the current language (0 when it has none)
+  bool rightToLeft = false;  // of the current language, kept as labels ask each frame
   std::set<std::string> reportedKeys;
   std::set<std::string> reportedLanguages;
   CallbackList<> listeners;
@@ -73,11 +75,14 @@ const std::vector<std::string>& Localization::languages() { return State().langu
 void Localization::LoadAndSelect(const std::string& language) {
   Table& t = State();
   t.current = language;
+  t.rightToLeft = IsRightToLeftLanguage(language);
   PickColumn(t);
   t.listeners.Invoke();
 }
 
 const std::string& Localization::language() { return State().current; }
+
+bool Localization::rightToLeft() { return State().rightToLeft; }
 
 std::string Localization::Get(const std::string& key) {
   Table& t = State();

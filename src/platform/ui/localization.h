@@ -26,6 +26,8 @@ class Localization {
   // come from the first language.
   static void LoadAndSelect(const std::string& language);
   static const std::string& language();
+  // Whether the language in use is written right to left (labels swap left and right).
+  static bool rightToLeft();
   static void SetLanguage(const std::string& language) { LoadAndSelect(language); }
 
   // The text of `key` in the current language.

@@ -2,7 +2,9 @@
 // A line (or block) of text in one font size, drawn in the widget's colour within
 // its size: wrapped at its width when the width is not 0, aligned left, centre or
 // right, optionally outlined. The font follows the current language unless one is
-// named.
+// named. Left and right are where a line starts and ends: while the language in
+// use runs right to left they swap, so a label aligned left (at the start)
+// aligns right in Arabic.
 #include <cstdint>
 #include <string>
 
@@ -24,7 +26,10 @@ class UILabel : public Widget {
   const std::string& fontName() const { return fontName_; }
   void SetFontName(std::string name) { fontName_ = std::move(name); }
 
-  Alignment alignment() const { return alignment_; }
+  // The alignment drawn: the one set, left and right swapped in a right-to-left language.
+  Alignment alignment() const;
+  // The alignment as set (by the layout's "align"), whatever the language.
+  Alignment authoredAlignment() const { return alignment_; }
   void SetAlignment(Alignment alignment) { alignment_ = alignment; }
   // Whether long text wraps at the widget's width (else it stays one line).
   bool wrap() const { return wrap_; }
