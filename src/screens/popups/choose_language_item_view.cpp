@@ -4,9 +4,12 @@
 #include <cctype>
 
 #include "content/asset_downloader.h"
+#include "platform/debug.h"
 #include "core/messaging/message_bus.h"
 #include "platform/game_object.h"
+#include "platform/render/remote_pictures.h"
 #include "platform/resources.h"
+#include "platform/ui/language_facts.h"
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
@@ -37,19 +40,23 @@ void ChooseLanguageItemView::BindWidgets() {
   selected = row.FindChild("Selected");
   chooseLanuage = row.FindChild("Choose");
   btnChoose = row.GetComponent<platform::UIButton>();
+  if (flagIcon) noFlag_ = flagIcon->spriteName();
 }
 
 void ChooseLanguageItemView::InitUI(const std::string& currLanguage, const std::string& myLanguage,
                                     const std::string& url) {
   language = myLanguage;
-  if (lbLanguage) lbLanguage->SetText(myLanguage);
+  // Each language by the name its own speakers read; `language` keeps the table's name.
+  if (lbLanguage) lbLanguage->SetText(platform::OwnLanguageName(myLanguage));
   LanguageSelected(SameLanguage(currLanguage, myLanguage));
   flagUrl_.clear();
+  if (flagIcon) flagIcon->SetSpriteName(noFlag_);  // a recycled row shows no earlier row's flag
   if (url.find("http") != std::string::npos) {
     DownloadIcon(url);
     return;
   }
-  if (const auto packed = platform::Resources::PicturePath(kPackedFlagFolder + url)) UpdateFlagIcon(packed->string());
+  const std::string packed = kPackedFlagFolder + url;
+  if (platform::Resources::Exists(std::string(kPictureFolder) + packed)) UpdateFlagIcon(packed);
 }
 
 void ChooseLanguageItemView::Refesh(const std::string& currLanguage) {
@@ -76,7 +83,18 @@ void ChooseLanguageItemView::DownloadIcon(const std::string& url) {
         if (!object || object->IsDestroyed() || flagUrl_ != url) return;
         const auto& assets = AssetDownloader::db().assets;
         const auto cached = assets.find(url);
-        if (cached != assets.end()) UpdateFlagIcon(cached->second.localPath);
+        if (cached == assets.end()) return;
+        // The kept copy becomes a picture the renderer draws by name, as a packed one.
+        const auto bytes = platform::ReadWholeFile(cached->second.localPath);
+        std::string error = "it cannot be read";
+        auto picture = bytes ? platform::DecodePicture(*bytes, error) : nullptr;
+        if (!picture) {
+          Debug::LogWarning("The flag from " + url + " is not shown: " + error);
+          return;
+        }
+        const std::string name = platform::RemotePictures::kFolder + AssetDownloader::LocalFileName(url);
+        platform::RemotePictures::Add(name, std::move(picture));
+        UpdateFlagIcon(name);
       },
       kFlagDownloadTimeout, false);
 }

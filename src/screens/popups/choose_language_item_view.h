@@ -1,6 +1,7 @@
 #pragma once
-// One row of the language popup: the language's name, its flag (a packed picture
-// under "Ensign/", or downloaded and cached when the entry names an address), and
+// One row of the language popup: the language's own name ("日本語"), its flag (the
+// packed picture "Ensign/<flag>", or downloaded and cached when the entry names an
+// address; the row template's picture while there is none), and
 // a marker when it is the language in use. A tap makes it the language in use and
 // posts LanguageChanged. Rows are recycled by the popup's list: each binding
 // gives a row its language again.
@@ -20,7 +21,8 @@ class UISprite;
 
 class ChooseLanguageItemView : public platform::Component {
  public:
-  static constexpr const char* kPackedFlagFolder = "Ensign/";
+  static constexpr const char* kPackedFlagFolder = "Ensign/";  // among the packed pictures
+  static constexpr const char* kPictureFolder = "pictures/";
   static constexpr double kFlagDownloadTimeout = 15;
 
   // Takes the row's widgets: "Name", "Flag", "Selected", "Choose" and the row's button.
@@ -31,7 +33,8 @@ class ChooseLanguageItemView : public platform::Component {
   void LanguageSelected(bool isSelected);
   void ChooseLanguageClick();
   void DownloadIcon(const std::string& url);
-  // Shows the picture file in the flag, whole; nothing when there is none.
+  // Shows the picture of that name (packed, or "remote/…" once downloaded) in the
+  // flag, whole; nothing when there is none.
   void UpdateFlagIcon(const std::optional<std::string>& texture);
 
   // Same language names, ignoring case.
@@ -46,6 +49,7 @@ class ChooseLanguageItemView : public platform::Component {
 
  private:
   std::string flagUrl_;  // the flag this row waits for, so a recycled row ignores an old download
+  std::string noFlag_;   // the template's picture, shown while the row has no flag
 };
 
 }  // namespace tilefall

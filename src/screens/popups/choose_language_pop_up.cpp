@@ -7,22 +7,21 @@
 #include "core/navigation/scenes.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
-#include "platform/render/text_preparation.h"
 #include "platform/player_prefs.h"
 #include "platform/scene.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/localization.h"
-#include "platform/ui/ui_root.h"
 #include "platform/ui/ui_scroll_list.h"
 #include "screens/popups/choose_language_item_view.h"
 #include "screens/popups/unbuilt_popup_closer.h"
+#include "screens/scene_roots.h"
 #include "services/analytics/analytics_helper.h"
 
 namespace tilefall {
 
 void ChooseLanguagePopUp::BuildScene(platform::Scene& scene) {
-  platform::GameObject* root = scene.CreateObject(GetSceneName(Scenes::Language));
-  root->AddComponent<platform::UIRoot>();
+  // A camera of its own, as every popup: the layout's units are the UI root's.
+  platform::GameObject* root = BuildPopupRoot(scene, GetSceneName(Scenes::Language)).root;
   auto* popup = root->AddComponent<ChooseLanguagePopUp>();
   platform::Layout* layout = platform::Layout::Load(kLayoutName, *root, popup->Handlers());
   if (!layout || !popup->Bind(*layout)) root->AddComponent<UnbuiltPopupCloser>(*popup);
@@ -40,13 +39,16 @@ platform::HandlerTable ChooseLanguagePopUp::Handlers() {
 bool ChooseLanguagePopUp::Bind(const platform::Layout& layout) {
   contan = layout.Find<platform::UIScrollList>("Panel/Languages");
   if (!contan) return false;
+  dim_ = layout.gameObject().FindChild("Dim");
+  panel_ = layout.gameObject().FindChild("Panel");
   contan->onBind = [this](int32_t index, platform::GameObject& row) { BindRow(index, row); };
   return true;
 }
 
-void ChooseLanguagePopUp::OnEnable() { platform::TextPreparation::HoldUntilPrepared(gameObject(), nullptr); }
+void ChooseLanguagePopUp::OnEnable() { PlayPopupShowWhenPrepared(gameObject(), dim_, panel_); }
 
 void ChooseLanguagePopUp::OnShown() {
+  closing_ = false;
   Subscribe(true);
   Init();
 }
@@ -115,8 +117,14 @@ void ChooseLanguagePopUp::OnLanguageChanged(const Message& msg) {
   platform::PlayerPrefs::SetString(GameConsts::CACHE_LANGUAGE, *name);
   platform::PlayerPrefs::Save();
   AnalyticsHelper::Instance().LogClickItem("Change language " + *name);
+  // The choice is made: the popup goes, once the choice is kept.
+  ClosePopUp();
 }
 
-void ChooseLanguagePopUp::ClosePopUp() { SceneManager::Instance().CloseScene(); }
+void ChooseLanguagePopUp::ClosePopUp() {
+  if (closing_) return;  // two taps in one frame close it once, not the screen below too
+  closing_ = true;
+  SceneManager::Instance().CloseScene();
+}
 
 }  // namespace tilefall

@@ -1,9 +1,9 @@
 #pragma once
 // The language popup ("Language"): one row per language the configuration offers
-// (entries "Language#flag"), the language in use marked. A tap on a row makes its
-// language current (the labels on screen follow), and the LanguageChanged message
-// that follows marks the row, keeps the choice under "cache_language" and
-// reports it to analytics.
+// (entries "Language#flag"), each by its own name, the language in use marked. A
+// tap on a row makes its language current (the labels on screen follow), and the
+// LanguageChanged message that follows marks the row, keeps the choice under
+// "cache_language", reports it to analytics and closes the popup.
 //
 // Its widgets come from the layout "language_popup": the rows are the list
 // "Panel/Languages" (its item is the row template), the close button calls
@@ -38,7 +38,8 @@ class ChooseLanguagePopUp : public platform::ScreenController {
   bool Bind(const platform::Layout& layout);
 
   void OnShown() override;
-  // Not drawn until its texts are rasterised (a few frames in a window).
+  // Not drawn until its texts are rasterised (a few frames in a window), then it opens
+  // as the other popups do.
   void OnEnable() override;
   void OnHidden() override;
 
@@ -67,6 +68,9 @@ class ChooseLanguagePopUp : public platform::ScreenController {
   std::vector<std::pair<std::string, std::string>> offered_;
   std::string current_;
   bool subscribed_ = false;
+  bool closing_ = false;
+  platform::GameObject* dim_ = nullptr;
+  platform::GameObject* panel_ = nullptr;
 };
 
 }  // namespace tilefall

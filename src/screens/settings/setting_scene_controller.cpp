@@ -20,6 +20,7 @@
 #include "platform/screen.h"
 #include "platform/singleton_registry.h"
 #include "platform/ui/handler_table.h"
+#include "platform/ui/language_facts.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_animator.h"
@@ -112,6 +113,8 @@ void SettingSceneController::OnEnable() {
       if (animator) animator->SetTrigger("hidetoright");
     });
   }
+  // A language chosen while the panel shows (the language popup over it) is shown at once.
+  if (!languageListener_) languageListener_ = platform::Localization::AddChangeListener([this] { Refresh(); });
   Refresh();
 }
 
@@ -120,13 +123,15 @@ void SettingSceneController::Refresh() {
   if (soundToggle) soundToggle->SetIsOn(!platform::EffectPlayer::mute());
   ShowHD();
   ShowAudioOffset();
-  if (languageLabel) languageLabel->SetText(platform::Localization::language());
+  if (languageLabel) languageLabel->SetText(platform::OwnLanguageName(platform::Localization::language()));
 }
 
 void SettingSceneController::OnDisable() {
   if (panelListener_ && GroupHomeSceneManager::IsInstanceValid())
     GroupHomeSceneManager::Instance().onPanelChange.Remove(panelListener_);
   panelListener_ = 0;
+  platform::Localization::RemoveChangeListener(languageListener_);
+  languageListener_ = 0;
   StopCalibration();
 }
 

@@ -92,6 +92,7 @@ class SettingSceneController : public platform::Component {
   platform::Layout* layout_ = nullptr;
   AudioOffsetCalibration calibration_;
   uint64_t panelListener_ = 0;
+  uint64_t languageListener_ = 0;  // Localization's change listener while shown
   float beatPulse_ = 0;
   std::string lastResult_;
 };
