@@ -124,6 +124,43 @@ TEST_F(LayoutTest, RefitPlacesWidgetsAgainAfterTheScreenChanged) {
   ExpectPlaced(layout->Find("Sound"), {-440, -1070}, {120, 120});
 }
 
+// A mirrored widget and everything below it, a list's rows included, swap left and
+// right in a right-to-left language, and move over when the language changes;
+// what is not mirrored stays where it is.
+TEST_F(LayoutTest, MirroredWidgetsSwapSidesInARightToLeftLanguage) {
+  constexpr const char* kText = R"({"name": "Root", "children": [
+    {"name": "Plain", "anchor": "left", "position": [20, 0], "size": [100, 100]},
+    {"name": "Row", "mirror": true, "size": [1000, 400], "children": [
+      {"name": "Start", "anchor": "top-left", "position": [10, -10], "size": [100, 50]},
+      {"name": "Names", "kind": "list", "anchor": "bottom", "size": [600, 300],
+       "item": {"name": "Item", "size": [600, 100], "children": [
+         {"name": "Flag", "anchor": "left", "position": [30, 0], "size": [60, 40]}]}}]}]})";
+  Layout* layout = Layout::LoadText(kText, "mirror.json", *ui_, handlers_);
+  ASSERT_NE(layout, nullptr);
+  auto* list = layout->Find<UIScrollList>("Row/Names");
+  ASSERT_NE(list, nullptr);
+  list->SetItemCount(2);
+  StepFrames(1);
+  GameObject* flag = list->ItemObject(1)->FindChild("Flag");
+  ASSERT_NE(flag, nullptr);
+  const float itemY = list->ItemObject(1)->position().y;
+  ExpectPlaced(layout->Find("Row/Start"), {-500 + 10 + 50, 200 - 10 - 25}, {100, 50});
+  ExpectPlaced(flag, {-300 + 30 + 30, itemY}, {60, 40});
+
+  Localization::LoadAndSelect("Arabic");
+  ExpectPlaced(layout->Find("Plain"), {-540 + 20 + 50, 0}, {100, 100});
+  ExpectPlaced(layout->Find("Row/Start"), {500 - 10 - 50, 200 - 10 - 25}, {100, 50});
+  ExpectPlaced(flag, {300 - 30 - 30, itemY}, {60, 40});
+  list->SetItemCount(3);  // a row made now is mirrored from the start
+  StepFrames(1);
+  ASSERT_NE(list->ItemObject(2), nullptr);
+  EXPECT_NEAR(list->ItemObject(2)->FindChild("Flag")->localPosition().x, 300 - 30 - 30, 1e-3);
+
+  Localization::LoadAndSelect("English");
+  ExpectPlaced(layout->Find("Row/Start"), {-500 + 10 + 50, 200 - 10 - 25}, {100, 50});
+  ExpectPlaced(flag, {-300 + 30 + 30, itemY}, {60, 40});
+}
+
 // Every bad layout is refused whole: nothing is built, one error names the file
 // and the widget (or the position in the text).
 TEST_F(LayoutTest, BadLayoutsAreRefusedWithTheFileAndThePlaceNamed) {

@@ -2,9 +2,10 @@
 // of 540 x 960, 1080 x 1920 and 1920 x 1080 at either resolution the HD option
 // picks: its panel, title and close button inside the design area, every one of
 // its 13 rows reachable inside the list, flags drawn from packed pictures (no
-// placeholder), in English, Japanese and Arabic. And the settings panel below it
-// following a change of language at once: the language's name and, in Arabic,
-// labels aligned right. TILEFALL_RENDER_SHOTS=<dir> keeps the pictures.
+// placeholder), its rows running right to left in Arabic, in English, Japanese and
+// Arabic. And the settings panel below it following a change of language at once:
+// the language's name and, in Arabic, its rows mirrored and labels aligned right.
+// TILEFALL_RENDER_SHOTS=<dir> keeps the pictures.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -165,6 +166,10 @@ TEST_F(LanguagePopupRenderTest, ThePopupFitsEveryWindowWithEveryRowReachableAndP
         EXPECT_TRUE(RectOf(row->gameObject()).Inside(list)) << row->language << " at " << Describe(RectOf(row->gameObject()))
                                                                << " outside " << Describe(list);
         EXPECT_EQ(row->flagIcon->spriteName(), "Ensign/" + popup->offered()[static_cast<size_t>(i)].second);
+        // The row runs in the language's direction: the flag first, then the name.
+        const PixelRect flag = RectOf(row->flagIcon->gameObject()), label = RectOf(row->lbLanguage->gameObject());
+        if (language == "Arabic") EXPECT_GT(flag.left, label.right - 1) << row->language;
+        else EXPECT_LT(flag.right, label.left + 1) << row->language;
       }
       Draw("language_popup_scrolled__" + name);
       EXPECT_EQ(Magenta(), 0) << "a placeholder picture is drawn";
@@ -209,12 +214,15 @@ TEST_F(LanguagePopupRenderTest, TheOpenSettingsPanelFollowsAChoiceOfArabicAtOnce
   EXPECT_EQ(title->alignment(), platform::UILabel::Alignment::Right);
   EXPECT_EQ(title->text(), platform::Localization::Get("settings_music"));
   Draw("settings__Arabic");
-  const auto arabicColumns = WhiteColumns(titleBox);
+  // The rows run right to left: the title's box is at the row's right, its text ending
+  // at the box's right edge, where English text starts at the left edge of the box on the left.
+  const PixelRect arabicBox = RectOf(title->gameObject());
+  const auto arabicColumns = WhiteColumns(arabicBox);
   ASSERT_GE(arabicColumns.first, 0);
-  // English text starts at the box's left edge; Arabic text ends at its right edge.
   EXPECT_LT(english.first - titleBox.left, 12) << Describe(titleBox);
-  EXPECT_LT(titleBox.right - arabicColumns.second, 12) << Describe(titleBox);
-  EXPECT_GT(arabicColumns.first - titleBox.left, 24) << Describe(titleBox);
+  EXPECT_NEAR(arabicBox.right, output->width() - titleBox.left, 2) << Describe(arabicBox);
+  EXPECT_LT(arabicBox.right - arabicColumns.second, 12) << Describe(arabicBox);
+  EXPECT_GT(arabicColumns.first - arabicBox.left, 24) << Describe(arabicBox);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/screen_changes.h"
 #include "platform/singleton_registry.h"
 #include "platform/ui/layout_json.h"
+#include "platform/ui/localization.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/widget.h"
 
@@ -56,6 +57,12 @@ Layout* Layout::LoadText(std::string_view text, const std::string& file, GameObj
 
 namespace {
 
+// Whether any widget of the tree is mirrored in a right-to-left language.
+bool Mirrors(const LayoutNode& node) {
+  if (node.anchor.mirrored || (node.itemTemplate && Mirrors(*node.itemTemplate))) return true;
+  return std::any_of(node.children.begin(), node.children.end(), [](const LayoutNode& child) { return Mirrors(child); });
+}
+
 void NamePictures(const LayoutNode& node, std::vector<std::string>& out) {
   for (const std::string* name : {&node.picture, &node.pictureOn, &node.fillPicture})
     if (!name->empty() && std::find(out.begin(), out.end(), *name) == out.end()) out.push_back(*name);
@@ -73,20 +80,25 @@ Layout* Layout::Build(std::string_view text, const std::string& file, GameObject
     return Refuse(problem, error);
 
   UIEventSystem::Instance();  // so the controls hear pointers
-  std::vector<PlacedWidget> placed;
-  BuildContext context{std::make_shared<const HandlerTable>(handlers), nullptr, &placed};
+  auto placed = std::make_shared<std::vector<PlacedWidget>>();
+  BuildContext context{std::make_shared<const HandlerTable>(handlers), nullptr, placed.get()};
   const Widget* parentWidget = parent.GetComponent<Widget>();
   GameObject* root = BuildWidget(*parse.root, parent, ParentSizeOf(parent), parentWidget ? parentWidget->depth() : 0,
                                  context);
   auto* layout = root->AddComponent<Layout>();
   layout->file_ = file;
   layout->placed_ = std::move(placed);
+  if (Mirrors(*parse.root)) layout->languageListener_ = Localization::AddChangeListener([layout] { layout->Refit(); });
   NamePictures(*parse.root, layout->pictures_);
   screen_changes::Note();
   return layout;
 }
 
-void Layout::OnDestroy() { screen_changes::Note(); }
+void Layout::OnDestroy() {
+  if (languageListener_) Localization::RemoveChangeListener(languageListener_);
+  languageListener_ = 0;
+  screen_changes::Note();
+}
 
 GameObject* Layout::Find(std::string_view path) const {
   GameObject* object = &gameObject();
@@ -105,7 +117,7 @@ GameObject* Layout::Find(std::string_view path) const {
 }
 
 void Layout::Refit() {
-  for (const PlacedWidget& entry : placed_) {
+  for (const PlacedWidget& entry : *placed_) {
     auto object = entry.object.lock();
     if (!object || object->IsDestroyed() || !object->parent()) continue;
     auto* widget = object->GetComponent<Widget>();

@@ -22,6 +22,9 @@
 //               over earlier ones at the same depth)
 //   "active"    false to build it hidden;  "color" "#rrggbb" or "#rrggbbaa"
 //   "blocksInput" true: stops touches reaching what lies beneath (dim backgrounds)
+//   "mirror"    true: in a right-to-left language this widget and everything below
+//               it (a list's rows too) sit mirrored, left and right swapped; they
+//               move over as the language changes
 //   "children"  [widgets]
 // sprite:   "picture" (name under assets/pictures, folder optional), "sliced" (nine
 //           slices), "fill" horizontal|vertical|radial, "fillAmount" 0..1
@@ -79,7 +82,9 @@ class Layout : public Component {
                        const HandlerTable& handlers, std::string* error);
 
   std::string file_;
-  std::vector<PlacedWidget> placed_;
+  // Shared with the lists' row factories, which add their rows' parts as they make them.
+  std::shared_ptr<std::vector<PlacedWidget>> placed_;
+  uint64_t languageListener_ = 0;  // refits mirrored widgets when the language changes
   std::vector<std::string> pictures_;
 };
 

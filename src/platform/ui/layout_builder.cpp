@@ -38,7 +38,8 @@ void Place(GameObject& object, Widget& widget, const AnchorSpec& anchor, Vector2
   const Placement placement = PlaceInParent(anchor, parentSize);
   object.SetLocalPosition({placement.localPosition.x, placement.localPosition.y, 0});
   widget.SetSize(placement.size);
-  if (context.placed) context.placed->push_back({object.Weak(), anchor});
+  if (context.placed && !context.rowRoot && (!context.list || anchor.mirrored))
+    context.placed->push_back({object.Weak(), anchor});
 }
 
 UISprite* AddPicture(GameObject& object, const LayoutNode& node, const std::string& picture) {
@@ -142,7 +143,7 @@ void BuildList(GameObject& object, const Widget& view, const LayoutNode& node, c
   if (!node.handler.empty())
     if (const auto* page = context.handlers->FindPageChanged(node.handler)) list->onPageChanged.push_back(*page);
   const Vector2 itemSize = PlaceInParent(node.itemTemplate->anchor, view.size()).size;
-  BuildContext rows{context.handlers, list, nullptr};
+  BuildContext rows{context.handlers, list, context.placed, true};
   list->SetItemFactory(
       [item = node.itemTemplate, rows, itemSize, depth = view.depth()](GameObject& parent) {
         return BuildWidget(*item, parent, itemSize, depth, rows);
@@ -242,7 +243,9 @@ GameObject* BuildWidget(const LayoutNode& node, GameObject& parent, Vector2 pare
       if (node.blocksInput) object->AddComponent<UIInputBlocker>();
       break;
   }
-  for (const LayoutNode& child : node.children) BuildWidget(child, *object, widget->size(), widget->depth(), context);
+  BuildContext parts = context;
+  parts.rowRoot = false;
+  for (const LayoutNode& child : node.children) BuildWidget(child, *object, widget->size(), widget->depth(), parts);
   object->SetActive(node.active);
   return object;
 }

@@ -25,7 +25,10 @@ struct PlacedWidget {
 struct BuildContext {
   std::shared_ptr<const HandlerTable> handlers;
   UIScrollList* list = nullptr;                 // set while building a list's row
-  std::vector<PlacedWidget>* placed = nullptr;  // where placements are recorded (not for rows)
+  // Where placements are recorded; of a row, only its mirrored parts (the list
+  // places the row itself), so that they move over when the language changes.
+  std::vector<PlacedWidget>* placed = nullptr;
+  bool rowRoot = false;                         // the widget built is a row (its parts are not)
 };
 
 // Builds `node` and everything below it as a child of `parent`, sized within

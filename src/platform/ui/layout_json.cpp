@@ -67,7 +67,7 @@ class Reader {
  public:
   explicit Reader(const std::string& file) : file_(file) {}
 
-  LayoutNode Widget(const json& object, const std::string& parentPath, int nesting);
+  LayoutNode Widget(const json& object, const std::string& parentPath, int nesting, bool mirrored = false);
 
  private:
   [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
@@ -163,7 +163,7 @@ class Reader {
 // found at once rather than silently ignored.
 const std::set<std::string>& MembersOf(WidgetKind kind) {
   static const std::set<std::string> common{"kind",  "name",        "anchor", "stretch", "position", "size",
-                                            "depth", "active",      "color",  "blocksInput", "children"};
+                                            "depth", "active",      "color",  "blocksInput", "children", "mirror"};
   static const auto with = [](std::initializer_list<const char*> extra) {
     std::set<std::string> set = common;
     set.insert(extra.begin(), extra.end());
@@ -238,7 +238,7 @@ void Reader::ReadAnchor(const json& object, LayoutNode& node) const {
   }
 }
 
-LayoutNode Reader::Widget(const json& object, const std::string& parentPath, int nesting) {
+LayoutNode Reader::Widget(const json& object, const std::string& parentPath, int nesting, bool mirrored) {
   LayoutNode node;
   const std::string where = parentPath.empty() ? "the root" : "a widget under " + Quote(parentPath);
   if (!object.is_object()) throw LayoutError("Layout " + Quote(file_) + ": " + where + " is not an object {...}");
@@ -260,6 +260,8 @@ LayoutNode Reader::Widget(const json& object, const std::string& parentPath, int
   }
   CheckMembers(object, node.kind, node.path);
   ReadAnchor(object, node);
+  node.anchor.mirrored = Bool(object, "mirror", node.path, mirrored);
+  if (mirrored && !node.anchor.mirrored) Fail(node.path, "has \"mirror\" false below a mirrored widget");
   node.depth = Integer(object, "depth", node.path, 0, -100000, 100000);
   node.active = Bool(object, "active", node.path, true);
   node.blocksInput = Bool(object, "blocksInput", node.path, false);
@@ -300,7 +302,7 @@ LayoutNode Reader::Widget(const json& object, const std::string& parentPath, int
   if (node.kind == WidgetKind::ScrollList) {
     const json* item = Member(object, "item");
     if (!item) Fail(node.path, "is a list without an \"item\" template");
-    node.itemTemplate = std::make_shared<const LayoutNode>(Widget(*item, node.path, nesting + 1));
+    node.itemTemplate = std::make_shared<const LayoutNode>(Widget(*item, node.path, nesting + 1, node.anchor.mirrored));
     node.direction = Choice(object, "direction", node.path, UIScrollList::Direction::Vertical,
                             {{"vertical", UIScrollList::Direction::Vertical},
                              {"horizontal", UIScrollList::Direction::Horizontal}});
@@ -314,7 +316,7 @@ LayoutNode Reader::Widget(const json& object, const std::string& parentPath, int
     std::set<std::string> names;
     if (node.itemTemplate) names.insert(node.itemTemplate->name);
     for (const json& child : *children) {
-      LayoutNode built = Widget(child, node.path, nesting + 1);
+      LayoutNode built = Widget(child, node.path, nesting + 1, node.anchor.mirrored);
       if (!names.insert(built.name).second) Fail(built.path, "is there twice: names of siblings must differ");
       node.children.push_back(std::move(built));
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/localization.h"
+
 namespace tilefall::platform {
 namespace {
 
@@ -30,7 +32,9 @@ AxisPlacement PlaceAxis(AxisAnchor anchor, float offset, float size, float paren
 Placement PlaceInParent(const AnchorSpec& anchor, Vector2 parentSize) {
   const AxisPlacement x = PlaceAxis(anchor.x, anchor.position.x, anchor.size.x, parentSize.x);
   const AxisPlacement y = PlaceAxis(anchor.y, anchor.position.y, anchor.size.y, parentSize.y);
-  return {{x.centre, y.centre}, {x.size, y.size}};
+  // Mirroring a place about the parent's centre swaps its anchor and offset.
+  const float centreX = anchor.mirrored && Localization::rightToLeft() ? -x.centre : x.centre;
+  return {{centreX, y.centre}, {x.size, y.size}};
 }
 
 }  // namespace tilefall::platform

@@ -20,6 +20,9 @@ struct AnchorSpec {
   AxisAnchor y = AxisAnchor::Center;
   Vector2 position{};
   Vector2 size{100, 100};
+  // In a right-to-left language the widget sits where its mirror image would:
+  // left and right anchors and offsets swap (layouts whose rows have a direction).
+  bool mirrored = false;
 };
 
 struct Placement {
@@ -27,6 +30,7 @@ struct Placement {
   Vector2 size;
 };
 
+// Mirrored anchors follow the language in use (Localization::rightToLeft).
 Placement PlaceInParent(const AnchorSpec& anchor, Vector2 parentSize);
 
 }  // namespace tilefall::platform
