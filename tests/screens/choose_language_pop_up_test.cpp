@@ -14,6 +14,7 @@
 #include "core/navigation/scene_manager.h"
 #include "platform/game_object.h"
 #include "platform/player_prefs.h"
+#include "platform/render/font_table.h"
 #include "platform/render/remote_pictures.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -93,8 +94,11 @@ TEST_F(ChooseLanguagePopUpTest, TheLanguageInUseIsTheOnlyRowMarkedIgnoringCase) 
   EXPECT_EQ(english->flagIcon->spriteName(), "Ensign/English");  // a packed picture
 }
 
-TEST_F(ChooseLanguagePopUpTest, EachRowShowsItsLanguageByItsOwnNameAndKeepsTheTablesName) {
+TEST_F(ChooseLanguagePopUpTest, EachRowShowsItsLanguageByItsOwnNameInItsOwnFontAndKeepsTheTablesName) {
+  Localization::LoadAndSelect("Japanese");  // its font has no Latin letters
   ChooseLanguagePopUp& popup = Open();
+  const platform::FontTable fonts = platform::FontTable::Load();
+  ASSERT_NE(fonts.ForLanguage("English"), fonts.ForLanguage("Japanese"));
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"English", "English"},    {"Indonesian", "Bahasa Indonesia"}, {"Portuguese", "Português"},
       {"Spanish", "Español"},    {"Japanese", "日本語"},              {"French", "Français"},
@@ -105,6 +109,7 @@ TEST_F(ChooseLanguagePopUpTest, EachRowShowsItsLanguageByItsOwnNameAndKeepsTheTa
   ForEachRow(popup, [&](int32_t i, ChooseLanguageItemView& row) {
     EXPECT_EQ(row.language, expected[static_cast<size_t>(i)].first);
     EXPECT_EQ(row.lbLanguage->text(), expected[static_cast<size_t>(i)].second);
+    EXPECT_EQ(row.lbLanguage->fontName(), fonts.ForLanguage(row.language));
     EXPECT_EQ(row.flagIcon->spriteName(), "Ensign/" + popup.offered()[static_cast<size_t>(i)].second);
   });
 }

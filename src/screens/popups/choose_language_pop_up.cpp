@@ -8,9 +8,11 @@
 #include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/player_prefs.h"
+#include "platform/render/font_table.h"
 #include "platform/scene.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/localization.h"
+#include "platform/ui/ui_label.h"
 #include "platform/ui/ui_scroll_list.h"
 #include "screens/popups/choose_language_item_view.h"
 #include "screens/popups/unbuilt_popup_closer.h"
@@ -18,6 +20,9 @@
 #include "services/analytics/analytics_helper.h"
 
 namespace tilefall {
+
+ChooseLanguagePopUp::ChooseLanguagePopUp() = default;
+ChooseLanguagePopUp::~ChooseLanguagePopUp() = default;
 
 void ChooseLanguagePopUp::BuildScene(platform::Scene& scene) {
   // A camera of its own, as every popup: the layout's units are the UI root's.
@@ -74,6 +79,7 @@ void ChooseLanguagePopUp::Subscribe(bool subscribe) {
 
 void ChooseLanguagePopUp::Init() {
   current_ = platform::Localization::language();
+  fonts_ = std::make_unique<platform::FontTable>(platform::FontTable::Load());
   offered_.clear();
   for (const std::string& entry : GameManager::Instance().GameConfigs().localizeConfig) {
     const auto hash = entry.find('#');
@@ -95,6 +101,8 @@ void ChooseLanguagePopUp::BindRow(int32_t index, platform::GameObject& row) {
   }
   const auto& [language, flag] = offered_[static_cast<size_t>(index)];
   view->InitUI(current_, language, flag);
+  // Each name in the font of its own language, whichever language the popup is in.
+  if (view->lbLanguage && fonts_) view->lbLanguage->SetFontName(fonts_->ForLanguage(language));
 }
 
 ChooseLanguageItemView* ChooseLanguagePopUp::RowOf(int32_t index) const {

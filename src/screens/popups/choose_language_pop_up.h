@@ -8,6 +8,7 @@
 // Its widgets come from the layout "language_popup": the rows are the list
 // "Panel/Languages" (its item is the row template), the close button calls
 // "ClosePopUp", a row calls "ChooseLanguageClick".
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@ namespace tilefall {
 class ChooseLanguageItemView;
 
 namespace platform {
+class FontTable;
 class GameObject;
 class Layout;
 class Scene;
@@ -30,6 +32,9 @@ class UIScrollList;
 class ChooseLanguagePopUp : public platform::ScreenController {
  public:
   static constexpr const char* kLayoutName = "language_popup";
+
+  ChooseLanguagePopUp();
+  ~ChooseLanguagePopUp() override;
 
   // Builds the popup scene; register it under the scene name "Language".
   static void BuildScene(platform::Scene& scene);
@@ -69,6 +74,7 @@ class ChooseLanguagePopUp : public platform::ScreenController {
   std::string current_;
   bool subscribed_ = false;
   bool closing_ = false;
+  std::unique_ptr<platform::FontTable> fonts_;  // read as the popup opens: each row's font
   platform::GameObject* dim_ = nullptr;
   platform::GameObject* panel_ = nullptr;
 };
