@@ -17,7 +17,10 @@
 #include "core/startup/game_initializer.h"
 #include "platform/debug.h"
 #include "platform/device.h"
+#include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/render/render_view.h"
+#include "platform/ui/widget.h"
 #include "platform/scene.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "platform/ui/localization.h"
@@ -115,6 +118,28 @@ TEST_F(SplashScreenTest, AFirstStartOpensTheMenuLayerAndTheHomeScreenOnItsSongLi
   EXPECT_TRUE(ProfileHelper::Instance().IsUserDataLoaded());
   EXPECT_FALSE(GameManager::Instance().StoreData()->listAllSongs.empty());
   EXPECT_EQ(platform::Localization::language(), "English");
+}
+
+// The cameras keep the resolution the HD option picks (720 x 1280 without it);
+// the splash's layout, in the UI root's units, still fills the window exactly.
+TEST_F(SplashScreenTest, TheSplashFillsTheWindowWhateverTheResolution) {
+  platform::Camera::SetScreenSize(720, 1280);
+  SplashScreenController& splash = Open();
+  StepFrames(1);
+  const auto window = platform::DesignViewport::FitScreen(540, 960);
+  const platform::GameObject* background = splash.gameObject().FindDescendant("Background");
+  ASSERT_NE(background, nullptr);
+  const auto view = platform::ViewOfObject(*background, window);
+  ASSERT_TRUE(view);
+  const auto* widget = background->GetComponent<platform::Widget>();
+  const platform::Vector3 centre = background->position();
+  const platform::Vector2 low = view->WorldToOutput({centre.x - widget->width() / 2, centre.y - widget->height() / 2});
+  const platform::Vector2 high = view->WorldToOutput({centre.x + widget->width() / 2, centre.y + widget->height() / 2});
+  EXPECT_NEAR(low.x, 0, 1);
+  EXPECT_NEAR(high.x, 540, 1);
+  EXPECT_NEAR(high.y, 0, 1);
+  EXPECT_NEAR(low.y, 960, 1);
+  RunUntilHome();
 }
 
 TEST_F(SplashScreenTest, AMissingPackedCatalogueShowsItsMessageAndTheRetryButtonUntilTheRetryWorks) {

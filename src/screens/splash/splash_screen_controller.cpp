@@ -12,9 +12,9 @@
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_progress_bar.h"
-#include "platform/ui/ui_root.h"
 #include "platform/ui/widget.h"
 #include "profile/song_manager.h"
+#include "screens/scene_roots.h"
 
 namespace tilefall {
 namespace {
@@ -29,8 +29,9 @@ void SetAlpha(GameObject* object, float alpha) {
 }  // namespace
 
 void SplashScreenController::BuildScene(platform::Scene& scene) {
-  GameObject* root = scene.CreateObject(GetSceneName(Scenes::FirstLoad));
-  root->AddComponent<platform::UIRoot>();
+  // A camera of its own, as every screen: the layout's units are the UI root's,
+  // whatever resolution the cameras keep.
+  GameObject* root = BuildScreenRoot(scene, GetSceneName(Scenes::FirstLoad)).root;
   auto* controller = root->AddComponent<SplashScreenController>();
   if (platform::Layout* layout = platform::Layout::Load(kLayoutName, *root, controller->Handlers())) {
     controller->Bind(*layout);
