@@ -145,6 +145,13 @@ TEST_F(LanguagePopupRenderTest, ThePopupFitsEveryWindowWithEveryRowReachableAndP
       ChooseLanguagePopUp* popup = OpenPopup();
       ASSERT_NE(popup, nullptr);
       if (!Draw("language_popup__" + name)) GTEST_SKIP() << "no software renderer";
+      // The row of the language in use shows whole as the popup opens.
+      int32_t current = -1;
+      for (size_t i = 0; i < popup->offered().size(); ++i)
+        if (popup->offered()[i].first == language) current = static_cast<int32_t>(i);
+      const ChooseLanguageItemView* currentRow = popup->RowOf(current);
+      ASSERT_NE(currentRow, nullptr);
+      EXPECT_TRUE(RectOf(currentRow->gameObject()).Inside(RectOf(popup->contan->gameObject())));
       EXPECT_EQ(Magenta(), 0) << "a placeholder picture is drawn";
 
       const PixelRect area = DesignArea();

@@ -14,6 +14,7 @@
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_scroll_list.h"
+#include "platform/ui/widget.h"
 #include "screens/popups/choose_language_item_view.h"
 #include "screens/popups/unbuilt_popup_closer.h"
 #include "screens/scene_roots.h"
@@ -89,6 +90,21 @@ void ChooseLanguagePopUp::Init() {
   }
   if (!contan) return;  // not built (logged, naming the layout): it closes at its first frame
   contan->SetItemCount(static_cast<int32_t>(offered_.size()));  // binds every live row anew
+  ShowCurrentRow();
+}
+
+void ChooseLanguagePopUp::ShowCurrentRow() {
+  int32_t index = -1;
+  for (size_t i = 0; i < offered_.size(); ++i)
+    if (ChooseLanguageItemView::SameLanguage(current_, offered_[i].first)) index = static_cast<int32_t>(i);
+  const auto* view = contan->gameObject().GetComponent<platform::Widget>();
+  const float pitch = contan->itemSize().y + contan->spacing();
+  if (index < 0 || !view || pitch <= 0) return;
+  // The list opens at its top unless the language in use is below what shows
+  // there; then that row is brought to the middle.
+  const auto shown = static_cast<int32_t>((view->height() - contan->padding()) / pitch);
+  contan->SetScrollPosition(0);
+  if (index >= shown) contan->ScrollToItem(index - shown / 2);
 }
 
 void ChooseLanguagePopUp::BindRow(int32_t index, platform::GameObject& row) {

@@ -68,6 +68,8 @@ class ChooseLanguagePopUp : public platform::ScreenController {
 
  private:
   void BindRow(int32_t index, platform::GameObject& row);
+  // Scrolls the list so that the row of the language in use shows.
+  void ShowCurrentRow();
   void Subscribe(bool subscribe);
 
   std::vector<std::pair<std::string, std::string>> offered_;
