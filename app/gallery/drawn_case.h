@@ -51,6 +51,7 @@ struct ShownWidget {
   bool placeholder = false;        // the picture was missing and the placeholder was drawn instead
   std::string button;              // path of the button or toggle it belongs to (itself for one); empty: none
   bool fullScreenDim = false;      // a backdrop over the whole screen (a popup's dim, a background)
+  bool covered = false;            // drawn under the full-screen backdrop of a scene drawn over it
 
   // What of it can be seen: its box within its list's rectangle.
   PixelRect SeenRect(const PixelRect& r) const { return clip ? r.Intersection(*clip) : r; }

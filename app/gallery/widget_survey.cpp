@@ -1,9 +1,11 @@
 #include "gallery/widget_survey.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "gallery/label_extent.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/render/design_viewport.h"
@@ -68,6 +70,9 @@ class Walker {
     std::optional<PixelRect> clip;  // the nearest scroll list above
   };
 
+  // The scene the widgets walked next belong to, by its place in the drawing order.
+  int sceneOrder = 0;
+
   void Walk(const GameObject& object, const std::string& parentPath, const std::string& name, Context context) {
     if (!object.activeInHierarchy() || object.IsDestroyed()) return;
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -87,6 +92,15 @@ class Walker {
   }
 
   std::vector<ShownWidget> widgets;
+  std::vector<int> order;  // each widget's scene, by drawing order
+
+  // Marks what lies under a full-screen backdrop of a scene drawn later.
+  void MarkCovered() {
+    int topBackdrop = -1;
+    for (size_t i = 0; i < widgets.size(); ++i)
+      if (widgets[i].fullScreenDim && widgets[i].kind == WidgetKind::Sprite) topBackdrop = std::max(topBackdrop, order[i]);
+    for (size_t i = 0; i < widgets.size(); ++i) widgets[i].covered = order[i] < topBackdrop;
+  }
 
  private:
   // Adds the object's entries (its control, label and sprite, as it has them) and
@@ -109,6 +123,7 @@ class Walker {
       widget.clip = context.clip;
       widget.button = context.button;
       widget.fullScreenDim = rect.Contains(screen);
+      order.push_back(sceneOrder);
       return widget;
     };
     if (controlSeen) {
@@ -153,6 +168,21 @@ class Walker {
   LabelExtents& extents_;
 };
 
+// As the renderer draws them: scenes by their cameras' depth, then the scenes
+// without a camera (popups), then the persistent scene (the session's overlays).
+std::vector<const platform::Scene*> ScenesInDrawingOrder() {
+  std::vector<const platform::Scene*> scenes;
+  auto add = [&](const platform::Scene* scene) {
+    if (scene && std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) scenes.push_back(scene);
+  };
+  for (const platform::Camera* camera : platform::Camera::allCameras())
+    if (camera->isActiveAndEnabled()) add(camera->gameObject().scene());
+  platform::Engine& engine = platform::Engine::Instance();
+  for (const auto& scene : engine.loadedSceneList()) add(scene.get());
+  add(engine.PersistentScene());
+  return scenes;
+}
+
 }  // namespace
 
 WidgetSurvey::WidgetSurvey() : extents_(std::make_unique<LabelExtents>()) {}
@@ -161,11 +191,11 @@ WidgetSurvey::~WidgetSurvey() = default;
 std::vector<ShownWidget> WidgetSurvey::Survey(int width, int height, platform::PictureCache& pictures) {
   const platform::DesignViewport window = platform::DesignViewport::FitScreen(width, height);
   Walker walker(window, pictures, *extents_);
-  platform::Engine& engine = platform::Engine::Instance();
-  for (const auto& scene : engine.loadedSceneList())
+  for (const platform::Scene* scene : ScenesInDrawingOrder()) {
     for (const auto& root : scene->roots()) walker.Walk(*root, "", root->name(), {});
-  if (const platform::Scene* persistent = engine.PersistentScene())
-    for (const auto& root : persistent->roots()) walker.Walk(*root, "", root->name(), {});
+    ++walker.sceneOrder;
+  }
+  walker.MarkCovered();
   return std::move(walker.widgets);
 }
 
