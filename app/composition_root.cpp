@@ -246,6 +246,7 @@ void StartFirstScene() {
   AdHelper::CreateManager();
   SceneManager::Instance();
   CheckDailyRewardWhenHomeOpens();
+  PreloadMenuAudio();  // before the first frame: the menus then read no sound file
   // On its first frame this opens the splash screen, which runs the start-up steps.
   platform::GameObject* navigation = Engine::Instance().CreateObject("[TilefallSceneManager]");
   Engine::Instance().DontDestroyOnLoad(navigation);
