@@ -18,7 +18,6 @@
 #include "gameplay/on_manager.h"
 #include "gameplay/on_manager_scene.h"
 #include "gameplay/player_run_audio.h"
-#include "platform/audio/effect_player.h"
 #include "platform/audio/open_audio_player.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
@@ -28,6 +27,7 @@
 #include "platform/scene.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "platform/ui/localization.h"
+#include "platform/ui/ui_sound.h"
 #include "gameplay/lane_touch_point.h"
 #include "profile/daily_reward_manager.h"
 #include "profile/level_up_progress.h"
@@ -36,7 +36,9 @@
 #include "profile/profile_helper.h"
 #include "profile/song_manager.h"
 #include "screens/home/group_home_scene_manager.h"
+#include "screens/home/main_menu_controller.h"
 #include "screens/home_scenes.h"
+#include "screens/menu_audio.h"
 #include "screens/run_end_scenes.h"
 #include "screens/popups/choose_language_pop_up.h"
 #include "screens/splash/splash_screen_controller.h"
@@ -54,8 +56,6 @@ namespace tilefall::app {
 namespace {
 
 using platform::Engine;
-
-constexpr const char* kButtonSound = "button";
 
 GameConfigModel& Config() { return GameManager::Instance().GameConfigs(); }
 
@@ -164,7 +164,11 @@ void WireProfile() {
 // --- Screens ---
 
 void WireScreens() {
-  GroupHomeSceneManager::GetSeams().buttonSound = [] { platform::EffectPlayer::Instance().PlayOneShot(kButtonSound); };
+  // Every button, switch and popup of the menus sounds through one cue player, so
+  // a tab and the panel switch it starts click once.
+  platform::UISound::GetSeams().play = PlayUISoundCue;
+  GroupHomeSceneManager::GetSeams().buttonSound = [] { platform::UISound::Play(platform::UISoundCue::Press); };
+  MainMenuController::GetSeams().startBackgroundMusic = StartMenuAudio;
   platform::KeyboardLanes::GetSeams().lanePoint = TouchLinePoint;
 }
 
@@ -242,6 +246,7 @@ void StartFirstScene() {
   AdHelper::CreateManager();
   SceneManager::Instance();
   CheckDailyRewardWhenHomeOpens();
+  PreloadMenuAudio();  // before the first frame: the menus then read no sound file
   // On its first frame this opens the splash screen, which runs the start-up steps.
   platform::GameObject* navigation = Engine::Instance().CreateObject("[TilefallSceneManager]");
   Engine::Instance().DontDestroyOnLoad(navigation);
@@ -301,6 +306,8 @@ std::vector<SeamState> SeamStates() {
       {"GameManager::Seams::downloadAndCacheAsset", bool(data.downloadAndCacheAsset)},
       {"GameManager::Seams::downloadAsset", bool(data.downloadAsset)},
       {"GroupHomeSceneManager::Seams::buttonSound", bool(GroupHomeSceneManager::GetSeams().buttonSound)},
+      {"MainMenuController::Seams::startBackgroundMusic", bool(MainMenuController::GetSeams().startBackgroundMusic)},
+      {"UISound::Seams::play", bool(platform::UISound::GetSeams().play)},
       {"KeyboardLanes::Seams::lanePoint", bool(platform::KeyboardLanes::GetSeams().lanePoint)},
       {"FacebookManager::Seams::onUserInfoReceived", bool(social.onUserInfoReceived)},
       {"FacebookManager::Seams::captureScreenPng", bool(social.captureScreenPng)},

@@ -18,26 +18,38 @@ void AudioBackground::Awake() {
   platform::EffectPlayer::SetMusicMute(!canMusic);
 }
 
+bool AudioBackground::IsHeard() const {
+  const platform::AudioSource& music = Music();
+  return music.isPlaying() && !music.isFadingOut() && !fading_ && (fadingIn_ || music.volume() > 0);
+}
+
 void AudioBackground::PlaySoundBackground(float delay) {
-  if (!canMusic) return;
+  if (!canMusic || IsHeard()) return;  // a fade-in under way goes on
   StopAllRoutines();
   fading_ = false;
+  fadingIn_ = false;
   StartRoutine(PlayAfter(delay));
 }
 
 platform::Routine AudioBackground::PlayAfter(float delay) {
   if (delay > 0) co_await platform::WaitForSeconds(delay);
-  if (!canMusic) co_return;
+  if (!canMusic || IsHeard() || BackgroundMusic.empty()) co_return;
   platform::AudioSource& music = Music();
-  if (music.isPlaying() && music.volume() > 0) co_return;
-  if (BackgroundMusic.empty()) co_return;
-  music.SetVolume(kVolume);
+  music.SetVolume(0);
   music.SetLoop(true);
   music.Play(BackgroundMusic);
+  fadingIn_ = true;
+  while (music.volume() < kVolume) {
+    co_await platform::WaitForSeconds(kFadeInterval);
+    if (music.isFadingOut()) break;  // a run started meanwhile
+    music.SetVolume(std::min(kVolume, music.volume() + kFadeStep));
+  }
+  fadingIn_ = false;
 }
 
 void AudioBackground::StopBackgroundMusic() {
   StopAllRoutines();
+  fadingIn_ = false;
   fading_ = true;
   StartRoutine(FadeOut());
 }

@@ -381,10 +381,12 @@ TEST(PackedDataTest, DefaultGeolocationAnswerFlagsPicturesSoundsAndFonts) {
                               "backgrounds/bg_game.png", "stars/star_full.png", "stars/star_empty.png",
                               "buttons/btn_green.png", "icons/icon_diamond.png", "icons/icon_heart.png"})
     EXPECT_TRUE(LooksLikePng(Assets() / "pictures" / picture)) << picture;
-  for (const char* sound : {"open_click", "heart", "coin", "fanfare", "button"}) {
+  for (const char* sound :
+       {"open_click", "heart", "coin", "fanfare", "button", "toggle", "popup_open", "popup_close", "tick"}) {
     const std::string head = ReadFile(Assets() / "sounds" / (std::string(sound) + ".wav")).substr(0, 12);
     EXPECT_TRUE(head.size() == 12 && head.substr(0, 4) == "RIFF" && head.substr(8, 4) == "WAVE") << sound;
   }
+  EXPECT_EQ(ReadFile(Assets() / "sounds" / "menu_music.ogg").substr(0, 4), "OggS") << "the menu music";
   const json fonts = json::parse(ReadFile(Assets() / "fonts" / "fonts.json"));
   EXPECT_TRUE(fs::exists(Assets() / "fonts" / fonts.at("default").get<std::string>()));
   for (const auto& language : kLanguages)

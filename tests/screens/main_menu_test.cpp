@@ -35,7 +35,7 @@ TEST_F(MainMenuTest, TheTopBarShowsTheProfilesNumbersAndFollowsTheirMessages) {
   EXPECT_EQ(menu.lbLife->text(), std::to_string(profile.CurrentLife()));
   EXPECT_EQ(menu.lbStar->text(), "0");
   profile.SetCurrentDiamond(75);  // announces DiamondChanged
-  StepFrames(3);
+  StepSeconds(1);  // counted up
   EXPECT_EQ(menu.lbDiamond->text(), "75");
   EXPECT_EQ(menu.currentState, MainMenuState::ShowAll);
   EXPECT_TRUE(SceneManager::Instance().isMenuReady);

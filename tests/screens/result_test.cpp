@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/navigation/project_constants.h"
 #include "platform/debug.h"
 #include "platform/player_prefs.h"
@@ -9,6 +12,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_localize.h"
+#include "platform/ui/ui_sound.h"
 #include "profile/high_score_manager.h"
 #include "profile/song_manager.h"
 #include "run_end_fixture.h"
@@ -64,6 +68,21 @@ TEST_F(ResultTest, ShowsTheStarsOneByOneTheSongAndTheScoreCountingUp) {
   EXPECT_FLOAT_EQ(result.listStar[1]->localScale().x, 1);
   EXPECT_EQ(interstitials, 1);
   EXPECT_EQ(platform::PlayerPrefs::GetInt(ProjectConstants::Keys::LastSongIDPlayed), 7);
+}
+
+TEST_F(ResultTest, TheDoubledRewardTicksAsItCountsUp) {
+  std::vector<platform::UISoundCue> cues;
+  platform::UISound::GetSeams().play = [&cues](platform::UISoundCue cue) { cues.push_back(cue); };
+  Result& result = Finish(100, 55, 1, 50);  // 30 diamonds
+  StepSeconds(1.5);
+  result.DoubleDiamondReward();  // counted from 30 to 60 over kCountSeconds
+  cues.clear();
+  StepSeconds(Result::kCountDelay + Result::kCountSeconds + 0.2);
+  EXPECT_EQ(result.lbDiamondReward->text(), "60");
+  // A tick as it rises, at most one every 40 ms however fast the number runs.
+  const auto ticks = std::count(cues.begin(), cues.end(), platform::UISoundCue::CountStep);
+  EXPECT_GE(ticks, 10);
+  EXPECT_LE(ticks, static_cast<long>(Result::kCountSeconds / platform::UISound::kCountStepSeconds) + 2);
 }
 
 TEST_F(ResultTest, DoublingPaysTheRewardOnceMore) {

@@ -72,7 +72,7 @@ TEST_F(SettingsTest, MusicOffFadesOutMutesAndSurvivesARestart) {
   AudioBackground& music = AudioBackground::Instance();
   music.BackgroundMusic = "heart";
   music.PlaySoundBackground(0);
-  StepFrames(2);
+  StepSeconds(0.8);  // faded in
   EXPECT_FLOAT_EQ(EffectPlayer::Instance().musicSource().volume(), AudioBackground::kVolume);
   EXPECT_EQ(settings->musicState->text(), "ON");
 
@@ -100,7 +100,7 @@ TEST_F(SettingsTest, MusicOffFadesOutMutesAndSurvivesARestart) {
   TapWidget(layout(), "Rows/Music/Button");
   EXPECT_FALSE(EffectPlayer::musicMute());
   EXPECT_EQ(PlayerPrefs::GetInt("canBackgroundMusic", 0), 1);
-  StepFrames(2);
+  StepSeconds(0.8);
   EXPECT_FLOAT_EQ(EffectPlayer::Instance().musicSource().volume(), AudioBackground::kVolume);
 }
 

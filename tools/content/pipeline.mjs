@@ -4,6 +4,7 @@
 //   tables    the catalogue, localisation, level tables and the default geolocation answer
 //   pictures  tiles, backgrounds, stars, buttons, icons and flags
 //   sounds    the sound effects
+//   music     the menu music
 //   fonts     the fonts and their licences
 //   tilecaches  the packed tile caches of the MIDI songs (after tables; needs tilefall-tools)
 //   verify    checks the song audio's note onsets against the note lists
@@ -13,6 +14,7 @@ import { loadCatalogue, buildSong, chartAuthorAvailable, toolsBinary } from './l
 import { buildTables } from './lib/tables.mjs';
 import { buildPictures } from './lib/pictures.mjs';
 import { buildSounds } from './lib/sounds.mjs';
+import { buildMusic } from './lib/music.mjs';
 import { buildFonts } from './lib/fonts.mjs';
 import { verifySongs } from './lib/verify.mjs';
 import { buildTileCache, takesMidiPath } from './lib/tilecaches.mjs';
@@ -39,13 +41,14 @@ const steps = {
   tables: () => buildTables(),
   pictures: () => buildPictures(),
   sounds: () => buildSounds(),
+  music: () => buildMusic(),
   fonts: () => buildFonts(),
   verify: (ids) => { if (!verifySongs(ids)) process.exitCode = 1; },
 };
 
 const [step = 'all', ...ids] = process.argv.slice(2);
 if (step === 'all') {
-  for (const name of ['songs', 'tables', 'tilecaches', 'pictures', 'sounds', 'fonts']) steps[name](ids);
+  for (const name of ['songs', 'tables', 'tilecaches', 'pictures', 'sounds', 'music', 'fonts']) steps[name](ids);
 } else if (steps[step]) {
   steps[step](ids);
 } else {

@@ -47,6 +47,10 @@ void AudioSource::FadeOut(int milliseconds) {
 
 bool AudioSource::isPlaying() const { return player_->hasDevice_ && Mix_Playing(channel_) != 0; }
 
+bool AudioSource::isFadingOut() const {
+  return player_->hasDevice_ && Mix_Playing(channel_) != 0 && Mix_FadingChannel(channel_) == MIX_FADING_OUT;
+}
+
 void AudioSource::SetVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
   ApplyVolume();

@@ -1,7 +1,8 @@
 #pragma once
 // Sound effects on SDL2_mixer channels: a few effect sources (the first plays
 // one-shot clicks; popups use the second for their own sounds, so they can stop
-// them without cutting anything else) and one source for background music. Clips
+// them without cutting anything else; the third sounds popups opening and
+// closing, the fourth a counter's steps) and one source for background music. Clips
 // are the files of assets/sounds/ by name without extension ("heart"), loaded
 // once and kept. Without an audio device every call is accepted and nothing is
 // heard. Mute lasts for the whole process, for effects and music separately.
@@ -28,6 +29,8 @@ class AudioSource {
   // Lowers the volume to nothing over `milliseconds`, then stops.
   void FadeOut(int milliseconds);
   bool isPlaying() const;
+  // A FadeOut is under way (false without a device).
+  bool isFadingOut() const;
   // Looping applies from the next play.
   void SetLoop(bool loop) { loop_ = loop; }
   bool loop() const { return loop_; }
@@ -51,7 +54,7 @@ class AudioSource {
 
 class EffectPlayer : public Singleton<EffectPlayer> {
  public:
-  static constexpr int kEffectSources = 3;
+  static constexpr int kEffectSources = 4;
   static constexpr const char* kSoundsFolder = "sounds/";
 
   EffectPlayer();

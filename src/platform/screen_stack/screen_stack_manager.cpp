@@ -15,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
+#include "platform/ui/ui_sound.h"
 
 namespace tilefall::platform {
 namespace {
@@ -128,6 +129,7 @@ void ScreenStackManager::Open(Request& request) {
 
   Scene* scene = Engine::Instance().LoadScene(request.name, LoadSceneMode::Additive);
   if (!scene) return;  // the engine has logged why
+  if (popup) UISound::Play(UISoundCue::PopupOpen);
   entries_.push_back(MakeEntry(request.name, scene, popup));
   const size_t index = entries_.size() - 1;
   Notify(entries_[index], "OnData", [&](ScreenController& c) { c.OnData(request.data); });
@@ -146,6 +148,7 @@ void ScreenStackManager::Close(const Request& request) {
     Debug::Log("\"" + top.name + "\" is the root screen: it stays open");
     return;
   }
+  if (top.popup) UISound::Play(UISoundCue::PopupClose);
   Notify(top, "OnHidden", [](ScreenController& c) { c.OnHidden(); });
   if (request.animated) {
     closing_ = true;

@@ -17,7 +17,8 @@
 //
 // Controllers (ScreenController) are looked for on the scene's root objects; the
 // first one found drives the scene. Each time a scene becomes the top one, the
-// `onSceneFocused` listeners are told its name.
+// `onSceneFocused` listeners are told its name. A popup opened or closed sounds
+// its cue (ui_sound.h); screens opening, pushed or revealed make no sound.
 #include <any>
 #include <deque>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_button.h"
 
 #include "platform/game_object.h"
+#include "platform/ui/ui_sound.h"
 #include "platform/ui/ui_sprite.h"
 #include "platform/ui/widget.h"
 
@@ -8,6 +9,7 @@ namespace tilefall::platform {
 
 bool UIButton::Click() {
   if (!interactable() || !isActiveAndEnabled()) return false;
+  UISound::Play(UISoundCue::Press);  // before the handlers: the press is heard, not what they ask for
   InvokeAll(onClick);
   return true;
 }

@@ -3,7 +3,8 @@
 // picture darkens while pressed and the pointer stays on it); releasing inside
 // clicks it. Code (or a test) may click it directly with Click(). The click
 // handlers run only while the button is interactable and its object active; a
-// button that is not interactable shows its picture dimmed. Its picture's colour
+// button that is not interactable shows its picture dimmed. A click sounds the
+// press cue (ui_sound.h). Its picture's colour
 // is put back when the button looks normal again, so set that colour while it
 // does.
 #include <functional>

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_toggle.h"
 
 #include "platform/engine.h"
+#include "platform/ui/ui_sound.h"
 #include "platform/ui/widget.h"
 
 namespace tilefall::platform {
@@ -19,6 +20,7 @@ void UIToggle::SetIsOn(bool on) {
 bool UIToggle::Click() {
   if (!interactable() || !isActiveAndEnabled()) return false;
   if (isOn_ && group_ != 0 && !optionCanBeNone_) return false;
+  UISound::Play(UISoundCue::Switch);  // a press only: a value set by code is silent
   SetIsOn(!isOn_);
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // An on/off control: a pointer released on it (or Click()) flips it. Toggles
 // sharing a non-zero group behave as radio buttons: switching one on switches the
-// others of the group off first.
+// others of the group off first. A click sounds the switch cue (ui_sound.h);
+// SetIsOn is silent.
 #include <cstdint>
 #include <functional>
 #include <vector>

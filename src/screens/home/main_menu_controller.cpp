@@ -21,6 +21,7 @@
 #include "platform/ui/ui_toggle.h"
 #include "profile/lives_manager.h"
 #include "profile/profile_helper.h"
+#include "screens/home/count_up_label.h"
 #include "screens/home/group_home_scene_manager.h"
 #include "services/ads/ad_helper.h"
 
@@ -87,6 +88,10 @@ bool MainMenuController::Build(platform::Camera* camera) {
   goLifeCountdown = layout_->Find("TopBar/Lives/Countdown");
   lbLifeCountdown = layout_->Find<platform::UILabel>("TopBar/Lives/Countdown/Time");
   lbDiamond = layout_->Find<platform::UILabel>("TopBar/Diamonds/Count");
+  if (lbDiamond) {
+    diamondCount = lbDiamond->gameObject().AddComponent<CountUpLabel>();
+    diamondCount->SetLabel(lbDiamond);
+  }
   lbStar = layout_->Find<platform::UILabel>("TopBar/Stars/Count");
   glowEffectMP = layout_->Find("TopBar/Glow");
   btns[0] = layout_->Find<platform::UIToggle>("BottomBar/Battle");
@@ -153,7 +158,7 @@ void MainMenuController::ShowNumbers() {
   SetText(lbStar, profile.TotalStars());
   shownLives_ = profile.CurrentLife();
   SetText(lbLife, shownLives_);
-  SetText(lbDiamond, profile.CurrentDiamond());
+  if (diamondCount) diamondCount->Show(profile.CurrentDiamond());
 }
 
 void MainMenuController::OnDisable() {
@@ -217,7 +222,9 @@ void MainMenuController::OnLifeChanged(const Message&) {
   RunLivesWarning(shownLives_);
 }
 
-void MainMenuController::OnDiamondChanged(const Message&) { SetText(lbDiamond, ProfileHelper::Instance().CurrentDiamond()); }
+void MainMenuController::OnDiamondChanged(const Message&) {
+  if (diamondCount) diamondCount->CountTo(ProfileHelper::Instance().CurrentDiamond());
+}
 
 void MainMenuController::OnSongRecordChanged(const Message&) {
   if (gameObject().activeInHierarchy()) StartRoutine(StarsNextFrame());

@@ -23,6 +23,8 @@
 
 namespace tilefall {
 
+class CountUpLabel;
+
 namespace platform {
 class Camera;
 class GameObject;
@@ -65,6 +67,7 @@ class MainMenuController : public platform::ScreenController, public MainMenuLay
   platform::TweenPosition* tweenBottomBar = nullptr;
   platform::UILabel* lbLife = nullptr;
   platform::UILabel* lbDiamond = nullptr;
+  CountUpLabel* diamondCount = nullptr;  // counts lbDiamond up, ticking, when the balance rises
   platform::UILabel* lbStar = nullptr;
   platform::GameObject* goLifeCountdown = nullptr;
   platform::UILabel* lbLifeCountdown = nullptr;

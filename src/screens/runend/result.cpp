@@ -17,6 +17,7 @@
 #include "platform/ui/ui_localize.h"
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_label.h"
+#include "platform/ui/ui_sound.h"
 #include "platform/ui/widget.h"
 #include "profile/profile_helper.h"
 #include "profile/song_manager.h"
@@ -189,7 +190,9 @@ void Result::ShowFavorite() {
 
 void Result::CountLabel(int32_t from, int32_t to, bool plus) {
   if (rewardCount_.IsActive()) rewardCount_.Kill();
-  rewardCount_ = platform::Tweens::Int(from, to, kCountSeconds, [this, plus](int32_t v) {
+  rewardCount_ = platform::Tweens::Int(from, to, kCountSeconds, [this, plus, last = from](int32_t v) mutable {
+    if (v != last) platform::UISound::Play(platform::UISoundCue::CountStep);  // the count ticks
+    last = v;
     lbDiamondReward->SetText((plus ? "+" : "") + std::to_string(v));
   });
   rewardCount_.SetDelay(kCountDelay).BindTo(&gameObject());

@@ -31,6 +31,14 @@ export function buildSounds() {
     effect('open_click', [{ freq: 1800, seconds: 0.035, attack: 0.001 }]),
     // Any button.
     effect('button', [{ wave: 'triangle', freq: '1200:700', seconds: 0.07, attack: 0.002 }]),
+    // A switch or tab flipped: a lighter double tick.
+    effect('toggle', [{ wave: 'triangle', freq: 1500, seconds: 0.025, attack: 0.001, volume: 0.5 },
+      { wave: 'triangle', freq: 2000, seconds: 0.035, attack: 0.001, volume: 0.5 }]),
+    // A popup opening: a short rising glide; closing: the same falling.
+    effect('popup_open', [{ freq: '500:900', seconds: 0.12, attack: 0.01, volume: 0.5 }]),
+    effect('popup_close', [{ freq: '900:500', seconds: 0.1, attack: 0.005, volume: 0.5 }]),
+    // One step of a counter counting diamonds.
+    effect('tick', [{ wave: 'square', freq: 2400, seconds: 0.018, attack: 0.001, volume: 0.25 }]),
     // A life gained: two soft rising notes.
     effect('heart', [{ freq: 660, seconds: 0.09 }, { freq: 990, seconds: 0.22 }]),
     // Diamonds counted: a bright two-note chime.

@@ -1,0 +1,85 @@
+#include "gallery/contact_sheet.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/files/atomic_file.h"
+#include "platform/render/font_cache.h"
+#include "platform/render/screenshot.h"
+
+namespace tilefall::gallery {
+namespace {
+
+constexpr int kShotHeight = 240;  // every shot is scaled to this height
+constexpr int kGap = 8;
+constexpr int kHeaderHeight = 36;
+constexpr int kRowLabelWidth = 220;
+constexpr SDL_Color kInk{230, 232, 240, 255};
+constexpr Uint8 kPaper[3] = {40, 42, 54};
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+int ShotWidth(const WindowSize& size) { return std::max(1, size.width * kShotHeight / std::max(1, size.height)); }
+
+void DrawText(SDL_Surface* sheet, TTF_Font* font, const std::string& text, int x, int y) {
+  if (!font || text.empty()) return;
+  Surface line(TTF_RenderUTF8_Blended(font, text.c_str(), kInk));
+  if (!line) return;
+  SDL_Rect at{x, y, line->w, line->h};
+  SDL_BlitSurface(line.get(), nullptr, sheet, &at);
+}
+
+}  // namespace
+
+bool WriteContactSheet(const std::string& path, const std::string& title, const std::vector<std::string>& languages,
+                       const std::vector<SheetRow>& rows, std::string& error) {
+  int cellWidth = 1;
+  for (const SheetRow& row : rows) cellWidth = std::max(cellWidth, ShotWidth(row.size));
+  const int width = kRowLabelWidth + static_cast<int>(languages.size()) * (cellWidth + kGap) + kGap;
+  const int height = kHeaderHeight + static_cast<int>(rows.size()) * (kShotHeight + kGap) + kGap;
+  Surface sheet(SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24));
+  if (!sheet) {
+    error = std::string("cannot make the sheet: ") + SDL_GetError();
+    return false;
+  }
+  SDL_FillRect(sheet.get(), nullptr, SDL_MapRGB(sheet->format, kPaper[0], kPaper[1], kPaper[2]));
+  platform::FontCache fonts;
+  TTF_Font* font = fonts.Get("DejaVuSans.ttf", 18);
+
+  DrawText(sheet.get(), font, title, kGap, kGap);
+  for (size_t column = 0; column < languages.size(); ++column)
+    DrawText(sheet.get(), font, languages[column], kRowLabelWidth + static_cast<int>(column) * (cellWidth + kGap), kGap);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const SheetRow& row = rows[r];
+    const int top = kHeaderHeight + static_cast<int>(r) * (kShotHeight + kGap);
+    DrawText(sheet.get(), font, row.state, kGap, top + kShotHeight / 2 - 24);
+    DrawText(sheet.get(), font, row.size.Name(), kGap, top + kShotHeight / 2);
+    for (size_t column = 0; column < row.shots.size() && column < languages.size(); ++column) {
+      if (row.shots[column].empty()) continue;
+      Surface shot(IMG_Load(row.shots[column].c_str()));
+      if (!shot) continue;
+      SDL_Rect at{kRowLabelWidth + static_cast<int>(column) * (cellWidth + kGap), top, ShotWidth(row.size), kShotHeight};
+      SDL_SetSurfaceBlendMode(shot.get(), SDL_BLENDMODE_NONE);
+      SDL_BlitScaled(shot.get(), nullptr, sheet.get(), &at);
+    }
+  }
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    std::copy_n(static_cast<const uint8_t*>(sheet->pixels) + y * sheet->pitch, width * 3, rgb.data() + y * width * 3);
+  const auto png = platform::EncodePng(width, height, rgb);
+  if (!png) {
+    error = "cannot encode the sheet " + path;
+    return false;
+  }
+  return AtomicFile::Write(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()), error,
+                           AtomicFile::kShared);
+}
+
+}  // namespace tilefall::gallery

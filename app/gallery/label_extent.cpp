@@ -1,0 +1,69 @@
+#include "gallery/label_extent.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/font_cache.h"
+#include "platform/render/text_rasteriser.h"
+#include "platform/ui/ui_label.h"
+
+namespace tilefall::gallery {
+namespace {
+
+using platform::UILabel;
+
+platform::TextStyle StyleOf(const UILabel& label, float pixelsPerUnit, const std::string& font) {
+  platform::TextStyle style;
+  style.font = font;
+  style.pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize() * pixelsPerUnit)));
+  style.outline = label.outlineWidth() > 0
+                      ? std::max(1, static_cast<int>(std::lround(label.outlineWidth() * pixelsPerUnit)))
+                      : 0;
+  style.wrapWidth = label.wrap() && label.width() > 0 ? static_cast<int>(label.width() * pixelsPerUnit) : 0;
+  style.alignment = label.alignment();
+  return style;
+}
+
+}  // namespace
+
+LabelExtents::LabelExtents() : fonts_(std::make_unique<platform::FontCache>()) {}
+LabelExtents::~LabelExtents() = default;
+
+const std::string& LabelExtents::FontOf(const UILabel& label) { return fonts_->Resolve(label.fontName()); }
+
+LabelExtents::Size LabelExtents::Measure(const UILabel& label, float pixelsPerUnit) {
+  const platform::TextStyle style = StyleOf(label, pixelsPerUnit, FontOf(label));
+  const std::string key = style.font + '\x1f' + std::to_string(style.pixelSize) + ',' + std::to_string(style.outline) +
+                          ',' + std::to_string(style.wrapWidth) + ',' +
+                          std::to_string(static_cast<int>(style.alignment)) + '\x1f' + label.text();
+  if (const auto it = sizes_.find(key); it != sizes_.end()) return it->second;
+  Size size;
+  if (SDL_Surface* surface = platform::RasteriseText(*fonts_, label.text(), style)) {
+    size = {surface->w, surface->h};
+    SDL_FreeSurface(surface);
+  }
+  return sizes_.emplace(key, size).first->second;
+}
+
+PixelRect LabelExtents::TextRect(const UILabel& label, platform::Vector2 centre, float pixelsPerUnit,
+                                 platform::Vector2 scale) {
+  if (label.text().empty()) return {};
+  const Size size = Measure(label, pixelsPerUnit);
+  if (size.width <= 0 || size.height <= 0) return {};
+  const bool wraps = label.wrap() && label.width() > 0;
+  const float boxWidth = label.width() * pixelsPerUnit * std::fabs(scale.x);
+  float w = size.width * std::fabs(scale.x), h = size.height * std::fabs(scale.y);
+  if (!wraps && label.shrinkToFit() && boxWidth > 0 && w > boxWidth) {
+    h *= boxWidth / w;
+    w = boxWidth;
+  }
+  float x = centre.x - w / 2;
+  if (!wraps && label.alignment() == UILabel::Alignment::Left) x = centre.x - boxWidth / 2;
+  if (!wraps && label.alignment() == UILabel::Alignment::Right) x = centre.x + boxWidth / 2 - w;
+  const int left = static_cast<int>(std::lround(x)), top = static_cast<int>(std::lround(centre.y - h / 2));
+  return {left, top, static_cast<int>(std::lround(x + w)) - left, static_cast<int>(std::lround(centre.y + h / 2)) - top};
+}
+
+}  // namespace tilefall::gallery
