@@ -152,6 +152,7 @@ function icons() {
     i('icon_lock', [{ shape: ring(32, 26, 10, 16), color: GREY }, { shape: roundRect(12, 28, 52, 58, 6), color: GREY },
       { shape: circle(32, 42, 5), color: INK }]),
     i('icon_play', [{ shape: polygon([[18, 10], [18, 54], [54, 32]]), color: WHITE }]),
+    i('icon_pause', [{ shape: union(roundRect(16, 12, 28, 52, 3), roundRect(36, 12, 48, 52, 3)), color: WHITE }]),
     i('icon_video', [{ shape: roundRect(6, 16, 44, 48, 6), color: WHITE }, { shape: polygon([[44, 32], [58, 20], [58, 44]]), color: WHITE }]),
     i('icon_music_on', [note(WHITE)]),
     i('icon_music_off', [note(GREY), { shape: line(10, 10, 54, 54, 3), color: RED }]),
