@@ -20,4 +20,8 @@ void OnControl::OnSet(const std::any& data) {
   gameplay->StartSong(song);
 }
 
+void OnControl::OnKeyBack() {
+  if (!gameplay || !gameplay->PauseRun()) ScreenController::OnKeyBack();
+}
+
 }  // namespace tilefall

@@ -2,7 +2,8 @@
 // The screen controller of the gameplay scene: the stack manager hands it the
 // scene's data, and a song record starts a run of that song on the scene's
 // OnManager (`gameplay`). Data of another type starts no song (the run says it
-// cannot start); no data does nothing.
+// cannot start); no data does nothing. The back key pauses the run (the pause
+// panel opens); while the run cannot pause it does what it does on any screen.
 #include <any>
 
 #include "platform/screen_stack/screen_controller.h"
@@ -16,6 +17,7 @@ class OnControl : public platform::ScreenController {
   OnManager* gameplay = nullptr;
 
   void OnData(const std::any& data) override { OnSet(data); }
+  void OnKeyBack() override;
   void OnSet(const std::any& data);
 };
 

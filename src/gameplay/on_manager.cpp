@@ -21,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/ui/tween_alpha.h"
 #include "platform/ui/ui_animator.h"
+#include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_progress_bar.h"
 #include "platform/ui/ui_root.h"
@@ -135,6 +136,7 @@ bool OnManager::Init() {
   PrepareEffects();
 
   holdNotes_.clear();
+  ResetPause();
   resumeAudioAfterScroll_ = false;
   tiles.noteToTouch = nullptr;
   run.paused = run.dead = run.started = false;
@@ -153,6 +155,7 @@ bool OnManager::Init() {
 
 void OnManager::Update() {
   if (!song || !run.isInit) return;
+  if (HoldStill()) return;  // paused, or counting in before the field moves again
   GenerateNextNotes();
   if (run.started) {
     // While dead or offered to continue, time stands still for the run: the
@@ -283,8 +286,12 @@ void OnManager::UpdateNotes(float deltaMs) {
 
 void OnManager::UpdateTouch() {
   const int count = platform::Input::touchCount();
+  // A finger that went down on a control (the pause button) is the UI's.
+  const platform::UIEventSystem* ui =
+      platform::UIEventSystem::IsInstanceValid() ? &platform::UIEventSystem::Instance() : nullptr;
   for (int i = 0; i < count; ++i) {
     const platform::Touch touch = platform::Input::GetTouch(i);
+    if (ui && ui->HoldsFinger(touch.fingerId)) continue;
     UpdateTouch(touch.fingerId, touch.position, touch.phase);
   }
 }

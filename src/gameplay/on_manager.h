@@ -5,13 +5,14 @@
 // left the screen, reads touches, counts hits and stars, adds score on release,
 // and runs the death / revive / finish sequence. One instance per gameplay scene.
 //
-// Its code lives in five files: on_manager.cpp (lifecycle, Init, frame step,
+// Its code lives in six files: on_manager.cpp (lifecycle, Init, frame step,
 // touches, pools), on_manager_start.cpp (run start: the chart, the song audio and
 // its download, the loading overlay), on_manager_audio.cpp (the song audio in step
 // with the view, the view on the audio device's clock, and the scene's and
 // application's lifecycle),
-// on_manager_effects.cpp (rating, star and background effects) and
-// on_manager_dead.cpp (death, revive, finish).
+// on_manager_effects.cpp (rating, star and background effects),
+// on_manager_dead.cpp (death, revive, finish) and on_manager_pause.cpp (the run
+// held still, the count before it goes on, the hint after a revive).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "gameplay/on_s_song.h"
 #include "gameplay/on_song_info.h"
 #include "gameplay/play_field_view.h"
+#include "gameplay/run_pause.h"
 #include "gameplay/run_state.h"
 #include "platform/component.h"
 #include "platform/input.h"
@@ -76,6 +78,7 @@ class OnManager : public platform::Component {
   RunDeath death;    // the death sequence
   RunView view;      // the view's height, touch line and position
   RunLoading loading;  // chart, audio and download before the run
+  RunPause pause;      // held still by the player or the application
 
   // --- Outside services (the scene's builder sets them) ---
   RunAudio* audio = nullptr;          // the song audio; none: a silent run
@@ -84,6 +87,8 @@ class OnManager : public platform::Component {
   // The scene's objects; the scene's builder hands them over once.
   const PlayFieldView& field() const { return field_; }
   void SetField(const PlayFieldView& field) { field_ = field; }
+  const PauseControls& pauseControls() const { return pauseControls_; }
+  void SetPauseControls(const PauseControls& controls) { pauseControls_ = controls; }
 
   // --- Run start (on_manager_start.cpp) ---
   // The song's chart and audio, downloading the audio first when the song has an
@@ -130,6 +135,24 @@ class OnManager : public platform::Component {
   void TryToShowContinue();
   void Continue();
   void Finish();
+
+  // --- Pause (on_manager_pause.cpp) ---
+  // Whether the run can be held still now: it runs (or waits for its start tap,
+  // the hit after a revive, or its death sequence to end), and neither the
+  // continue offer nor the result is on its way.
+  bool CanPause() const;
+  // The pause button and the back key: the run holds still and the pause panel
+  // opens. False when the run cannot pause now.
+  bool PauseRun();
+  // The panel's Resume: the count runs, then the field moves and the song goes on
+  // from where the view stands.
+  void ResumeRun();
+  // Restart and Home: the run is left as it is, nothing of it is paid or stored,
+  // its song stops and nothing of it moves again.
+  void DiscardRun();
+  // Restart: the same song again from its start, through the song manager.
+  void RestartRun();
+  bool isPaused() const { return pause.stage != PauseStage::Running; }
 
   // --- What the bot, tools and tests read ---
   float cameraY() const;  // the note camera object's y
@@ -195,6 +218,15 @@ class OnManager : public platform::Component {
   // clock the follower's step toward where the song is heard.
   double ViewAdvanceMs(double frameMs);
 
+  // Pause (on_manager_pause.cpp). HoldStill runs first in the frame step: true
+  // while the field waits.
+  bool HoldStill();
+  void ResetPause();
+  void HoldRun();
+  bool StepCount();
+  void ShowCount(int number);
+  void StepReviveHint();
+
   // Effects (on_manager_effects.cpp).
   void ShowRating(float viewportY);
   void StopRatingEffects(bool all = false);
@@ -202,13 +234,14 @@ class OnManager : public platform::Component {
 
   static inline OnManager* instance_ = nullptr;
   PlayFieldView field_;
+  PauseControls pauseControls_;
   NoteList spareNodes_;                              // list nodes ready for `tiles.notes`
   std::vector<std::pair<int, OnSNote*>> holdNotes_;  // finger id -> held tile
   AudioClockFollower audioClock_;                    // the view on the device's clock, when the audio has one
   double audioStartInMs_ = 0;                        // until the audio is due to start, by the frame clock
   bool audioStarted_ = false;                        // the song audio was started in this run
   bool audioPending_ = false;                        // the audio waits for audioStartInMs_ to run out
-  bool resumeAudioAfterScroll_ = false;              // a hit after an application pause resumes the song this frame
+  bool resumeAudioAfterScroll_ = false;              // the song goes on this frame where the view stands once it scrolled
   bool finishedRun_ = false;
   bool poolsCreated_ = false;
   platform::RoutineHandle download_ = platform::kNoRoutine;  // on the downloader's object

@@ -2,8 +2,9 @@
 // once, when the lead-in (shifted by the player's audio offset) has run out,
 // seeked forward by how far that frame ran past the start and by how long the
 // device takes to play what is started now, so that its first heard buffer
-// starts where the view is then. It is positioned again only when a hit resumes
-// it after a death or an application pause: then it starts where the view stands.
+// starts where the view is then. It is positioned again only when it resumes, at
+// the hit after a death or when a pause's count is over: then it starts where
+// the view stands.
 //
 // The view scrolls by the smoothed frame time. On an audio device's own clock
 // (a real device, SDL's disk driver) it follows where the song is heard instead,
@@ -102,12 +103,11 @@ void OnManager::OnDestroy() {
   ReleaseAudio();
 }
 
-// Sent to the background: the song stops and resumes at the next hit; the view
-// keeps scrolling meanwhile. Nothing happens on the way back.
+// Sent to the background, minimised or out of focus: a started run holds still
+// with the pause panel open (on_manager_pause.cpp), so nothing of it passes
+// unseen; it goes on only when the player resumes it, not on the way back.
 void OnManager::OnApplicationPause(bool pausing) {
-  if (!pausing || !audio || !audio->IsPlaying(run.musicID)) return;
-  audio->Pause(run.musicID);
-  run.paused = true;
+  if (pausing && run.started) PauseRun();
 }
 
 }  // namespace tilefall

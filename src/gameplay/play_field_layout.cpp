@@ -5,6 +5,7 @@
 
 #include "gameplay/on_manager.h"
 #include "gameplay/on_simp.h"
+#include "gameplay/pause_controls.h"
 #include "gameplay/scene_manager_navigator.h"
 #include "gameplay/tile_templates.h"
 #include "platform/camera.h"
@@ -268,6 +269,7 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
   v.progressBar->foregroundWidget = fill;
   v.progressBarTween = Fade(&v.progressBar->gameObject(), 0, 1, 0.5f);
   BuildLoadingOverlay(ui, m, v);
+  m->SetPauseControls(BuildPauseControls(root, ui, m));
   SetLayerRecursively(ui, kUILayer);
 
   // The red marker of a wrong tap: a tile-sized picture in the tiles' world.

@@ -57,6 +57,7 @@ void PlayerBot::Play() {
     startTapped_ = false;
   }
   if (!m || !m->run.isInit || !m->field().noteCamera || !m->field().bgCamera || m->isFinishing()) return;
+  if (m->isPaused()) return;  // a held run takes no taps; its fingers were let go
 
   if (!m->run.started) {
     // Tap the start tile; again after a while if the run is still waiting (it

@@ -4,6 +4,9 @@
 
 #include "core/navigation/scene_manager.h"
 #include "core/navigation/scenes.h"
+#include "gameplay/on_manager.h"
+#include "platform/scene.h"
+#include "platform/screen_stack/screen_stack_manager.h"
 
 namespace tilefall {
 
@@ -17,6 +20,15 @@ void SceneManagerNavigator::OpenResult(OnManager& controller) {
 
 void SceneManagerNavigator::OpenHome() {
   SceneManager::Instance().OpenScene(Scenes::Music_, std::any(GroupHomeSceneType::SongList));
+}
+
+void SceneManagerNavigator::OpenPausePanel(OnManager& controller) {
+  if (!platform::SceneRegistry::Instance().Has(kPausePanelScene)) {
+    RunNavigator::OpenPausePanel(controller);
+    return;
+  }
+  SceneManager::ReportOpenScene(kPausePanelScene);
+  platform::ScreenStackManager::Instance().OpenPopup(kPausePanelScene, std::any(&controller));
 }
 
 SceneManagerNavigator& SceneManagerNavigator::Shared() {

@@ -12,7 +12,9 @@
 #include "screens/popups/rate_popup_new.h"
 #include "screens/popups/rating_pop_up_controller.h"
 #include "screens/popups/unbuilt_popup_closer.h"
+#include "gameplay/run_pause.h"
 #include "screens/runend/continue.h"
+#include "screens/runend/pause_panel.h"
 #include "screens/runend/result.h"
 #include "screens/scene_roots.h"
 
@@ -58,6 +60,7 @@ void RegisterRunEndScenes() {
   RegisterPopup<RatingPopUpController>(GetSceneName(Scenes::Rate2));
   RegisterPopup<DailyRewardPopUp>(GetSceneName(Scenes::Reward_));
   RegisterPopup<NewDesignUITfPopUp>(kSurveyScene);
+  RegisterPopup<PausePanel>(kPausePanelScene);
 }
 
 }  // namespace tilefall

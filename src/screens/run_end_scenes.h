@@ -4,8 +4,9 @@
 //   "Continue" (Continue), "Finish" (Result), "Notice" (MessageBoxController),
 //   "ExitGame" (ExitPopup), "Rate1" (RatePopupNew: adding favourites opens it),
 //   "Rate2" (RatingPopUpController: the settings' rate button and the
-//   after-games rule), "Reward_" (DailyRewardPopUp) and "Survey"
-//   (NewDesignUITfPopUp, which no flow opens by itself).
+//   after-games rule), "Reward_" (DailyRewardPopUp), "Survey"
+//   (NewDesignUITfPopUp, which no flow opens by itself) and "Pause" (PausePanel,
+//   over a run held still).
 // The settings panel is not a scene: the home screen builds its SettingUI panel
 // with SettingSceneController::Build().
 // Each builds a UI root with its own camera (scene_roots.h), adds the controller

@@ -10,6 +10,7 @@
 
 #include "composition_root.h"
 #include "core/navigation/scenes.h"
+#include "gameplay/run_pause.h"
 #include "platform/debug.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "platform/web/internet_reachability.h"
@@ -52,7 +53,8 @@ class DamagedLayoutsTest : public testing::WorldTest {
     const std::string popups[] = {GetSceneName(Scenes::Notice), GetSceneName(Scenes::Reward_),
                                   GetSceneName(Scenes::Language), GetSceneName(Scenes::Rate1),
                                   GetSceneName(Scenes::Rate2),  GetSceneName(Scenes::ExitGame),
-                                  kSurveyScene,                 GetSceneName(Scenes::Continue)};
+                                  kSurveyScene,                 GetSceneName(Scenes::Continue),
+                                  kPausePanelScene};
     for (const std::string& popup : popups) {
       stack().OpenPopup(popup, popup == GetSceneName(Scenes::Notice)
                                    ? std::any(MessageBoxDataModel("A message", nullptr))

@@ -94,7 +94,7 @@ TEST_F(StateFileRunTest, TheRunsSongTimeIsTheViewsInWholeMillisecondsPlayingPaus
   expectSongTime("playing");
   engine().SetApplicationPaused(true);
   engine().SetApplicationPaused(false);
-  ASSERT_TRUE(m->run.paused);
+  ASSERT_TRUE(m->isPaused());
   expectSongTime("paused");
   m->GoDead();
   StepSeconds(0.5);

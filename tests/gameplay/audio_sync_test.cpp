@@ -174,25 +174,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, AudioOffsetTest,
                            return testing::CaseNameOf("stored", info.param.stored, "ms");
                          });
 
-TEST_F(AudioSyncTest, AfterAnApplicationPauseTheNextHitBringsAudioAndViewBackInStep) {
+TEST_F(AudioSyncTest, AfterAPauseAndItsCountAudioAndViewGoOnWithinFiveMs) {
   BeginPlayed(80);
   Play(20, nullptr);
   ASSERT_TRUE(song_.IsPlaying(0));
-  engine().SetApplicationPaused(true);
+  engine().SetApplicationPaused(true);  // the window lost the focus
   engine().SetApplicationPaused(false);
-  ASSERT_TRUE(m->run.paused);
-  const int hits = m->nTiles;
-  // The view scrolls on without the song until the bot's next hit.
-  while (m->nTiles == hits) {
+  ASSERT_TRUE(m->isPaused());
+  const double view = m->songTimeMs();
+  const double heard = song_.TrueMs();
+  for (int i = 0; i < 300; ++i) engine().Step(JitteryFrame());
+  EXPECT_FALSE(song_.IsPlaying(0));
+  EXPECT_EQ(m->songTimeMs(), view);
+  EXPECT_EQ(song_.TrueMs(), heard);
+  m->ResumeRun();
+  while (m->isPaused()) {
     engine().Step(JitteryFrame());
-    ASSERT_FALSE(m->run.dead);
-    if (m->nTiles == hits) {
-      EXPECT_FALSE(song_.IsPlaying(0));
+    if (m->isPaused()) {
+      ASSERT_EQ(m->songTimeMs(), view);
     }
   }
+  // The frame the field moves again, the song is seeked to where the view stands.
   EXPECT_TRUE(song_.IsPlaying(0));
-  EXPECT_FALSE(m->run.paused);
   EXPECT_NEAR(song_.TrueMs(), m->songTimeMs(), 0.5);
+  for (int i = 0; i < 30; ++i) {
+    engine().Step(JitteryFrame());
+    EXPECT_NEAR(song_.TrueMs(), m->songTimeMs(), 5.0);
+  }
   SyncMeter meter;
   Play(20, &meter);
   EXPECT_LE(meter.WorstFrom(0), 5.0);

@@ -248,23 +248,21 @@ TEST_F(BotTest, ChordsAreHitOnConsecutiveFramesWithFreshFingers) {
   EXPECT_TRUE(m->holdNotes().empty());
 }
 
-TEST_F(PlayTest, GoingToTheBackgroundPausesTheSongUntilTheNextHit) {
-  Begin(EvenChart(120, 20, 500));
-  StartRun();
-  StepSeconds(0.3);
-  ASSERT_TRUE(audio.playing);
+TEST_F(PlayTest, TheBotWaitsOutAPauseAndPlaysOnWithoutAMiss) {
+  Begin(EvenChart(120, 30, 500));
+  engine().CreateObject("Bot")->AddComponent<PlayerBot>();
+  StepSeconds(3);
+  ASSERT_TRUE(m->run.started);
+  const int hits = m->nTiles;
   engine().SetApplicationPaused(true);
-  EXPECT_FALSE(audio.playing);
-  EXPECT_TRUE(m->run.paused);
   engine().SetApplicationPaused(false);
-  const float cam = m->cameraY();
-  StepFrames(2);
-  EXPECT_GT(m->cameraY(), cam);  // the view keeps scrolling without the song
-  EXPECT_FALSE(audio.playing);
-  HitNext(1);
-  EXPECT_FALSE(m->run.paused);
-  StepFrames(1);  // where the view stands once the frame has scrolled
-  EXPECT_TRUE(audio.playing);
+  StepSeconds(5);
+  EXPECT_TRUE(m->isPaused());
+  EXPECT_EQ(m->nTiles, hits);
+  m->ResumeRun();
+  StepSeconds(15);
+  EXPECT_FALSE(m->run.dead);
+  EXPECT_EQ(m->nTiles, 30);
 }
 
 }  // namespace

@@ -24,9 +24,11 @@ class RecordingNavigator : public RunNavigator {
   void OpenContinuePopup(OnManager& controller) override { ++continues; }
   void OpenResult(OnManager& controller) override { ++results; }
   void OpenHome() override { ++homes; }
+  void OpenPausePanel(OnManager& controller) override { ++pausePanels; }
   int continues = 0;
   int results = 0;
   int homes = 0;
+  int pausePanels = 0;
 };
 
 // A chart from (timeMs, durationMs) pairs.

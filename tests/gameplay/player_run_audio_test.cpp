@@ -54,7 +54,7 @@ TEST_F(PlayerRunAudioTest, TheSongStartsAfterTheLeadInAndStopsAtTheMissedTile) {
   EXPECT_NEAR(player.PositionMs(m->run.musicID), 500, 1000.0 / 60 + 1);
 }
 
-TEST_F(PlayerRunAudioTest, AnApplicationPausePausesTheSongAndTheNextHitResumesIt) {
+TEST_F(PlayerRunAudioTest, AnApplicationPausePausesTheSongAndResumedItGoesOnWhereTheViewStands) {
   Begin(EvenChart(60, 10, 1000));
   StartRun();
   StepSeconds(0.5);
@@ -62,14 +62,16 @@ TEST_F(PlayerRunAudioTest, AnApplicationPausePausesTheSongAndTheNextHitResumesIt
   const double before = player.PositionMs(m->run.musicID);
   engine().SetApplicationPaused(true);
   EXPECT_FALSE(player.IsPlaying(m->run.musicID));
-  EXPECT_TRUE(m->run.paused);
+  EXPECT_TRUE(m->isPaused());
   engine().SetApplicationPaused(false);
-  StepSeconds(0.2);
+  StepSeconds(2);
   EXPECT_DOUBLE_EQ(player.PositionMs(m->run.musicID), before);
-  HitNext();
-  StepFrames(1);  // resumed where the view stands after the frame's scroll
+  m->ResumeRun();
+  while (m->isPaused()) StepFrames(1);
   EXPECT_TRUE(player.IsPlaying(m->run.musicID));
   EXPECT_NEAR(player.PositionMs(m->run.musicID), m->songTimeMs(), 1);
+  StepSeconds(0.3);
+  EXPECT_NEAR(player.PositionMs(m->run.musicID), m->songTimeMs(), 5);
 }
 
 }  // namespace

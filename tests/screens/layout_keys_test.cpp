@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/config/packed_data_folder.h"
+#include "gameplay/pause_controls.h"
 #include "platform/application.h"
 #include "platform/resources.h"
 #include "platform/ui/localization.h"
@@ -40,11 +41,12 @@ TEST_F(LayoutKeysTest, EveryKeyIsInTheTableInEveryLanguage) {
   ASSERT_TRUE(table && platform::Localization::LoadCsv(*table));
   std::set<std::string> keys = {Continue::kNotEnoughKey, Continue::kVideoFailedKey, Continue::kSaveFailedKey,
                                 Result::kSaveFailedKey, MessageBoxDataModel::kOkKey, "pu_continue_supportive",
-                                "maingame_highscore", "calibrate_listen", "calibrate_done", "calibrate_too_few", "344"};
+                                "maingame_highscore", "calibrate_listen", "calibrate_done", "calibrate_too_few", "344",
+                                kTapToContinueKey};
   for (int i = 1; i <= 5; ++i) keys.insert("pu_rate_star" + std::to_string(i));
   const std::string folder = platform::Application::assetsPath() + "/layouts/";
   for (const char* name : {"continue", "result", "setting_ui", "message_box", "exit_popup", "rate_popup_new",
-                           "rating_popup", "survey_popup", "daily_reward"}) {
+                           "rating_popup", "survey_popup", "daily_reward", "pause_panel"}) {
     const auto found = LayoutKeys(folder + name + ".json");
     EXPECT_FALSE(found.empty()) << name;
     keys.insert(found.begin(), found.end());
