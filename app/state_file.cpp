@@ -78,6 +78,7 @@ nlohmann::ordered_json StateFile::Run() {
     j["nTiles"] = run->nTiles;
     j["nStars"] = run->nStars;
     j["dead"] = run->run.dead;
+    j["paused"] = run->isPaused();  // held still: the pause panel or its count
     j["finished"] = run->isFinishing();
     // The song time of the frame last drawn, to hold against the audio heard.
     j["songMs"] = static_cast<int64_t>(std::llround(run->songTimeMs()));

@@ -76,9 +76,18 @@ TEST(HomeWindowTest, DailyRewardFreeSongRunBackKeyAndABoughtSongThatSurvivesARes
     });
     ASSERT_TRUE(state.is_object());
 
-    // The gameplay screen leaves the back key alone; the continue offer gives up on
-    // it and the result screen goes home on it.
+    // The back key in a run opens the pause panel and closes it again; the continue
+    // offer gives up on it and the result screen goes home on it.
     ASSERT_TRUE(game.Key("Escape"));
+    state = game.WaitFor("the pause panel", [](const json& s) {
+      return HasScene(s, "Pause") && s["run"].is_object() && s["run"]["paused"] == true;
+    });
+    ASSERT_TRUE(state.is_object());
+    std::this_thread::sleep_for(300ms);  // the panel's opening is over
+    ASSERT_TRUE(game.Key("Escape"));
+    ASSERT_TRUE(game.WaitFor("the run again", [](const json& s) {
+                      return !HasScene(s, "Pause") && s["run"].is_object() && s["run"]["paused"] == false;
+                    }).is_object());
     TapStartTile(game);
     ASSERT_TRUE(game.WaitFor("the continue offer", [](const json& s) { return HasScene(s, "Continue"); }, 20s)
                     .is_object());
