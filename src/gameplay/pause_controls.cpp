@@ -72,8 +72,14 @@ PauseControls BuildPauseControls(GameObject* tiles, GameObject* ui, OnManager* r
 
   // Below the touch line, where the field is empty while a revived run waits.
   const float touchLine = -kTop + OnSNote::kTileSize;
-  controls.reviveHint = Text(ui, "TapToContinue", {0, touchLine - 110, 0}, 56, 3);
+  controls.reviveHint = Text(ui, "TapToContinue", {0, touchLine - 120, 0}, 56, 3);
+  controls.reviveHint->SetSize({912, 80});
   controls.reviveHint->SetText(platform::Localization::Get(kTapToContinueKey));
+  // On a panel of its own, readable over the light field and passing tiles.
+  auto* backing = Picture(&controls.reviveHint->gameObject(), "Backing", "buttons/panel", {960, 128});
+  backing->SetDrawType(platform::UISprite::DrawType::Sliced);
+  backing->SetColor(kPanel);
+  backing->SetDepth(kDepth - 1);
 
   // Sized and placed over the waiting tile when it shows.
   controls.reviveGlow = Picture(tiles, "ReviveGlow", "tiles/tile_short_overlay", {OnSNote::kLaneWidth, OnSNote::kTileSize});
