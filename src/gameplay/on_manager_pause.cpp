@@ -52,7 +52,7 @@ bool OnManager::PauseRun() {
 
 void OnManager::ResetPause() {
   pause = RunPause{};
-  ShowCount(0);
+  SetShown(pauseControls_.countLabel, false);
   SetShown(pauseControls_.reviveHint, false);
   SetShown(pauseControls_.reviveGlow, false);
 }

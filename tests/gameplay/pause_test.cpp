@@ -168,6 +168,19 @@ TEST_F(PauseTest, BeforeTheStartTapFocusLossLeavesTheRunAndResumeNeedsNoCount) {
   StartRun();
 }
 
+TEST_F(PauseTest, AFreshRunOnTheSameFieldStartsWithNothingOfTheLastPause) {
+  Begin(EvenChart(120, 40, 500));
+  StartRun();
+  StepSeconds(0.5);
+  PauseNow(PauseBy::Button);
+  m->ResumeRun();
+  StepFrames(1);
+  ASSERT_EQ(CountText(), "3");
+  ASSERT_TRUE(m->Init());
+  EXPECT_FALSE(m->isPaused());
+  EXPECT_EQ(CountText(), "");
+}
+
 TEST_F(PauseTest, ALeftRunNeverMovesAgain) {
   Begin(EvenChart(120, 40, 500));
   StartRun();
