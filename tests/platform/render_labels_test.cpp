@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/debug.h"
 #include "platform/render/font_cache.h"
@@ -45,6 +47,28 @@ class RenderLabelsTest : public testing::RenderTest {
           ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
         }
     return ink;
+  }
+  // The pixels inside the ink box, row by row (red channel).
+  struct InkPicture {
+    int width = 0, height = 0;
+    std::vector<int> values;
+  };
+  InkPicture InkPictureOf() {
+    const Ink box = InkBox();
+    InkPicture picture;
+    if (!box.any()) return picture;
+    picture.width = box.maxX - box.minX + 1;
+    picture.height = box.maxY - box.minY + 1;
+    for (int y = box.minY; y <= box.maxY; ++y)
+      for (int x = box.minX; x <= box.maxX; ++x) picture.values.push_back(output_->PixelAt(x, y).r);
+    return picture;
+  }
+  // The mean difference of two ink pictures of one size; 255 when their sizes differ.
+  static double Difference(const InkPicture& a, const InkPicture& b) {
+    if (a.width != b.width || a.height != b.height || a.values.empty()) return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.values.size(); ++i) sum += std::abs(a.values[i] - b.values[i]);
+    return sum / static_cast<double>(a.values.size());
   }
 };
 
@@ -189,6 +213,52 @@ TEST_F(RenderLabelsTest, CharactersTheFontLacksComeFromTheFallbacksWithoutACrash
   label->SetText("abc");
   Draw();
   EXPECT_GT(mixed.maxX - mixed.minX, InkBox().maxX - InkBox().minX);
+}
+
+TEST_F(RenderLabelsTest, LatinLettersDigitsAndPunctuationOfAJapaneseLabelAreDrawnByTheLatinFont) {
+  // The Japanese font has no Latin glyphs at all: drawn from it, each of these
+  // would be its missing-glyph box. Taken from the fallback, each looks exactly
+  // as in the Latin font, spaces and brackets included; the numbers are drawn
+  // from the digit atlas, the others as texts.
+  auto* label = AddLabel("");
+  for (const char* text : {"Score HD", "(A) B", "D F J K", "720 x 1280", "1:05", "+5"}) {
+    SCOPED_TRACE(text);
+    label->SetText(text);
+    label->SetFontName("DejaVuSans.ttf");
+    Draw();
+    const InkPicture latin = InkPictureOf();
+    label->SetFontName("DroidSansFallbackFull.ttf");
+    Draw();
+    const InkPicture japanese = InkPictureOf();
+    ASSERT_GT(latin.width, 0);
+    EXPECT_EQ(japanese.width, latin.width);
+    EXPECT_EQ(japanese.height, latin.height);
+    EXPECT_LT(Difference(latin, japanese), 2.0);
+  }
+}
+
+TEST_F(RenderLabelsTest, JapaneseAndLatinOfOneLineStandOnOneBaseline) {
+  // "Hエ" in the Japanese font: H comes from the Latin font, whose baseline lies
+  // higher in its glyphs' picture than the Japanese font's. On one baseline, H's
+  // foot and エ's bottom stroke are level, in either label font.
+  for (const char* font : {"DroidSansFallbackFull.ttf", "DejaVuSans.ttf"}) {
+    SCOPED_TRACE(font);
+    auto* label = AddLabel("H\u30A8", 160);
+    label->SetAlignment(UILabel::Alignment::Left);
+    label->SetFontName(font);
+    Draw();
+    const Ink line = InkBox();
+    ASSERT_TRUE(line.any());
+    auto lowestInk = [&](int x) {
+      int lowest = -1;
+      for (int y = 0; y < output_->height(); ++y)
+        if (output_->PixelAt(x, y).r > 128) lowest = y;
+      return lowest;
+    };
+    const int hFoot = lowestInk(line.minX + 3);        // H's left stem
+    EXPECT_NEAR(line.maxY, hFoot, 3);                  // エ's bottom stroke is level with it
+    engine().Destroy(&label->gameObject());
+  }
 }
 
 TEST_F(RenderLabelsTest, TheLanguagesFontIsUsedWhenTheLabelNamesNone) {

@@ -198,6 +198,12 @@ TEST_F(LayoutTest, BadLayoutsAreRefusedWithTheFileAndThePlaceNamed) {
       {"unknown anchor",
        R"({"name": "Menu", "anchor": "middle"})",
        R"(Layout "layouts/bad.json": "Menu" has "anchor" "middle", which is none of: center, top, bottom, left, right, top-left, top-right, bottom-left, bottom-right)"},
+      {"unknown fit",
+       R"({"name": "Menu", "kind": "label", "fit": "cut"})",
+       R"(Layout "layouts/bad.json": "Menu" has "fit" "cut", which is none of: true, false, "ellipsis")"},
+      {"fit floor out of range",
+       R"({"name": "Menu", "kind": "label", "fit": "ellipsis", "fitFloor": 2})",
+       R"(Layout "layouts/bad.json": "Menu" has "fitFloor" that is not a number from 0.1 to 1 (a fraction of "fontSize"))"},
       {"twin names",
        R"({"name": "Menu", "children": [{"name": "A"}, {"name": "A"}]})",
        R"(Layout "layouts/bad.json": "Menu/A" is there twice: names of siblings must differ)"},
@@ -225,6 +231,21 @@ TEST_F(LayoutTest, BadLayoutsAreRefusedWithTheFileAndThePlaceNamed) {
   std::string error;
   EXPECT_EQ(Layout::Load("no_such_layout", *ui_, handlers_, &error), nullptr);
   EXPECT_EQ(error, R"(Layout "layouts/no_such_layout.json" is not in the assets)");
+}
+
+TEST_F(LayoutTest, ALabelsFitSaysWhetherALongLineShrinksOrIsCut) {
+  Layout* layout = Layout::LoadText(R"({"name": "Row", "children": [
+      {"name": "Plain", "kind": "label", "size": [100, 40]},
+      {"name": "Shrunk", "kind": "label", "size": [100, 40], "fit": true},
+      {"name": "Cut", "kind": "label", "size": [100, 40], "fit": "ellipsis"},
+      {"name": "CutLater", "kind": "label", "size": [100, 40], "fit": "ellipsis", "fitFloor": 0.5}]})",
+                                    "layouts/row.json", *ui_, handlers_);
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->Find<UILabel>("Plain")->fit(), UILabel::Fit::None);
+  EXPECT_EQ(layout->Find<UILabel>("Shrunk")->fit(), UILabel::Fit::Shrink);
+  EXPECT_EQ(layout->Find<UILabel>("Cut")->fit(), UILabel::Fit::ShrinkThenCut);
+  EXPECT_FLOAT_EQ(layout->Find<UILabel>("Cut")->fitFloor(), UILabel::kDefaultFitFloor);
+  EXPECT_FLOAT_EQ(layout->Find<UILabel>("CutLater")->fitFloor(), 0.5f);
 }
 
 TEST_F(LayoutTest, PicturesAreFoundWithOrWithoutTheirFolder) {

@@ -4,23 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "platform/render/digit_glyphs.h"
 #include "platform/render/font_cache.h"
+#include "platform/render/font_chain.h"
+#include "platform/render/label_fit.h"
 #include "platform/ui/ui_label.h"
 
 namespace tilefall::platform {
 namespace {
 
-constexpr const char kAtlasChars[] = "0123456789+-.,:/%x ";
-constexpr int kAtlasCount = sizeof(kAtlasChars) - 1;
 constexpr int64_t kKeepUnusedFrames = 300;  // a text unseen this long is let go
 constexpr size_t kCacheSizeBeforeSweep = 64;
-
-SDL_Color ToSdl(Color c) {
-  auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
-  return {byte(c.r), byte(c.g), byte(c.b), 255};
-}
 
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -43,9 +38,8 @@ std::string StyleKey(const TextStyle& s) {
 
 struct LabelPainter::Atlas {
   SDL_Texture* texture = nullptr;
-  SDL_Rect cells[kAtlasCount]{};
-  int advance[kAtlasCount]{};
-  int height = 0;
+  SDL_Rect cells[kDigitGlyphCount]{};
+  DigitGlyphs glyphs;
   ~Atlas() {
     if (texture) SDL_DestroyTexture(texture);
   }
@@ -60,10 +54,7 @@ LabelPainter::LabelPainter(SDL_Renderer* renderer, FontCache& fonts, RenderStats
 
 LabelPainter::~LabelPainter() = default;
 
-bool LabelPainter::IsAtlasText(const std::string& text) {
-  if (text.empty()) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) { return c != '\0' && std::strchr(kAtlasChars, c); });
-}
+bool LabelPainter::IsAtlasText(const std::string& text) { return IsDigitGlyphText(text); }
 
 // --- Whole texts ---
 
@@ -97,48 +88,49 @@ LabelPainter::Atlas* LabelPainter::AtlasFor(const TextStyle& style) {
   const std::string name = StyleKey(key);
   if (const auto it = atlases_.find(name); it != atlases_.end()) return it->second.get();
   auto atlas = std::make_unique<Atlas>();
-  TTF_Font* font = fonts_.Get(style.font, style.pixelSize);
-  TTF_Font* outlined = style.outline > 0 ? fonts_.Get(style.font, style.pixelSize, style.outline) : nullptr;
-  if (font) {
-    TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
-    SDL_Surface* glyphs[kAtlasCount]{};
+  FontChain chain(fonts_, style.font, style.pixelSize);
+  if (chain.primary()) {
+    const DigitGlyphs& glyphs = atlas->glyphs = MeasureDigitGlyphs(chain, style.outline);
+    const int pad = glyphs.pad;
+    SDL_Surface* cells[kDigitGlyphCount]{};
     int width = 0;
-    const int pad = outlined ? style.outline : 0;
-    atlas->height = TTF_FontHeight(font) + 2 * pad;
-    for (int i = 0; i < kAtlasCount; ++i) {
-      const Uint32 ch = static_cast<unsigned char>(kAtlasChars[i]);
-      int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-      TTF_GlyphMetrics32(font, ch, &minx, &maxx, &miny, &maxy, &advance);
-      atlas->advance[i] = advance;
-      SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, advance + 2 * pad), atlas->height, 32,
-                                                         SDL_PIXELFORMAT_ARGB8888);
+    for (int i = 0; i < kDigitGlyphCount; ++i) {
+      const Uint32 ch = static_cast<unsigned char>(kDigitGlyphChars[i]);
+      TTF_Font* font = glyphs.font[i];
+      SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, glyphs.advance[i] + 2 * pad), glyphs.height,
+                                                         32, SDL_PIXELFORMAT_ARGB8888);
       if (!cell) continue;
       SDL_FillRect(cell, nullptr, 0);
-      if (outlined) {
-        if (SDL_Surface* edge = TTF_RenderGlyph32_Blended(outlined, ch, style.outlineColor)) {
+      // Each glyph's font puts its baseline at its own ascent: all on the cell's.
+      const int top = glyphs.ascent - TTF_FontAscent(font);
+      TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+      if (pad > 0) {
+        TTF_Font* outlined = fonts_.Get(chain.FileOf(font), style.pixelSize, style.outline);
+        if (SDL_Surface* edge = outlined ? TTF_RenderGlyph32_Blended(outlined, ch, style.outlineColor) : nullptr) {
           SDL_SetSurfaceBlendMode(edge, SDL_BLENDMODE_NONE);
-          SDL_BlitSurface(edge, nullptr, cell, nullptr);
+          SDL_Rect at{0, top, edge->w, edge->h};
+          SDL_BlitSurface(edge, nullptr, cell, &at);
           SDL_FreeSurface(edge);
         }
       }
       if (SDL_Surface* fill = TTF_RenderGlyph32_Blended(font, ch, style.fill)) {
-        SDL_SetSurfaceBlendMode(fill, outlined ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_Rect at{pad, pad, fill->w, fill->h};
+        SDL_SetSurfaceBlendMode(fill, pad > 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_Rect at{pad, pad + top, fill->w, fill->h};
         SDL_BlitSurface(fill, nullptr, cell, &at);
         SDL_FreeSurface(fill);
       }
       atlas->cells[i] = {width, 0, cell->w, cell->h};
       width += cell->w;
-      glyphs[i] = cell;
+      cells[i] = cell;
     }
-    if (SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, atlas->height), 32,
+    if (SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, glyphs.height), 32,
                                                             SDL_PIXELFORMAT_ARGB8888)) {
       SDL_FillRect(sheet, nullptr, 0);
-      for (int i = 0; i < kAtlasCount; ++i) {
-        if (!glyphs[i]) continue;
-        SDL_SetSurfaceBlendMode(glyphs[i], SDL_BLENDMODE_NONE);
+      for (int i = 0; i < kDigitGlyphCount; ++i) {
+        if (!cells[i]) continue;
+        SDL_SetSurfaceBlendMode(cells[i], SDL_BLENDMODE_NONE);
         SDL_Rect at = atlas->cells[i];
-        SDL_BlitSurface(glyphs[i], nullptr, sheet, &at);
+        SDL_BlitSurface(cells[i], nullptr, sheet, &at);
       }
       ++stats_.rasterisations;
       atlas->texture = SDL_CreateTextureFromSurface(renderer_, sheet);
@@ -149,50 +141,38 @@ LabelPainter::Atlas* LabelPainter::AtlasFor(const TextStyle& style) {
       }
       SDL_FreeSurface(sheet);
     }
-    for (SDL_Surface* g : glyphs)
-      if (g) SDL_FreeSurface(g);
+    for (SDL_Surface* cell : cells)
+      if (cell) SDL_FreeSurface(cell);
   }
   return atlases_.emplace(name, std::move(atlas)).first->second.get();
 }
 
-void LabelPainter::PaintAtlasText(Atlas& atlas, const std::string& text, const UILabel& label, SDL_FPoint centre,
-                                  float boxWidth, Vector2 scale, Uint8 alpha) {
+void LabelPainter::PaintAtlasText(const Atlas& atlas, const std::string& text, const UILabel& label,
+                                  SDL_FPoint centre, float boxWidth, Vector2 scale, Uint8 alpha) {
   if (!atlas.texture) return;
-  int width = 0;
-  int pad = 0;
-  for (char c : text) {
-    const int i = static_cast<int>(std::strchr(kAtlasChars, c) - kAtlasChars);
-    width += atlas.advance[i];
-    pad = (atlas.cells[i].w - atlas.advance[i]) / 2;
-  }
-  const float w = (width + 2 * pad) * scale.x, h = atlas.height * scale.y;
+  const float w = DigitTextWidth(atlas.glyphs, text) * scale.x, h = atlas.glyphs.height * scale.y;
   float x = centre.x - w / 2;
   if (label.alignment() == UILabel::Alignment::Left) x = centre.x - boxWidth / 2;
   if (label.alignment() == UILabel::Alignment::Right) x = centre.x + boxWidth / 2 - w;
   const float y = centre.y - h / 2;
   SDL_SetTextureAlphaMod(atlas.texture, alpha);
   for (char c : text) {
-    const int i = static_cast<int>(std::strchr(kAtlasChars, c) - kAtlasChars);
+    const int i = DigitGlyphIndex(c);
     const SDL_Rect& cell = atlas.cells[i];
     if (c != ' ') {
       const SDL_FRect dst{x, y, cell.w * scale.x, cell.h * scale.y};
       SDL_RenderCopyF(renderer_, atlas.texture, &cell, &dst);
     }
-    x += atlas.advance[i] * scale.x;
+    x += atlas.glyphs.advance[i] * scale.x;
   }
 }
 
 // --- Drawing ---
 
-TextStyle LabelPainter::LookOf(const UILabel& label, float pixelsPerUnit) {
-  TextStyle style;
-  style.pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize() * pixelsPerUnit)));
-  style.outline = label.outlineWidth() > 0 ? std::max(1, static_cast<int>(std::lround(label.outlineWidth() * pixelsPerUnit))) : 0;
-  style.fill = ToSdl(label.color());
-  style.outlineColor = ToSdl(label.outlineColor());
-  style.wrapWidth = label.wrap() && label.width() > 0 ? static_cast<int>(label.width() * pixelsPerUnit) : 0;
-  style.alignment = label.alignment();
-  return style;
+bool LabelPainter::SameSlot(const LabelSlot& slot, const UILabel& label, const std::string& font,
+                            const TextStyle& look, float box) {
+  return slot.style.font == font && SameLook(slot.style, look) && slot.box == box && slot.fit == label.fit() &&
+         slot.fitFloor == label.fitFloor();
 }
 
 LabelPainter::LabelSlot& LabelPainter::SlotFor(const UILabel& label, float pixelsPerUnit) {
@@ -200,23 +180,36 @@ LabelPainter::LabelSlot& LabelPainter::SlotFor(const UILabel& label, float pixel
   LabelSlot& slot = slots_[&label];
   slot.lastSeen = frame_;
   const std::string& font = fonts_.Resolve(label.fontName());
-  TextStyle style = LookOf(label, pixelsPerUnit);
+  TextStyle style = LabelLook(label, pixelsPerUnit);
+  const float box = label.width() * pixelsPerUnit;
 
-  const bool styleChanged = slot.style.font != font || !SameLook(slot.style, style);
-  slot.atlasText = style.wrapWidth == 0 && IsAtlasText(text);
+  const bool styleChanged = !SameSlot(slot, label, font, style, box);
   if (styleChanged || slot.text != text) {
     slot.text = text;
     style.font = font;
     slot.style = style;
-    if (slot.atlasText) {
-      if (styleChanged || !slot.atlas) slot.atlas = AtlasFor(style);
-      slot.texture.reset();
-    } else {
-      slot.texture = TextureFor(text, style);
-      slot.atlas = nullptr;
+    slot.box = box;
+    slot.fit = label.fit();
+    slot.fitFloor = label.fitFloor();
+    if (styleChanged) slot.styleAtlas = nullptr;
+    slot.atlas = nullptr;
+    slot.texture.reset();
+    slot.scale = 1;
+    // The same choices as FitLabel (label_fit.h) makes.
+    if (style.wrapWidth == 0 && IsDigitGlyphText(text)) {
+      if (!slot.styleAtlas) slot.styleAtlas = AtlasFor(style);
+      const float scale = FitScale(label, static_cast<float>(DigitTextWidth(slot.styleAtlas->glyphs, text)), box);
+      if (scale > 0) {
+        slot.atlas = slot.styleAtlas;
+        slot.scale = scale;
+      }
+    }
+    if (!slot.atlas) {
+      const FittedText fitted = FitText(fonts_, label, text, style, box);
+      slot.texture = TextureFor(fitted.text, style);
+      slot.scale = fitted.scale;
     }
   }
-  if (slot.atlasText && !slot.atlas) slot.atlas = AtlasFor(style);
   if (slot.texture) slot.texture->lastUsed = frame_;
   return slot;
 }
@@ -224,16 +217,16 @@ LabelPainter::LabelSlot& LabelPainter::SlotFor(const UILabel& label, float pixel
 bool LabelPainter::IsPrepared(const UILabel& label, float pixelsPerUnit) {
   const std::string& text = label.text();
   if (text.empty()) return true;
-  TextStyle style = LookOf(label, pixelsPerUnit);
-  style.font = fonts_.Resolve(label.fontName());
+  TextStyle style = LabelStyle(fonts_, label, pixelsPerUnit);
   if (const auto it = slots_.find(&label); it != slots_.end()) {
     const LabelSlot& slot = it->second;
-    if (slot.text == text && slot.style.font == style.font && SameLook(slot.style, style) &&
+    if (slot.text == text && SameSlot(slot, label, style.font, style, label.width() * pixelsPerUnit) &&
         (slot.atlas || slot.texture))
       return true;
   }
-  // Another label may have made the same text already.
-  if (style.wrapWidth == 0 && IsAtlasText(text)) {
+  // Another label may have made the same text already (one that is cut, only
+  // once its slot holds it).
+  if (style.wrapWidth == 0 && IsDigitGlyphText(text)) {
     style.alignment = UILabel::Alignment::Left;
     return atlases_.count(StyleKey(style)) > 0;
   }
@@ -252,23 +245,19 @@ void LabelPainter::Paint(const UILabel& label, SDL_FPoint centre, float pixelsPe
   if (text.empty()) return;
   LabelSlot& slot = SlotFor(label, pixelsPerUnit);
   const TextStyle& style = slot.style;
-  const bool atlasText = slot.atlasText;
 
   const Uint8 a = static_cast<Uint8>(std::lround(Clamp01(alpha) * 255));
   if (a == 0) return;
   const float boxWidth = label.width() * pixelsPerUnit * scale.x;
+  const Vector2 drawn{scale.x * slot.scale, scale.y * slot.scale};
   ++stats_.labelsDrawn;
-  if (atlasText) {
-    PaintAtlasText(*slot.atlas, text, label, centre, boxWidth, scale, a);
+  if (slot.atlas) {
+    PaintAtlasText(*slot.atlas, text, label, centre, boxWidth, drawn, a);
     return;
   }
   TextTexture* t = slot.texture.get();
   if (!t || !t->texture) return;
-  float w = t->width * scale.x, h = t->height * scale.y;
-  if (style.wrapWidth == 0 && label.shrinkToFit() && boxWidth > 0 && w > boxWidth) {
-    h *= boxWidth / w;
-    w = boxWidth;
-  }
+  const float w = t->width * drawn.x, h = t->height * drawn.y;
   float x = centre.x - w / 2;
   if (style.wrapWidth == 0 && label.alignment() == UILabel::Alignment::Left) x = centre.x - boxWidth / 2;
   if (style.wrapWidth == 0 && label.alignment() == UILabel::Alignment::Right) x = centre.x + boxWidth / 2 - w;

@@ -3,8 +3,9 @@
 // text, font, pixel size, colours, outline, wrap width and alignment, so a label
 // that did not change costs no rasterisation and no upload. Labels of digits
 // (scores, countdowns, counts) are drawn glyph by glyph from a cached atlas
-// instead, so a changing number never makes a new texture. Alpha is applied when
-// drawing: a fading label keeps its texture.
+// instead, so a changing number never makes a new texture. What is drawn, and
+// at what size, is what label_fit.h measures: a text shrunk or cut with "…" to
+// its box. Alpha is applied when drawing: a fading label keeps its texture.
 #include <SDL.h>
 
 #include <cstdint>
@@ -55,23 +56,28 @@ class LabelPainter {
   struct Atlas;
   // What a label showed last frame, to see without building a key that nothing changed.
   struct LabelSlot {
-    std::string text, font;
+    std::string text;
     TextStyle style;
-    bool atlasText = false;
+    float box = 0;  // the box's width in pixels
+    UILabel::Fit fit = UILabel::Fit::None;
+    float fitFloor = 0;
     std::shared_ptr<TextTexture> texture;
-    Atlas* atlas = nullptr;
+    Atlas* atlas = nullptr;       // drawn from it, or else from `texture`
+    Atlas* styleAtlas = nullptr;  // the atlas of `style`, once looked up
+    float scale = 1;              // of the fit to the box
     int64_t lastSeen = 0;
   };
 
-  // The style `label` is drawn in at `pixelsPerUnit`, all but its font.
-  TextStyle LookOf(const UILabel& label, float pixelsPerUnit);
+  // Whether `slot` holds `label`'s current look.
+  static bool SameSlot(const LabelSlot& slot, const UILabel& label, const std::string& font, const TextStyle& look,
+                       float box);
   // The label's slot, its texture or atlas made for its current text and style.
   LabelSlot& SlotFor(const UILabel& label, float pixelsPerUnit);
 
   std::shared_ptr<TextTexture> TextureFor(const std::string& text, const TextStyle& style);
   Atlas* AtlasFor(const TextStyle& style);
-  void PaintAtlasText(Atlas& atlas, const std::string& text, const UILabel& label, SDL_FPoint centre, float boxWidth,
-                      Vector2 scale, Uint8 alpha);
+  void PaintAtlasText(const Atlas& atlas, const std::string& text, const UILabel& label, SDL_FPoint centre,
+                      float boxWidth, Vector2 scale, Uint8 alpha);
 
   SDL_Renderer* renderer_;
   FontCache& fonts_;

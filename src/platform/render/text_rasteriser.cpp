@@ -7,38 +7,11 @@
 #include <vector>
 
 #include "platform/render/font_cache.h"
+#include "platform/render/font_chain.h"
+#include "platform/render/utf8_text.h"
 
 namespace tilefall::platform {
 namespace {
-
-// --- Characters ---
-
-struct Codepoints {
-  std::vector<FriBidiChar> chars;
-  std::vector<size_t> offsets;  // byte offset of each character; one more at the end
-};
-
-// UTF-8 to code points; a broken sequence reads as U+FFFD and goes on.
-Codepoints Decode(const std::string& text, size_t begin, size_t end) {
-  Codepoints out;
-  size_t i = begin;
-  while (i < end) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    FriBidiChar cp = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
-    bool ok = length > 0 && i + length <= end;
-    for (int k = 1; ok && k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      ok = (next >> 6) == 2;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    out.offsets.push_back(i);
-    out.chars.push_back(ok ? cp : 0xFFFD);
-    i += ok ? length : 1;
-  }
-  out.offsets.push_back(end);
-  return out;
-}
 
 bool IsArabic(FriBidiChar c) {
   return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0xFB50 && c <= 0xFDFF) ||
@@ -55,33 +28,19 @@ struct Run {
   const char* script;
 };
 
-// The chosen font first, then the fallbacks, by file and open at the text's size.
-struct Fonts {
-  std::vector<std::string> files;
-  std::vector<TTF_Font*> open;
-  TTF_Font* primary() const { return open[0]; }
-  size_t IndexOf(TTF_Font* font) const {
-    return static_cast<size_t>(std::find(open.begin(), open.end(), font) - open.begin());
-  }
-  TTF_Font* For(FriBidiChar c) const {
-    if (c < 0x80 || TTF_GlyphIsProvided32(open[0], c)) return open[0];
-    for (TTF_Font* f : open)
-      if (TTF_GlyphIsProvided32(f, c)) return f;
-    return open[0];  // drawn as the font's missing-glyph box
-  }
-};
-
 // The runs of one line in visual (left to right) order.
-std::vector<Run> VisualRuns(const std::string& text, size_t begin, size_t end, const Fonts& fonts) {
+std::vector<Run> VisualRuns(const std::string& text, size_t begin, size_t end, FontChain& fonts) {
   std::vector<Run> runs;
-  const Codepoints cps = Decode(text, begin, end);
+  const Codepoints cps = DecodeUtf8(text, begin, end);
   const auto n = static_cast<FriBidiStrIndex>(cps.chars.size());
   if (n == 0) return runs;
+  static_assert(sizeof(FriBidiChar) == sizeof(uint32_t));
+  const auto* chars = reinterpret_cast<const FriBidiChar*>(cps.chars.data());
   std::vector<FriBidiCharType> types(n);
   std::vector<FriBidiBracketType> brackets(n);
   std::vector<FriBidiLevel> levels(n);
-  fribidi_get_bidi_types(cps.chars.data(), n, types.data());
-  fribidi_get_bracket_types(cps.chars.data(), n, types.data(), brackets.data());
+  fribidi_get_bidi_types(chars, n, types.data());
+  fribidi_get_bracket_types(chars, n, types.data(), brackets.data());
   FriBidiParType direction = FRIBIDI_PAR_ON;  // from the first strong character
   if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, levels.data()))
     std::fill(levels.begin(), levels.end(), FriBidiLevel{0});
@@ -89,8 +48,11 @@ std::vector<Run> VisualRuns(const std::string& text, size_t begin, size_t end, c
   TTF_Font* lastFont = fonts.primary();
   for (FriBidiStrIndex i = 0; i < n; ++i) {
     const FriBidiChar c = cps.chars[i];
-    // Spaces and marks stay in the font of the text around them.
-    TTF_Font* font = (c == ' ' || FRIBIDI_IS_NEUTRAL(types[i])) ? lastFont : fonts.For(c);
+    // Spaces, punctuation and combining marks stay in the font of the text before
+    // them while it has them, so that a run is not broken around each of them.
+    const bool follows = c == ' ' || FRIBIDI_IS_NEUTRAL(types[i]) || types[i] == FRIBIDI_TYPE_NSM;
+    TTF_Font* font = follows && (FontChain::IsInvisible(c) || TTF_GlyphIsProvided32(lastFont, c)) ? lastFont
+                                                                                                 : fonts.For(c);
     lastFont = font;
     const char* script = IsArabic(c) ? "Arab" : IsHebrew(c) ? "Hebr" : nullptr;
     if (!runs.empty() && runs.back().level == levels[i] && runs.back().font == font) {
@@ -134,7 +96,7 @@ int RunWidth(const std::string& text, const Run& run) {
   return TTF_SizeUTF8(run.font, piece.c_str(), &w, &h) == 0 ? w : 0;
 }
 
-int LineWidth(const std::string& text, size_t begin, size_t end, const Fonts& fonts) {
+int LineWidth(const std::string& text, size_t begin, size_t end, FontChain& fonts) {
   int width = 0;
   for (const Run& run : VisualRuns(text, begin, end, fonts)) width += RunWidth(text, run);
   return width;
@@ -148,7 +110,7 @@ struct Line {
 
 // Breaks at line breaks, then at the last space that keeps a line within the
 // wrap width (a word longer than the width gets a line of its own).
-std::vector<Line> BreakLines(const std::string& text, int wrapWidth, const Fonts& fonts) {
+std::vector<Line> BreakLines(const std::string& text, int wrapWidth, FontChain& fonts) {
   std::vector<Line> lines;
   size_t start = 0;
   while (start <= text.size()) {
@@ -175,25 +137,69 @@ std::vector<Line> BreakLines(const std::string& text, int wrapWidth, const Fonts
   return lines;
 }
 
+// --- Laying out ---
+
+// One line: its runs in visual order, and one baseline for all of them.
+struct LaidLine {
+  std::vector<Run> runs;
+  int width = 0;
+  int ascent = 0;  // the baseline below the line's top
+  int height = 0;
+};
+
+struct LaidText {
+  std::vector<LaidLine> lines;
+  int blockWidth = 0;  // the widest line, or the wrap width when wider
+  int widestLine = 0;
+  int height = 0;
+};
+
+LaidText LayOut(const std::string& text, const TextStyle& style, FontChain& fonts) {
+  LaidText laid;
+  TTF_Font* primary = fonts.primary();
+  laid.blockWidth = style.wrapWidth;
+  for (const Line& line : BreakLines(text, style.wrapWidth, fonts)) {
+    LaidLine out;
+    out.runs = VisualRuns(text, line.begin, line.end, fonts);
+    // The chosen font's line spacing at least, so that lines of one label keep
+    // one height whichever fonts they draw from; a taller fallback widens it.
+    int ascent = TTF_FontAscent(primary), descent = -TTF_FontDescent(primary);
+    for (const Run& r : out.runs) {
+      out.width += RunWidth(text, r);
+      ascent = std::max(ascent, TTF_FontAscent(r.font));
+      descent = std::max(descent, -TTF_FontDescent(r.font));
+    }
+    out.ascent = ascent;
+    out.height = std::max(TTF_FontLineSkip(primary), ascent + descent);
+    laid.blockWidth = std::max(laid.blockWidth, out.width);
+    laid.widestLine = std::max(laid.widestLine, out.width);
+    laid.height += out.height;
+    laid.lines.push_back(std::move(out));
+  }
+  return laid;
+}
+
 SDL_Surface* NewSurface(int w, int h) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
   if (s) SDL_FillRect(s, nullptr, 0);
   return s;
 }
 
-// Draws one run at (x, y) of `target`: the outline first, then the glyphs on it.
-int DrawRun(SDL_Surface* target, const std::string& text, const Run& run, int x, int y, const TextStyle& style,
-            FontCache& cache, const Fonts& fonts) {
+// Draws one run with its baseline at `baseline` of `target`, starting at x: the
+// outline first, then the glyphs on it.
+int DrawRun(SDL_Surface* target, const std::string& text, const Run& run, int x, int baseline, const TextStyle& style,
+            FontCache& cache, const FontChain& fonts) {
   if (!run.font || run.end <= run.begin) return 0;
   const std::string piece = text.substr(run.begin, run.end - run.begin);
   PrepareFont(run);
   SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, piece.c_str(), style.fill);
   if (!glyphs) return 0;
   const int width = glyphs->w;
+  const int y = baseline - TTF_FontAscent(run.font);
   if (style.outline > 0) {
     // The same font (by file) opened with an outline.
-    const size_t index = fonts.IndexOf(run.font);
-    TTF_Font* outlined = index < fonts.files.size() ? cache.Get(fonts.files[index], style.pixelSize, style.outline) : nullptr;
+    const std::string& file = fonts.FileOf(run.font);
+    TTF_Font* outlined = file.empty() ? nullptr : cache.Get(file, style.pixelSize, style.outline);
     if (outlined) {
       TTF_SetFontDirection(outlined, run.level % 2 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
       TTF_SetFontScriptName(outlined, run.script ? run.script : "Latn");
@@ -216,50 +222,38 @@ int DrawRun(SDL_Surface* target, const std::string& text, const Run& run, int x,
 
 SDL_Surface* RasteriseText(FontCache& fontCache, const std::string& text, const TextStyle& style) {
   if (text.empty()) return nullptr;
-  Fonts fonts;
-  TTF_Font* primary = fontCache.Get(style.font, style.pixelSize);
-  if (!primary) return nullptr;
-  fonts.files.push_back(style.font);
-  fonts.open.push_back(primary);
-  // The fallbacks only for a text the chosen font cannot show whole: each is a
-  // face of its own at every size (two of them whole CJK sets), megabytes that
-  // a text in the chosen font's script never needs.
-  const Codepoints all = Decode(text, 0, text.size());
-  const bool whole = std::all_of(all.chars.begin(), all.chars.end(),
-                                 [primary](FriBidiChar c) { return c < 0x80 || TTF_GlyphIsProvided32(primary, c); });
-  if (!whole)
-    for (const std::string& file : fontCache.table().fallbacks()) {
-      TTF_Font* f = fontCache.Get(file, style.pixelSize);
-      if (!f || std::find(fonts.open.begin(), fonts.open.end(), f) != fonts.open.end()) continue;
-      fonts.files.push_back(file);
-      fonts.open.push_back(f);
-    }
-
-  const std::vector<Line> lines = BreakLines(text, style.wrapWidth, fonts);
-  std::vector<std::vector<Run>> runs;
-  std::vector<int> widths;
-  int blockWidth = style.wrapWidth;
-  for (const Line& line : lines) {
-    runs.push_back(VisualRuns(text, line.begin, line.end, fonts));
-    int w = 0;
-    for (const Run& r : runs.back()) w += RunWidth(text, r);
-    widths.push_back(w);
-    blockWidth = std::max(blockWidth, w);
-  }
-  if (blockWidth <= 0) return nullptr;
-  const int lineHeight = TTF_FontLineSkip(primary);
+  FontChain fonts(fontCache, style.font, style.pixelSize);
+  if (!fonts.primary()) return nullptr;
+  const LaidText laid = LayOut(text, style, fonts);
+  if (laid.blockWidth <= 0) return nullptr;
   const int pad = style.outline;
-  SDL_Surface* block = NewSurface(blockWidth + 2 * pad, lineHeight * static_cast<int>(lines.size()) + 2 * pad);
+  SDL_Surface* block = NewSurface(laid.blockWidth + 2 * pad, laid.height + 2 * pad);
   if (!block) return nullptr;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  int top = pad;
+  for (const LaidLine& line : laid.lines) {
     int x = pad;
-    if (style.alignment == UILabel::Alignment::Center) x += (blockWidth - widths[i]) / 2;
-    if (style.alignment == UILabel::Alignment::Right) x += blockWidth - widths[i];
-    const int y = pad + static_cast<int>(i) * lineHeight;
-    for (const Run& run : runs[i])
-      x += DrawRun(block, text, run, x, y, style, fontCache, fonts);
+    if (style.alignment == UILabel::Alignment::Center) x += (laid.blockWidth - line.width) / 2;
+    if (style.alignment == UILabel::Alignment::Right) x += laid.blockWidth - line.width;
+    for (const Run& run : line.runs) x += DrawRun(block, text, run, x, top + line.ascent, style, fontCache, fonts);
+    top += line.height;
   }
   return block;
+}
+
+TextMeasure MeasureText(FontCache& fontCache, const std::string& text, const TextStyle& style) {
+  TextMeasure measure;
+  if (text.empty()) return measure;
+  FontChain fonts(fontCache, style.font, style.pixelSize);
+  if (!fonts.primary()) return measure;
+  const LaidText laid = LayOut(text, style, fonts);
+  if (laid.blockWidth <= 0) return measure;
+  measure.outline = style.outline;
+  measure.width = laid.blockWidth + 2 * style.outline;
+  measure.height = laid.height + 2 * style.outline;
+  measure.widestLine = laid.widestLine;
+  measure.lines = static_cast<int>(laid.lines.size());
+  measure.bodyHeight = laid.height - laid.lines.back().height + style.pixelSize;
+  return measure;
 }
 
 }  // namespace tilefall::platform

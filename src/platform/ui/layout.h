@@ -29,7 +29,11 @@
 // sprite:   "picture" (name under assets/pictures, folder optional), "sliced" (nine
 //           slices), "fill" horizontal|vertical|radial, "fillAmount" 0..1
 // label:    "text" or "key" (localisation key), "fontSize", "font", "align"
-//           left|center|right, "wrap", "fit" (one line shrunk to the width), "outline" (width), "outlineColor"
+//           left|center|right, "wrap", "fit", "outline" (width), "outlineColor";
+//           "fit" says what a line longer than the width does: false (default) runs
+//           past it, true shrinks it as much as it takes, "ellipsis" shrinks it down
+//           to "fitFloor" (a fraction of "fontSize", 0.1..1, default 0.75) and then
+//           cuts it at the width by whole characters, ending it with "…"
 // button:   "picture", "sliced", "onClick" (handler), "interactable"
 // toggle:   "picture", "pictureOn" (shown while on), "sliced", "onChange"
 //           (handler), "isOn", "group" (radio group), "optionCanBeNone", "interactable"

@@ -63,7 +63,8 @@ Widget* AddWidget(GameObject& object, const LayoutNode& node) {
       label->SetFontName(node.font);
       label->SetAlignment(node.alignment);
       label->SetWrap(node.wrap);
-      label->SetShrinkToFit(node.fit);
+      label->SetFit(node.fit);
+      label->SetFitFloor(node.fitFloor);
       label->SetOutlineWidth(node.outlineWidth);
       label->SetOutlineColor(node.outlineColor);
       return label;

@@ -138,6 +138,16 @@ class Reader {
     return {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
   }
 
+  // "fit": true (shrunk to the width), false, or "ellipsis" (shrunk to "fitFloor",
+  // then cut with "…").
+  UILabel::Fit FitValue(const json& object, const std::string& path) const {
+    const json* value = Member(object, "fit");
+    if (!value) return UILabel::Fit::None;
+    if (value->is_boolean()) return value->get<bool>() ? UILabel::Fit::Shrink : UILabel::Fit::None;
+    if (value->is_string() && value->get<std::string>() == "ellipsis") return UILabel::Fit::ShrinkThenCut;
+    Fail(path, "has \"fit\" " + Shown(*value) + ", which is none of: true, false, \"ellipsis\"");
+  }
+
   template <typename E>
   E Choice(const json& object, const char* name, const std::string& path, E fallback,
            std::initializer_list<std::pair<const char*, E>> choices) const {
@@ -172,7 +182,7 @@ const std::set<std::string>& MembersOf(WidgetKind kind) {
   static const std::set<std::string> group = common;
   static const std::set<std::string> sprite = with({"picture", "sliced", "fill", "fillAmount"});
   static const std::set<std::string> label =
-      with({"text", "key", "fontSize", "font", "align", "wrap", "fit", "outline", "outlineColor"});
+      with({"text", "key", "fontSize", "font", "align", "wrap", "fit", "fitFloor", "outline", "outlineColor"});
   static const std::set<std::string> button = with({"picture", "sliced", "onClick", "interactable"});
   static const std::set<std::string> toggle =
       with({"picture", "pictureOn", "sliced", "onChange", "interactable", "isOn", "group", "optionCanBeNone"});
@@ -287,7 +297,10 @@ LayoutNode Reader::Widget(const json& object, const std::string& parentPath, int
                            {"center", UILabel::Alignment::Center},
                            {"right", UILabel::Alignment::Right}});
   node.wrap = Bool(object, "wrap", node.path, false);
-  node.fit = Bool(object, "fit", node.path, false);
+  node.fit = FitValue(object, node.path);
+  node.fitFloor = Number(object, "fitFloor", node.path, UILabel::kDefaultFitFloor);
+  if (node.fitFloor < UILabel::kMinFitFloor || node.fitFloor > 1)
+    Fail(node.path, "has \"fitFloor\" that is not a number from 0.1 to 1 (a fraction of \"fontSize\")");
   node.outlineWidth = std::max(0.0f, Number(object, "outline", node.path, 0));
   node.outlineColor = ColorValue(object, "outlineColor", node.path, Color{0, 0, 0, 1});
 

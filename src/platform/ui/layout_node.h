@@ -44,7 +44,8 @@ struct LayoutNode {
   std::string font;
   UILabel::Alignment alignment = UILabel::Alignment::Center;
   bool wrap = false;
-  bool fit = false;  // one line shrunk to the label's width when longer
+  UILabel::Fit fit = UILabel::Fit::None;  // what a line longer than the label's width does
+  float fitFloor = UILabel::kDefaultFitFloor;
   float outlineWidth = 0;
   Color outlineColor{0, 0, 0, 1};
 

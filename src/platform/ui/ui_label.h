@@ -34,10 +34,24 @@ class UILabel : public Widget {
   // Whether long text wraps at the widget's width (else it stays one line).
   bool wrap() const { return wrap_; }
   void SetWrap(bool wrap) { wrap_ = wrap; }
-  // Whether a line longer than the widget's width is drawn smaller to fit it
-  // (titles and names of any length); else it runs past the widget.
-  bool shrinkToFit() const { return shrinkToFit_; }
-  void SetShrinkToFit(bool shrink) { shrinkToFit_ = shrink; }
+
+  // What a line longer than the widget's width does (a label that wraps breaks
+  // its lines instead):
+  //   None            it runs past the widget;
+  //   Shrink          it is drawn smaller, as small as it takes;
+  //   ShrinkThenCut   it is drawn smaller down to fitFloor() of its size, then
+  //                   cut at the widget's edge by whole characters, "…" ending it
+  //                   (titles and names of any length).
+  enum class Fit { None, Shrink, ShrinkThenCut };
+  Fit fit() const { return fit_; }
+  void SetFit(Fit fit) { fit_ = fit; }
+  bool shrinkToFit() const { return fit_ != Fit::None; }
+  void SetShrinkToFit(bool shrink) { fit_ = shrink ? Fit::Shrink : Fit::None; }
+  // The smallest a ShrinkThenCut line is drawn, as a fraction of its size.
+  static constexpr float kDefaultFitFloor = 0.75f;
+  static constexpr float kMinFitFloor = 0.1f;
+  float fitFloor() const { return fitFloor_; }
+  void SetFitFloor(float floor) { fitFloor_ = !(floor >= kMinFitFloor) ? kMinFitFloor : floor > 1 ? 1 : floor; }
 
   // Outline around the glyphs in UI units; 0 draws none.
   float outlineWidth() const { return outlineWidth_; }
@@ -51,7 +65,8 @@ class UILabel : public Widget {
   int32_t fontSize_ = 40;
   Alignment alignment_ = Alignment::Center;
   bool wrap_ = false;
-  bool shrinkToFit_ = false;
+  Fit fit_ = Fit::None;
+  float fitFloor_ = kDefaultFitFloor;
   float outlineWidth_ = 0;
   Color outlineColor_{0, 0, 0, 1};
 };
