@@ -30,9 +30,18 @@ struct PixelRect {
 enum class WidgetKind { Label, Sprite, Button, Toggle, List, Progress };
 const char* WidgetKindName(WidgetKind kind);
 
+// A label's text as the label painter draws it (platform/render/label_fit.h).
+struct DrawnText {
+  int width = 0, height = 0;  // its letters' widest line and its lines' height, window pixels
+  bool shrunk = false, cut = false, wrapped = false;  // to fit its box: drawn smaller, cut with "…", wrapped
+  bool tooWide = false, tooTall = false;              // its letters pass its box all the same
+  std::vector<char32_t> missing;                      // characters no font of its chain has, once each
+};
+
 // What a label shows and how it is drawn.
 struct ShownLabel {
   std::string text;
+  DrawnText drawn;
   std::string font;                // the font file it is drawn in
   std::optional<std::string> key;  // the localisation key it shows, when it shows one
   int pixelSize = 0;               // its font's size in window pixels

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/render/font_cache.h"
+#include "platform/render/label_fit.h"
 #include "platform/render/text_rasteriser.h"
 #include "platform/ui/ui_label.h"
 
@@ -32,6 +33,20 @@ LabelExtents::LabelExtents() : fonts_(std::make_unique<platform::FontCache>()) {
 LabelExtents::~LabelExtents() = default;
 
 const std::string& LabelExtents::FontOf(const UILabel& label) { return fonts_->Resolve(label.fontName()); }
+
+DrawnText LabelExtents::Drawn(const UILabel& label, float pixelsPerUnit, platform::Vector2 scale) {
+  const platform::LabelFit fit = platform::FitLabel(*fonts_, label, pixelsPerUnit);
+  DrawnText drawn;
+  drawn.width = static_cast<int>(std::lround(fit.lineWidth * fit.scale * std::fabs(scale.x)));
+  drawn.height = static_cast<int>(std::lround(fit.bodyHeight * fit.scale * std::fabs(scale.y)));
+  drawn.shrunk = fit.shrunk;
+  drawn.cut = fit.cut;
+  drawn.wrapped = fit.wrapped;
+  drawn.tooWide = fit.TooWide();
+  drawn.tooTall = fit.TooTall();
+  drawn.missing = fit.missing;
+  return drawn;
+}
 
 LabelExtents::Size LabelExtents::Measure(const UILabel& label, float pixelsPerUnit) {
   const platform::TextStyle style = StyleOf(label, pixelsPerUnit, FontOf(label));

@@ -24,6 +24,8 @@ class LabelExtents {
 
   // The font file `label` is drawn in now.
   const std::string& FontOf(const platform::UILabel& label);
+  // `label`'s text as the painter draws it at `pixelsPerUnit` with the object's `scale`.
+  DrawnText Drawn(const platform::UILabel& label, float pixelsPerUnit, platform::Vector2 scale);
   // The text's rectangle for `label` whose box centre is at `centre` (window
   // pixels), drawn at `pixelsPerUnit` with the object's `scale`.
   PixelRect TextRect(const platform::UILabel& label, platform::Vector2 centre, float pixelsPerUnit,

@@ -144,6 +144,7 @@ class Walker {
       shown.pixelSize = static_cast<int>(std::lround(label->fontSize() * view.pixelsPerUnit * std::fabs(scale.y)));
       shown.wrap = label->wrap();
       shown.shrinkToFit = label->shrinkToFit();
+      shown.drawn = extents_.Drawn(*label, view.pixelsPerUnit, {scale.x, scale.y});
       const platform::Vector3 centre = object.position();
       shown.textRect = extents_.TextRect(*label, view.WorldToOutput({centre.x, centre.y}), view.pixelsPerUnit,
                                          {scale.x, scale.y});
