@@ -213,6 +213,30 @@ TEST_F(LabelFitTest, TheMeasureIsTheSizeThePainterDraws) {
   }
 }
 
+TEST_F(LabelFitTest, JapaneseWrapsBetweenItsCharactersButNotBeforeAClosingMark) {
+  // Kana are one em wide each: a wrap width of three and a half holds three.
+  // "。" may not begin a line, so "う" goes down with it.
+  const struct Case {
+    const char* text;
+    int lines;
+  } cases[] = {
+      {"\u3042\u3044\u3046\u3048\u304a\u304b", 2},        // あいう|えおか
+      {"\u3042\u3044\u3046\u3002\u3048\u304a", 3},        // あい|う。え|お
+      {"\u30ec\u30d9\u30eb101\u3067\u89e3\u653e", 3},     // レベル|101で|解放: digits stay together
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto* label = AddLabel(c.text, 80, 280, UILabel::Fit::None);  // 40-pixel kana, 140 pixels
+    label->SetFontName("DroidSansFallbackFull.ttf");
+    label->SetWrap(true);
+    const LabelFit fit = Fit(*label);
+    EXPECT_TRUE(fit.wrapped);
+    EXPECT_EQ(fit.lines, c.lines);
+    EXPECT_FALSE(fit.TooWide());
+    engine().Destroy(&label->gameObject());
+  }
+}
+
 TEST_F(LabelFitTest, ItSaysWhatWasWrappedTooTallOrMissingFromEveryFont) {
   auto* label = AddLabel("one two three four five six seven", 60, 400, UILabel::Fit::None);
   label->SetSize({400, 100});  // 200 x 50 pixels: one line of 30-pixel text

@@ -4,6 +4,8 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/render/font_cache.h"
@@ -108,8 +110,47 @@ struct Line {
   size_t begin, end;
 };
 
-// Breaks at line breaks, then at the last space that keeps a line within the
-// wrap width (a word longer than the width gets a line of its own).
+// Chinese and Japanese are written without spaces: a line may break between
+// any two of their characters, but not before closing marks, small kana and the
+// prolonged sound mark, nor after opening brackets.
+bool IsCjk(uint32_t c) {
+  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+bool NoBreakBefore(uint32_t c) {
+  static constexpr char32_t kClosing[] =
+      U"、。，．・：；？！ー」』）〕］｝〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶゝゞヽヾ々)]},.:;!?%";
+  return std::char_traits<char32_t>::find(kClosing, std::size(kClosing) - 1, c) != nullptr;
+}
+bool NoBreakAfter(uint32_t c) {
+  static constexpr char32_t kOpening[] = U"「『（〔［｛〈《【([{";
+  return std::char_traits<char32_t>::find(kOpening, std::size(kOpening) - 1, c) != nullptr;
+}
+
+// Where a line may end, and where the next then starts (past a space, which is
+// dropped at the break).
+struct BreakAt {
+  size_t end, next;
+};
+
+std::vector<BreakAt> BreakOpportunities(const std::string& text, size_t begin, size_t end) {
+  std::vector<BreakAt> breaks;
+  const Codepoints cps = DecodeUtf8(text, begin, end);
+  for (size_t i = 1; i < cps.chars.size(); ++i) {
+    const uint32_t before = cps.chars[i - 1], c = cps.chars[i];
+    if (c == ' ') {
+      if (before != ' ') breaks.push_back({cps.offsets[i], cps.offsets[i + 1]});
+    } else if (before == ' ') {
+      if (!breaks.empty() && breaks.back().next == cps.offsets[i - 1] + 1) breaks.back().next = cps.offsets[i];
+    } else if ((IsCjk(before) || IsCjk(c)) && !NoBreakBefore(c) && !NoBreakAfter(before)) {
+      breaks.push_back({cps.offsets[i], cps.offsets[i]});
+    }
+  }
+  return breaks;
+}
+
+// Breaks at line breaks, then at the last opportunity that keeps a line within
+// the wrap width (a word longer than the width gets a line of its own).
 std::vector<Line> BreakLines(const std::string& text, int wrapWidth, FontChain& fonts) {
   std::vector<Line> lines;
   size_t start = 0;
@@ -118,18 +159,18 @@ std::vector<Line> BreakLines(const std::string& text, int wrapWidth, FontChain& 
     if (stop == std::string::npos) stop = text.size();
     size_t lineStart = start;
     while (wrapWidth > 0 && LineWidth(text, lineStart, stop, fonts) > wrapWidth) {
-      size_t cut = std::string::npos;
-      for (size_t space = text.find(' ', lineStart); space != std::string::npos && space < stop;
-           space = text.find(' ', space + 1)) {
-        if (space > lineStart && LineWidth(text, lineStart, space, fonts) <= wrapWidth) cut = space;
-        else break;
+      const std::vector<BreakAt> breaks = BreakOpportunities(text, lineStart, stop);
+      if (breaks.empty()) break;
+      // Widths grow with the line: the last break that fits, by halving.
+      long fits = -1, over = static_cast<long>(breaks.size());
+      while (over - fits > 1) {
+        const long mid = (fits + over) / 2;
+        if (LineWidth(text, lineStart, breaks[static_cast<size_t>(mid)].end, fonts) <= wrapWidth) fits = mid;
+        else over = mid;
       }
-      if (cut == std::string::npos) {
-        cut = text.find(' ', lineStart);
-        if (cut == std::string::npos || cut >= stop) break;
-      }
-      lines.push_back({lineStart, cut});
-      lineStart = cut + 1;
+      const BreakAt cut = breaks[static_cast<size_t>(std::max(fits, 0L))];
+      lines.push_back({lineStart, cut.end});
+      lineStart = cut.next;
     }
     lines.push_back({lineStart, stop});
     start = stop + 1;
