@@ -47,7 +47,7 @@ struct ShownLabel {
   int pixelSize = 0;               // its font's size in window pixels
   bool wrap = false;               // wraps at its box's width
   bool shrinkToFit = false;        // drawn smaller when a line is wider than its box
-  PixelRect textRect;              // where its text is drawn; empty when it draws nothing
+  PixelRect textRect;              // where its letters are drawn (their ink); empty when it draws nothing
 };
 
 struct ShownWidget {
@@ -60,7 +60,7 @@ struct ShownWidget {
   bool placeholder = false;        // the picture was missing and the placeholder was drawn instead
   std::string button;              // path of the button or toggle it belongs to (itself for one); empty: none
   bool fullScreenDim = false;      // a backdrop over the whole screen (a popup's dim, a background)
-  bool covered = false;            // drawn under the full-screen backdrop of a scene drawn over it
+  bool covered = false;            // drawn under a backdrop or panel drawn over the whole of it (a popup's dim)
 
   // What of it can be seen: its box within its list's rectangle.
   PixelRect SeenRect(const PixelRect& r) const { return clip ? r.Intersection(*clip) : r; }

@@ -31,12 +31,19 @@ std::string ShotPath(const std::string& outDir, const std::string& screen, const
 
 struct Tally {
   int cases = 0;
+  std::map<std::string, double> seconds;  // per screen, every language and size
   std::vector<CaseFinding> findings;
   std::vector<std::string> writeErrors;
 };
 
 void DrawState(GallerySession& session, const GalleryState& state, const GalleryOptions& options,
                const LocalisationTable& table, Tally& tally) {
+  const auto started = std::chrono::steady_clock::now();
+  struct Timer {
+    double& total;
+    std::chrono::steady_clock::time_point since;
+    ~Timer() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count(); }
+  } timer{tally.seconds[state.screen], started};
   bool reached = false;
   std::string why = "not reached";
   try {
@@ -61,19 +68,16 @@ void DrawState(GallerySession& session, const GalleryState& state, const Gallery
   }
 }
 
-void DrawLanguage(const std::string& language, const GalleryOptions& options, const LocalisationTable& table,
-                  Tally& tally) {
-  GallerySession session(language, options.sizes);
-  bool started = true;
-  for (const GalleryState& state : GalleryStates()) {
-    if (state.from == GalleryState::From::Home) {
-      if (!started || !ReturnHome(session)) {
-        started = false;
-        for (const WindowSize& size : options.sizes)
-          tally.findings.push_back(
-              {state.screen, state.state, language, size.Name(), {"unreached", "-", "home did not open"}});
-        continue;
-      }
+void DrawJourney(const GalleryJourney& journey, const std::string& language, const GalleryOptions& options,
+                 const LocalisationTable& table, Tally& tally) {
+  GallerySession session(language, options.sizes, journey.beforeStart);
+  bool atHome = true;
+  for (const GalleryState& state : journey.states) {
+    if (state.from == GalleryState::From::Home && !(atHome = atHome && ReturnHome(session))) {
+      for (const WindowSize& size : options.sizes)
+        tally.findings.push_back(
+            {state.screen, state.state, language, size.Name(), {"unreached", "-", "home did not open"}});
+      continue;
     }
     DrawState(session, state, options, table, tally);
   }
@@ -81,16 +85,16 @@ void DrawLanguage(const std::string& language, const GalleryOptions& options, co
 
 void WriteSheets(const GalleryOptions& options, const std::vector<std::string>& languages, Tally& tally) {
   std::vector<std::string> screens;
-  for (const GalleryState& state : GalleryStates())
-    if (std::find(screens.begin(), screens.end(), state.screen) == screens.end()) screens.push_back(state.screen);
+  for (const GalleryState* state : GalleryStates())
+    if (std::find(screens.begin(), screens.end(), state->screen) == screens.end()) screens.push_back(state->screen);
   for (const std::string& screen : screens) {
     std::vector<SheetRow> rows;
-    for (const GalleryState& state : GalleryStates()) {
-      if (state.screen != screen) continue;
+    for (const GalleryState* state : GalleryStates()) {
+      if (state->screen != screen) continue;
       for (const WindowSize& size : options.sizes) {
-        SheetRow row{state.state, size, {}};
+        SheetRow row{state->state, size, {}};
         for (const std::string& language : languages) {
-          const std::string path = ShotPath(options.outDir, screen, state.state, language, size);
+          const std::string path = ShotPath(options.outDir, screen, state->state, language, size);
           std::error_code missing;
           row.shots.push_back(fs::is_regular_file(path, missing) ? path : "");
         }
@@ -139,7 +143,8 @@ int RunGallery(const GalleryOptions& options, std::ostream& out, std::ostream& e
   }
 
   Tally tally;
-  for (const std::string& language : languages) DrawLanguage(language, options, *table, tally);
+  for (const std::string& language : languages)
+    for (const GalleryJourney& journey : GalleryJourneys()) DrawJourney(journey, language, options, *table, tally);
   WriteSheets(options, languages, tally);
 
   auto findings = nlohmann::ordered_json::array();
@@ -157,7 +162,7 @@ int RunGallery(const GalleryOptions& options, std::ostream& out, std::ostream& e
   for (const std::string& line : tally.writeErrors) err << "gallery: " << line << '\n';
 
   std::map<std::string, int> statesPerScreen;
-  for (const GalleryState& state : GalleryStates()) ++statesPerScreen[state.screen];
+  for (const GalleryState* state : GalleryStates()) ++statesPerScreen[state->screen];
   auto sizes = nlohmann::ordered_json::array();
   for (const WindowSize& size : options.sizes) sizes.push_back(size.Name());
   auto rules = nlohmann::ordered_json::array();
@@ -171,6 +176,7 @@ int RunGallery(const GalleryOptions& options, std::ostream& out, std::ostream& e
   summary["findings"] = findings;
   summary["newFindings"] = unknown;
   summary["knownFindingsNoLongerFound"] = stale;
+  summary["secondsPerScreen"] = tally.seconds;
   summary["seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   out << summary.dump(2) << '\n';
   return unknown == 0 && stale.empty() && tally.writeErrors.empty() ? 0 : 1;

@@ -39,7 +39,7 @@ GallerySession::GallerySession(const std::string& language, const std::vector<Wi
   platform::SetInternetReachability(platform::NetworkReachability::NotReachable);
   platform::PlayerPrefs::SetString(GameConsts::CACHE_LANGUAGE, language);
   platform::PlayerPrefs::Save();
-  // The smallest output is made last: it is the one that draws every frame (and
+  // The smallest output is made last: it is the one that draws between shots (and
   // holds popups until their texts are ready); the others draw only for shots.
   std::vector<WindowSize> order = sizes;
   std::sort(order.begin(), order.end(),
@@ -50,7 +50,9 @@ GallerySession::GallerySession(const std::string& language, const std::vector<Wi
     outputs_.push_back(std::move(output));
   }
   platform::OffscreenRenderer* drawing = outputs_.back().get();
-  platform::Engine::Instance().AddHook(platform::FrameStage::Render, [drawing] { drawing->RenderFrame(); });
+  platform::Engine::Instance().AddHook(platform::FrameStage::Render, [this, drawing] {
+    if (drawingEveryFrame_ && frames_++ % kDrawEvery == 0) drawing->RenderFrame();
+  });
   game_ = app::ComposeGame(app::GameHost{[drawing] { return drawing->CapturePng(); }});
   if (beforeStart) beforeStart();
   app::StartFirstScene();

@@ -1,60 +1,464 @@
 // --- Index ---
-// Helpers · start-up · home panels
+// Finding things in the world · start-up · home and its panels · the song list ·
+// popups · the run, its continue offer and its result · overlays · the journeys
 #include "gallery/gallery_states.h"
 
 #include <any>
+#include <sys/stat.h>
 
+#include "core/game_manager.h"
+#include "core/navigation/scene_manager.h"
 #include "core/navigation/scenes.h"
+#include "core/startup/game_initializer.h"
 #include "gallery/gallery_session.h"
+#include "gameplay/on_manager.h"
+#include "gameplay/player_bot.h"
+#include "gameplay/run_counters.h"
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
 #include "platform/screen_stack/screen_stack_manager.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/ui_scroll_list.h"
+#include "profile/daily_reward_manager.h"
+#include "profile/high_score_manager.h"
+#include "profile/profile_helper.h"
+#include "screens/popups/message_box_data_model.h"
+#include "screens/run_end_scenes.h"
+#include "screens/runend/continue.h"
+#include "screens/settings/setting_scene_controller.h"
+#include "screens/songlist/song_list_scene_controller.h"
+#include "screens/splash/splash_screen_controller.h"
+#include "services/ads/ad_helper.h"
+#include "services/ads/simulated_ad_overlay.h"
 
 namespace tilefall::gallery {
 namespace {
 
 using From = GalleryState::From;
+using platform::GameObject;
 
-// --- Helpers ---
+// --- Finding things in the world ---
 
-bool OpenHomePanel(GallerySession& session, GroupHomeSceneType panel) {
-  session.stack().OpenScreen(GetSceneName(Scenes::Music_), std::any(panel));
-  session.StepSeconds(1);
-  return session.AtHome();
+template <typename T>
+T* FindBelow(const GameObject& object) {
+  if (!object.activeInHierarchy() || object.IsDestroyed()) return nullptr;
+  if (auto* found = object.GetComponent<T>()) return found;
+  for (const auto& child : object.children())
+    if (T* found = FindBelow<T>(*child)) return found;
+  return nullptr;
 }
 
-std::vector<GalleryState> MakeStates() {
-  std::vector<GalleryState> states;
-  auto add = [&](std::string screen, std::string state, From from, std::function<bool(GallerySession&)> enter) {
-    states.push_back({std::move(screen), std::move(state), from, std::move(enter)});
-  };
+// The first active component of type T in any loaded scene.
+template <typename T>
+T* Find() {
+  platform::Engine& engine = platform::Engine::Instance();
+  for (const auto& scene : engine.loadedSceneList())
+    for (const auto& root : scene->roots())
+      if (T* found = FindBelow<T>(*root)) return found;
+  if (const platform::Scene* persistent = engine.PersistentScene())
+    for (const auto& root : persistent->roots())
+      if (T* found = FindBelow<T>(*root)) return found;
+  return nullptr;
+}
 
-  // --- Start-up ---
-  add("home", "song_list_on_arrival", From::StartUp, [](GallerySession& s) {
+// Closes the simulated ad when one is up (an interstitial after a run).
+void DismissAd(GallerySession& s) {
+  for (int i = 0; i < 3; ++i) {
+    auto* overlay = Find<SimulatedAdOverlay>();
+    if (!overlay || !overlay->visible()) return;
+    overlay->CloseAd();
+    s.StepSeconds(0.5);
+  }
+}
+
+bool TopIs(GallerySession& s, const std::string& name) { return s.stack().TopSceneName() == name; }
+
+// Opens a popup and waits for its opening clip.
+bool OpenPopup(GallerySession& s, const std::string& name, std::any data = {}) {
+  s.stack().OpenPopup(name, std::move(data));
+  s.StepSeconds(1);
+  return TopIs(s, name);
+}
+
+// --- Start-up ---
+
+// The step that loads the profile fails: its "userdata" is a folder, which no
+// read gets through, so the splash screen offers a retry.
+void MakeProfileUnreadable() {
+  const std::string path = platform::Application::persistentDataPath() + "/" + ProfileHelper::USER_DATA_FILE;
+  mkdir(path.c_str(), 0700);
+}
+
+bool SplashWithError(GallerySession& s, const char* key) {
+  auto* splash = Find<SplashScreenController>();
+  if (!splash) return false;
+  splash->ShowMessage(platform::Localization::Get(key));
+  splash->ShowRetryButton();
+  s.StepSeconds(1);
+  return true;
+}
+
+// --- Home and its panels ---
+
+bool OpenHomePanel(GallerySession& s, GroupHomeSceneType panel) {
+  s.stack().OpenScreen(GetSceneName(Scenes::Music_), std::any(panel));
+  s.StepSeconds(1);
+  return s.AtHome() && s.stack().StackSize() == 1;
+}
+
+// A player some way in: diamonds, stars on a few songs, a bought song, favourites,
+// and today's reward claimed (so home opens with no popup).
+void PrepareProfile(GallerySession& s) {
+  ProfileHelper& profile = ProfileHelper::Instance();
+  profile.SetCurrentDiamond(1250);
+  if (auto* bought = profile.MutableListBoughtSongs()) bought->push_back("christmas");
+  profile.ListFavoriteSongs() = {"twinkle", "canon", "christmas"};
+  HighScoreManager& scores = HighScoreManager::Instance();
+  const struct {
+    const char* song;
+    int32_t score, stars;
+  } records[] = {{"odetojoy", 100000, 3}, {"frerejacques", 300, 2}, {"christmas", 120, 1}};
+  for (const auto& record : records) {
+    scores.UpdateHighScore(record.song, record.score, ScoreType::Score);
+    scores.UpdateHighScore(record.song, record.stars, ScoreType::Star);
+  }
+  scores.RefreshMetric();
+  DailyRewardManager& reward = DailyRewardManager::Instance();
+  if (reward.Claimable()) reward.ClaimToday();
+  profile.AnnouceDataChanged();
+  s.StepFrames(2);
+}
+
+// The daily reward on a day of the streak that also gives lives.
+bool DailyRewardWithLives(GallerySession& s) {
+  DailyRewardManager& reward = DailyRewardManager::Instance();
+  for (int32_t day = 0; day < DailyRewardManager::kStreakLength; ++day) {
+    reward.dayIndex = day;
+    reward.claimable = true;
+    reward.UpdateRewards();
+    if (reward.LivesToday() > 0) break;
+  }
+  if (reward.LivesToday() <= 0) return false;
+  const bool shown = OpenPopup(s, GetSceneName(Scenes::Reward_));
+  reward.claimable = false;
+  return shown;
+}
+
+// --- The song list ---
+
+// The home screen's longest list: the song list's tab.
+platform::UIScrollList* SongListRows() {
+  platform::UIScrollList* longest = nullptr;
+  std::function<void(const GameObject&)> walk = [&](const GameObject& object) {
+    if (!object.activeInHierarchy() || object.IsDestroyed()) return;
+    if (auto* list = object.GetComponent<platform::UIScrollList>(); list && list->enabled())
+      if (!longest || list->itemCount() > longest->itemCount()) longest = list;
+    for (const auto& child : object.children()) walk(*child);
+  };
+  for (const auto& scene : platform::Engine::Instance().loadedSceneList())
+    for (const auto& root : scene->roots()) walk(*root);
+  return longest;
+}
+
+bool SongListTab(GallerySession& s, int32_t tab, float scrolledShare) {
+  if (!OpenHomePanel(s, GroupHomeSceneType::SongList)) return false;
+  auto* controller = Find<SongListSceneController>();
+  if (!controller) return false;
+  controller->ShowTab(tab);
+  s.StepSeconds(0.5);
+  if (auto* rows = SongListRows()) rows->SetScrollPosition(rows->maxScrollPosition() * scrolledShare);
+  s.StepSeconds(0.5);
+  return true;
+}
+
+// --- Popups ---
+
+bool MessageBox(GallerySession& s, MessageBoxDataModel data) {
+  return OpenPopup(s, GetSceneName(Scenes::Notice), std::any(std::move(data)));
+}
+
+// --- The run, its continue offer and its result ---
+
+std::shared_ptr<SongDataModel> CatalogueSong(const std::string& storeId) {
+  const auto store = GameManager::Instance().StoreData();
+  if (!store) return nullptr;
+  for (const auto& song : store->listAllSongs)
+    if (song && song->storeID == storeId) return song;
+  return nullptr;
+}
+
+// The bot that plays the run while the gallery wants it played (none until then).
+PlayerBot* FindBot() {
+  if (const platform::Scene* persistent = platform::Engine::Instance().PersistentScene())
+    for (const auto& root : persistent->roots())
+      if (auto* bot = root->GetComponent<PlayerBot>()) return bot;
+  return nullptr;
+}
+void StopPlaying() {
+  if (PlayerBot* bot = FindBot()) bot->gameObject().SetActive(false);
+}
+void StartPlaying() {
+  if (PlayerBot* bot = FindBot()) {
+    bot->gameObject().SetActive(true);
+    return;
+  }
+  platform::Engine& engine = platform::Engine::Instance();
+  GameObject* object = engine.CreateObject("[GalleryBot]");
+  engine.DontDestroyOnLoad(object);
+  object->AddComponent<PlayerBot>();
+}
+
+bool OpenRun(GallerySession& s, const std::string& storeId) {
+  StopPlaying();
+  Static::countPSContinuePopup = 0;
+  const auto song = CatalogueSong(storeId);
+  if (!song) return false;
+  SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(song));
+  const bool loaded = s.StepUntil([] { return OnManager::Instance() && OnManager::Instance()->run.loadedData; }, 20);
+  DismissAd(s);
+  return loaded;
+}
+
+// Plays until the run dies (the bot stops playing) and its continue offer is up.
+Continue* DieAndOffer(GallerySession& s, double playSeconds) {
+  StartPlaying();
+  s.StepSeconds(playSeconds);
+  StopPlaying();
+  const std::string offer = GetSceneName(Scenes::Continue);
+  if (!s.StepUntil([&] { return TopIs(s, offer); }, 20)) return nullptr;
+  s.StepSeconds(1);
+  return dynamic_cast<Continue*>(s.stack().Top());
+}
+
+Continue* Offer(GallerySession& s) {
+  return TopIs(s, GetSceneName(Scenes::Continue)) ? dynamic_cast<Continue*>(s.stack().Top()) : nullptr;
+}
+
+// Takes the offer: the run comes back and waits for the player's tap.
+bool Revive(GallerySession& s) {
+  Continue* offer = Offer(s);
+  if (!offer) return false;
+  offer->ContinueGame();
+  return s.StepUntil([] { return OnManager::Instance() && OnManager::Instance()->death.deadStatus == DeadStatus::REVIVED; }, 5) &&
+         (s.StepSeconds(0.5), true);
+}
+
+bool ResultUp(GallerySession& s) {
+  const std::string result = GetSceneName(Scenes::Finish);
+  if (!s.StepUntil([&] { return TopIs(s, result) || s.stack().IsOpen(result); }, 600)) return false;
+  s.StepSeconds(3);  // the stars, the count and the buttons come in
+  return true;
+}
+
+// A whole run of the song, every tile hit, to its result.
+bool PlayToTheEnd(GallerySession& s, const std::string& storeId) {
+  if (!OpenRun(s, storeId)) return false;
+  StartPlaying();
+  s.SetDrawingEveryFrame(false);  // nothing is shot until the result: the run goes faster undrawn
+  const std::string result = GetSceneName(Scenes::Finish);
+  const bool ended = s.StepUntil([&] { return s.stack().IsOpen(result); }, 600);
+  s.SetDrawingEveryFrame(true);
+  StopPlaying();
+  return ended && ResultUp(s);
+}
+
+// --- The journeys ---
+
+std::vector<GalleryJourney> MakeJourneys() {
+  std::vector<GalleryJourney> journeys;
+  auto journey = [&](std::string name, std::function<void()> beforeStart = {}) {
+    journeys.push_back({std::move(name), std::move(beforeStart), {}});
+  };
+  auto add = [&](std::string screen, std::string state, From from, std::function<bool(GallerySession&)> enter) {
+    journeys.back().states.push_back({std::move(screen), std::move(state), from, std::move(enter)});
+  };
+  const std::string kSplash = GetSceneName(Scenes::FirstLoad);
+
+  // --- The game as a new player starts it, then every screen from home ---
+  journey("main");
+  add("splash", "loading", From::StartUp, [kSplash](GallerySession& s) {
+    return s.StepUntil([&] { return TopIs(s, kSplash) && Find<SplashScreenController>(); }, 5) &&
+           (s.StepFrames(10), true);
+  });
+  add("daily_reward", "day_1", From::StartUp, [](GallerySession& s) {
     if (!s.StartToHome()) return false;
-    s.StepSeconds(1);
-    return true;
+    const std::string reward = GetSceneName(Scenes::Reward_);
+    return s.StepUntil([&] { return TopIs(s, reward); }, 5) && (s.StepSeconds(1), true);
+  });
+  add("daily_reward", "day_with_lives", From::StartUp, [](GallerySession& s) {
+    s.stack().CloseTop(false);
+    s.StepFrames(2);
+    PrepareProfile(s);
+    return DailyRewardWithLives(s);
   });
 
-  // --- Home panels ---
   add("home", "song_list", From::Home, [](GallerySession& s) { return OpenHomePanel(s, GroupHomeSceneType::SongList); });
   add("home", "settings", From::Home, [](GallerySession& s) { return OpenHomePanel(s, GroupHomeSceneType::SettingUI); });
   add("home", "battle", From::Home, [](GallerySession& s) { return OpenHomePanel(s, GroupHomeSceneType::BattleHome); });
-  return states;
+
+  add("song_list", "top", From::Home, [](GallerySession& s) { return SongListTab(s, 0, 0); });
+  add("song_list", "scrolled", From::Home, [](GallerySession& s) { return SongListTab(s, 0, 0.6f); });
+  add("song_list", "bottom", From::Home, [](GallerySession& s) { return SongListTab(s, 0, 1); });
+  add("song_list", "premium", From::Home, [](GallerySession& s) { return SongListTab(s, 1, 0); });
+  add("song_list", "favourites", From::Home, [](GallerySession& s) { return SongListTab(s, 2, 0); });
+
+  add("settings", "panel", From::Home, [](GallerySession& s) { return OpenHomePanel(s, GroupHomeSceneType::SettingUI); });
+  add("settings", "calibration", From::Home, [](GallerySession& s) {
+    if (!OpenHomePanel(s, GroupHomeSceneType::SettingUI)) return false;
+    auto* settings = Find<SettingSceneController>();
+    if (!settings) return false;
+    settings->StartCalibration();
+    s.StepSeconds(0.5);
+    return true;
+  });
+  add("settings", "calibration_counting", From::StartUp, [](GallerySession& s) {
+    s.StepSeconds(3);  // past the count-in: the taps are counted
+    auto* settings = Find<SettingSceneController>();
+    return settings && settings->calibration().running();
+  });
+
+  add("language_popup", "open", From::Home,
+      [](GallerySession& s) { return OpenPopup(s, GetSceneName(Scenes::Language)); });
+
+  add("message_box", "ok", From::Home, [](GallerySession& s) {
+    return MessageBox(s, MessageBoxDataModel(platform::Localization::Get("er_save_failed"), nullptr));
+  });
+  add("message_box", "yes_no", From::Home, [](GallerySession& s) {
+    using platform::Localization;
+    return MessageBox(s, MessageBoxDataModel(Localization::Get("pu_not_enough_diamonds"), Localization::Get("btn_yes"),
+                                             nullptr, Localization::Get("btn_no"), nullptr));
+  });
+  add("message_box", "message_only", From::Home, [](GallerySession& s) {
+    MessageBoxDataModel data(platform::Localization::Get("pu_feedback_thanks"), nullptr);
+    data.style = PopUpStyle::NONE;
+    return MessageBox(s, std::move(data));
+  });
+  add("exit", "open", From::Home, [](GallerySession& s) { return OpenPopup(s, GetSceneName(Scenes::ExitGame)); });
+  add("rating_prompts", "rate_stars", From::Home,
+      [](GallerySession& s) { return OpenPopup(s, GetSceneName(Scenes::Rate1)); });
+  add("rating_prompts", "rate_store", From::Home,
+      [](GallerySession& s) { return OpenPopup(s, GetSceneName(Scenes::Rate2)); });
+  add("survey", "open", From::Home, [](GallerySession& s) { return OpenPopup(s, kSurveyScene); });
+
+  add("run", "start_banner", From::Home, [](GallerySession& s) { return OpenRun(s, "twinkle") && (s.StepSeconds(0.5), true); });
+  add("run", "playing", From::StartUp, [](GallerySession& s) {
+    StartPlaying();
+    s.StepSeconds(4);
+    return OnManager::Instance() && OnManager::Instance()->run.started && !OnManager::Instance()->run.dead;
+  });
+  add("run", "death_blink", From::StartUp, [](GallerySession& s) {
+    StopPlaying();
+    return s.StepUntil([] {
+      const OnManager* run = OnManager::Instance();
+      return run && run->death.deadStatus == DeadStatus::BLINKING && run->death.blink;
+    }, 20);
+  });
+  add("continue", "price_1st", From::StartUp, [](GallerySession& s) {
+    const std::string offer = GetSceneName(Scenes::Continue);
+    return s.StepUntil([&] { return TopIs(s, offer); }, 20) && (s.StepSeconds(1), true);
+  });
+  add("continue", "too_few_diamonds", From::StartUp, [](GallerySession& s) {
+    if (!Offer(s)) return false;
+    ProfileHelper::Instance().SetCurrentDiamond(2);
+    s.StepSeconds(0.5);
+    return true;
+  });
+  add("run", "revived_waiting", From::StartUp, [](GallerySession& s) {
+    ProfileHelper::Instance().SetCurrentDiamond(1250);
+    s.StepFrames(2);
+    return Revive(s);
+  });
+  add("continue", "price_2nd", From::StartUp, [](GallerySession& s) { return DieAndOffer(s, 3) != nullptr; });
+  add("continue", "price_3rd", From::StartUp,
+      [](GallerySession& s) { return Revive(s) && DieAndOffer(s, 3) != nullptr; });
+  add("result", "given_up", From::StartUp, [](GallerySession& s) {
+    Continue* offer = Offer(s);
+    if (!offer) return false;
+    offer->FinishGame();
+    return ResultUp(s);
+  });
+  add("result", "finished", From::Home, [](GallerySession& s) { return PlayToTheEnd(s, "odetojoy"); });
+  add("result", "new_best", From::Home, [](GallerySession& s) { return PlayToTheEnd(s, "minuet"); });
+
+  add("run", "downloading", From::Home, [](GallerySession& s) {
+    StopPlaying();
+    const auto song = CatalogueSong("swanlake");
+    if (!song) return false;
+    SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(song));
+    s.StepSeconds(0.3);
+    DismissAd(s);
+    return OnManager::Instance() != nullptr;
+  });
+  add("run", "download_failed", From::StartUp, [](GallerySession& s) {
+    if (!s.StepUntil([] { return OnManager::Instance() && !OnManager::Instance()->loading.failure.empty(); }, 30))
+      return false;
+    s.StepSeconds(OnManager::kErrorButtonsDelay + 0.5);
+    return true;
+  });
+
+  add("ad_overlay", "reward_video", From::Home, [](GallerySession& s) {
+    AdHelper* ads = AdHelper::Instance();
+    if (!ads) return false;
+    ads->ShowRewardVideo(RewardType::Ruby);
+    s.StepSeconds(1);
+    return true;
+  });
+  add("ad_overlay", "reward_earned", From::StartUp, [](GallerySession& s) {
+    s.StepSeconds(6);
+    return true;
+  });
+  add("loading_overlay", "shown", From::Home, [](GallerySession& s) {
+    s.stack().loadingOverlay().Show(0.6f, 0, 0);
+    s.StepFrames(2);
+    return s.stack().loadingOverlay().IsVisible();
+  });
+
+  // --- A start-up whose profile cannot be read: the splash screen's errors ---
+  journey("start-up errors", MakeProfileUnreadable);
+  add("splash", "error_profile", From::StartUp, [kSplash](GallerySession& s) {
+    s.StepSeconds(5);
+    return TopIs(s, kSplash) && Find<SplashScreenController>();
+  });
+  add("splash", "error_version", From::StartUp,
+      [](GallerySession& s) { return SplashWithError(s, GameInitializer::kVersionFailedKey); });
+  add("splash", "error_config", From::StartUp,
+      [](GallerySession& s) { return SplashWithError(s, GameInitializer::kConfigFailedKey); });
+  add("splash", "error_texts", From::StartUp,
+      [](GallerySession& s) { return SplashWithError(s, GameInitializer::kLocalizationFailedKey); });
+  add("splash", "error_catalogue", From::StartUp,
+      [](GallerySession& s) { return SplashWithError(s, GameInitializer::kStoreDataFailedKey); });
+  return journeys;
 }
 
 }  // namespace
 
-const std::vector<GalleryState>& GalleryStates() {
-  static const std::vector<GalleryState> states = MakeStates();
+const std::vector<GalleryJourney>& GalleryJourneys() {
+  static const std::vector<GalleryJourney> journeys = MakeJourneys();
+  return journeys;
+}
+
+std::vector<const GalleryState*> GalleryStates() {
+  std::vector<const GalleryState*> states;
+  for (const GalleryJourney& journey : GalleryJourneys())
+    for (const GalleryState& state : journey.states) states.push_back(&state);
   return states;
 }
 
 bool ReturnHome(GallerySession& session) {
   auto& stack = session.stack();
+  StopPlaying();
+  DismissAd(session);
+  stack.loadingOverlay().Hide();
   for (int i = 0; i < 10 && stack.StackSize() > 1; ++i) {
     stack.CloseTop(false);
     session.StepFrames(2);
   }
-  return OpenHomePanel(session, GroupHomeSceneType::SongList);
+  if (!OpenHomePanel(session, GroupHomeSceneType::SongList)) return false;
+  if (auto* songs = Find<SongListSceneController>()) songs->ShowTab(0);
+  session.StepFrames(2);
+  return true;
 }
 
 }  // namespace tilefall::gallery

@@ -1,9 +1,10 @@
 #pragma once
 // The states the gallery draws every screen and popup in. A state names its
 // screen (the folder its shots go in) and how the composed game is driven into
-// it. Start-up states are visited in their order while the game starts; every
-// other state is entered from home, with the home screen on its song list and no
-// popup open.
+// it. States come in journeys: each journey starts a fresh game (after its own
+// preparation, such as a start-up that fails) and visits its states in order.
+// A start-up state is entered from wherever the journey is; a home state from
+// home, with the home screen on its song list and no popup open.
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,8 +23,16 @@ struct GalleryState {
   std::function<bool(GallerySession&)> enter;
 };
 
-// Every state, start-up states first in the order they are met.
-const std::vector<GalleryState>& GalleryStates();
+struct GalleryJourney {
+  std::string name;
+  // Runs in the fresh world before the game's first scene opens.
+  std::function<void()> beforeStart;
+  std::vector<GalleryState> states;
+};
+
+const std::vector<GalleryJourney>& GalleryJourneys();
+// Every state of every journey, in order.
+std::vector<const GalleryState*> GalleryStates();
 
 // Closes every popup and opens home on its song list, as a player finds it.
 bool ReturnHome(GallerySession& session);

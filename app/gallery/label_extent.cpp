@@ -27,6 +27,27 @@ platform::TextStyle StyleOf(const UILabel& label, float pixelsPerUnit, const std
   return style;
 }
 
+// The smallest rectangle holding every pixel that is not wholly see-through.
+PixelRect InkOf(SDL_Surface* surface) {
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  int left = surface->w, top = surface->h, right = -1, bottom = -1;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+      if (a == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace
 
 LabelExtents::LabelExtents() : fonts_(std::make_unique<platform::FontCache>()) {}
@@ -56,7 +77,9 @@ LabelExtents::Size LabelExtents::Measure(const UILabel& label, float pixelsPerUn
   if (const auto it = sizes_.find(key); it != sizes_.end()) return it->second;
   Size size;
   if (SDL_Surface* surface = platform::RasteriseText(*fonts_, label.text(), style)) {
-    size = {surface->w, surface->h};
+    size.width = surface->w;
+    size.height = surface->h;
+    size.ink = InkOf(surface);
     SDL_FreeSurface(surface);
   }
   return sizes_.emplace(key, size).first->second;
@@ -77,8 +100,13 @@ PixelRect LabelExtents::TextRect(const UILabel& label, platform::Vector2 centre,
   float x = centre.x - w / 2;
   if (!wraps && label.alignment() == UILabel::Alignment::Left) x = centre.x - boxWidth / 2;
   if (!wraps && label.alignment() == UILabel::Alignment::Right) x = centre.x + boxWidth / 2 - w;
-  const int left = static_cast<int>(std::lround(x)), top = static_cast<int>(std::lround(centre.y - h / 2));
-  return {left, top, static_cast<int>(std::lround(x + w)) - left, static_cast<int>(std::lround(centre.y + h / 2)) - top};
+  const float y = centre.y - h / 2;
+  if (size.ink.empty()) return {};
+  const float sx = w / size.width, sy = h / size.height;
+  const float inkLeft = x + size.ink.x * sx, inkTop = y + size.ink.y * sy;
+  const int left = static_cast<int>(std::floor(inkLeft)), top = static_cast<int>(std::floor(inkTop));
+  return {left, top, static_cast<int>(std::ceil(inkLeft + size.ink.w * sx)) - left,
+          static_cast<int>(std::ceil(inkTop + size.ink.h * sy)) - top};
 }
 
 }  // namespace tilefall::gallery

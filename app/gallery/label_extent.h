@@ -1,8 +1,10 @@
 #pragma once
-// Where a label's text is drawn, in window pixels: the text rasterised as the
-// label painter does (its font, size, wrap width, outline), then placed in the
-// label's box by its alignment, narrowed when it shrinks to fit. Kept per text
-// and look, so a text seen in many cases is rasterised once.
+// Where a label's letters are drawn, in window pixels: the text rasterised as the
+// label painter does (its font, size, wrap width, outline), placed in the label's
+// box by its alignment, narrowed when it shrinks to fit, then cut to the pixels
+// its letters cover (a line's box holds room above and below them, a wrapped
+// text's the whole wrap width). Kept per text and look, so a text seen in many
+// cases is rasterised once.
 #include <map>
 #include <memory>
 #include <string>
@@ -33,7 +35,8 @@ class LabelExtents {
 
  private:
   struct Size {
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // the rasterised text
+    PixelRect ink;              // its letters within it
   };
   Size Measure(const platform::UILabel& label, float pixelsPerUnit);
 

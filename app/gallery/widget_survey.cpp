@@ -26,6 +26,9 @@ namespace {
 using platform::GameObject;
 using platform::Vector2;
 
+constexpr float kCoveringAlpha = 0.5f;     // a picture at least this opaque hides what is under it
+constexpr int kCoveringShareOfScreen = 8;  // and covers at least an eighth of the screen
+
 // Seen as the renderer sees it: enabled on an active object and not faded out.
 bool Seen(const platform::Widget* widget) { return widget && widget->isVisible() && widget->finalAlpha() > 0; }
 
@@ -92,14 +95,31 @@ class Walker {
   }
 
   std::vector<ShownWidget> widgets;
-  std::vector<int> order;  // each widget's scene, by drawing order
+  // When each widget is drawn: by scene, then depth, then hierarchy order.
+  struct DrawOrder {
+    int scene = 0, depth = 0, index = 0;
+    float alpha = 1;
+    bool operator<(const DrawOrder& o) const {
+      return scene != o.scene ? scene < o.scene : depth != o.depth ? depth < o.depth : index < o.index;
+    }
+  };
+  std::vector<DrawOrder> order;
 
-  // Marks what lies under a full-screen backdrop of a scene drawn later.
+  // Marks what lies wholly under a picture drawn after it: a popup's dim, a panel
+  // over part of a screen. Only pictures that mostly hide what is under them, and
+  // big ones (a panel, not an icon), count.
   void MarkCovered() {
-    int topBackdrop = -1;
-    for (size_t i = 0; i < widgets.size(); ++i)
-      if (widgets[i].fullScreenDim && widgets[i].kind == WidgetKind::Sprite) topBackdrop = std::max(topBackdrop, order[i]);
-    for (size_t i = 0; i < widgets.size(); ++i) widgets[i].covered = order[i] < topBackdrop;
+    const int screenArea = window_.width * window_.height;
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      const PixelRect seen = widgets[i].SeenRect(widgets[i].rect);
+      for (size_t j = 0; j < widgets.size() && !widgets[i].covered; ++j) {
+        const ShownWidget& cover = widgets[j];
+        if (cover.kind != WidgetKind::Sprite || !(order[i] < order[j]) || order[j].alpha < kCoveringAlpha) continue;
+        const PixelRect area = cover.SeenRect(cover.rect);
+        if (area.w * area.h * kCoveringShareOfScreen < screenArea) continue;
+        widgets[i].covered = cover.fullScreenDim || area.Contains(seen);
+      }
+    }
   }
 
  private:
@@ -115,7 +135,7 @@ class Walker {
     const bool controlSeen = control && (!ownWidget || Seen(ownWidget));
     if (controlSeen && controlKind != WidgetKind::List) context.button = path;
 
-    auto entry = [&](WidgetKind kind, PixelRect rect) {
+    auto entry = [&](WidgetKind kind, PixelRect rect, const platform::Widget* drawn) {
       ShownWidget widget;
       widget.path = path;
       widget.kind = kind;
@@ -123,17 +143,18 @@ class Walker {
       widget.clip = context.clip;
       widget.button = context.button;
       widget.fullScreenDim = rect.Contains(screen);
-      order.push_back(sceneOrder);
+      order.push_back({sceneOrder, drawn ? drawn->depth() : 0, static_cast<int>(order.size()),
+                       drawn ? drawn->finalAlpha() : 1});
       return widget;
     };
     if (controlSeen) {
       const platform::Bounds2D bounds = control->hitBounds();
-      widgets.push_back(entry(controlKind, ToPixels(view, bounds.min, bounds.max)));
+      widgets.push_back(entry(controlKind, ToPixels(view, bounds.min, bounds.max), ownWidget));
     }
     if (auto* progress = object.GetComponent<platform::UIProgressBar>(); Seen(progress))
-      widgets.push_back(entry(WidgetKind::Progress, BoxOf(view, object, *progress)));
+      widgets.push_back(entry(WidgetKind::Progress, BoxOf(view, object, *progress), progress));
     if (auto* label = object.GetComponent<platform::UILabel>(); Seen(label)) {
-      ShownWidget widget = entry(WidgetKind::Label, BoxOf(view, object, *label));
+      ShownWidget widget = entry(WidgetKind::Label, BoxOf(view, object, *label), label);
       widget.fullScreenDim = false;
       ShownLabel shown;
       shown.text = label->text();
@@ -152,7 +173,7 @@ class Walker {
       widgets.push_back(std::move(widget));
     }
     if (auto* sprite = object.GetComponent<platform::UISprite>(); Seen(sprite)) {
-      ShownWidget widget = entry(WidgetKind::Sprite, BoxOf(view, object, *sprite));
+      ShownWidget widget = entry(WidgetKind::Sprite, BoxOf(view, object, *sprite), sprite);
       widget.picture = sprite->spriteName();
       widget.placeholder = pictures_.Get(sprite->spriteName()).placeholder;
       widgets.push_back(std::move(widget));

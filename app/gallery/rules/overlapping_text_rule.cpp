@@ -1,7 +1,8 @@
-// Two texts drawn over each other, or a text over a button it is not part of:
-// one hides the other, or a tap meant for the text's control lands on the button.
-// Line boxes hold some room above and below the letters, so two lines that only
-// touch are left alone; so is a text drawn twice at almost one place (a shadow).
+// Two texts drawn over each other, or a text running into a button it is not
+// part of: one hides the other, or a tap meant for the text's control lands on the
+// button. Texts are where their letters are; letters that only touch (by less than
+// a quarter of a line) are left alone, and so is a text drawn twice at almost one
+// place (a shadow). A text that lies wholly on a button is its caption.
 #include <algorithm>
 
 #include "gallery/rules/rule.h"
@@ -10,7 +11,7 @@ namespace tilefall::gallery {
 namespace {
 
 constexpr int kMinimumOverlapPixels = 3;
-constexpr float kLineRoomShare = 0.25f;  // of the lower line's height: the room above and below its letters
+constexpr float kTouchShare = 0.25f;  // of the lower text's height: letters closer than this only touch
 constexpr int kShadowOffsetPixels = 6;
 
 bool Text(const ShownWidget& w) {
@@ -22,8 +23,8 @@ PixelRect TextSeen(const ShownWidget& w) { return w.SeenRect(w.label->textRect);
 // Whether the overlap of `a` and `b` is more than their line boxes' room.
 bool Overlap(const PixelRect& a, const PixelRect& b) {
   const PixelRect both = a.Intersection(b);
-  const int room = static_cast<int>(kLineRoomShare * std::min(a.h, b.h));
-  return both.w >= kMinimumOverlapPixels && both.h >= std::max(kMinimumOverlapPixels, room);
+  const int touch = std::max(kMinimumOverlapPixels, static_cast<int>(kTouchShare * std::min(a.h, b.h)));
+  return both.w >= touch && both.h >= touch;
 }
 
 bool Shadow(const ShownWidget& a, const ShownWidget& b) {
@@ -37,9 +38,11 @@ bool Within(const std::string& path, const std::string& root) {
   return !root.empty() && (path == root || path.rfind(root + "/", 0) == 0);
 }
 
-// A text belongs to a button when it lies on it or within it in the tree.
-bool BelongsTo(const ShownWidget& text, const ShownWidget& button) {
-  return Within(text.button, button.path) || Within(text.path, button.path) || Within(button.path, text.path);
+// A text belongs to a button when it lies on it or within it in the tree, or is
+// drawn wholly on it.
+bool BelongsTo(const ShownWidget& text, const PixelRect& seen, const ShownWidget& button) {
+  return Within(text.button, button.path) || Within(text.path, button.path) || Within(button.path, text.path) ||
+         button.SeenRect(button.rect).Contains(seen);
 }
 
 std::string Where(const PixelRect& r) {
@@ -61,7 +64,7 @@ std::vector<Finding> Check(const DrawnCase& drawn) {
     }
     for (const ShownWidget& button : widgets) {
       if (button.kind != WidgetKind::Button && button.kind != WidgetKind::Toggle) continue;
-      if (button.covered || button.fullScreenDim || BelongsTo(text, button)) continue;
+      if (button.covered || button.fullScreenDim || BelongsTo(text, seen, button)) continue;
       if (!Overlap(seen, button.SeenRect(button.rect))) continue;
       findings.push_back({"", text.path, "text \"" + text.label->text + "\" " + Where(seen) + " overlaps the " +
                                              WidgetKindName(button.kind) + " " + button.path + " " + Where(button.rect)});
