@@ -14,7 +14,7 @@ FUZZ_JOBS ?= $(JOBS)
 # represent a difference across sections"); the clang build of the tests keeps it.
 FUZZ_FLAGS = -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: all deps configure build run test bench package clean serve-content fuzz
+.PHONY: all deps configure build run test bench package clean serve-content fuzz gallery
 
 all: build
 
@@ -33,6 +33,16 @@ run: build
 # Every test runs headless: SDL's dummy drivers and the engine's manual clock.
 test: build
 	cd $(BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
+# Every screen in every state, language and window size, drawn headless and
+# checked: build/gallery/<screen>/*.png, the contact sheets in build/gallery/sheets/
+# and the summary build/gallery/summary.json; each finding off the reviewed list
+# is one line on standard error.
+gallery: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tilefall-tools
+	@mkdir -p $(BUILD_DIR)/gallery
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(BUILD_DIR)/tilefall-tools gallery --out $(BUILD_DIR)/gallery \
+	  --assets $(ASSETS) --known-findings $(CURDIR)/app/gallery/known_findings.txt > $(BUILD_DIR)/gallery/summary.json
 
 # The Debian package of the game and its tools (build/tilefall_<version>_<arch>.deb),
 # then the test that unpacks it into a temporary root and starts the game there.

@@ -13,6 +13,7 @@
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/player_prefs.h"
+#include "platform/random.h"
 #include "platform/render/design_viewport.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/screen_stack/screen_stack_manager.h"
@@ -20,6 +21,8 @@
 
 namespace tilefall::gallery {
 namespace {
+
+constexpr int32_t kRandomSeed = 20240601;
 
 std::string MakeDataDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tilefall-gallery-XXXXXX").string();
@@ -54,6 +57,8 @@ GallerySession::GallerySession(const std::string& language, const std::vector<Wi
     if (drawingEveryFrame_ && frames_++ % kDrawEvery == 0) drawing->RenderFrame();
   });
   game_ = app::ComposeGame(app::GameHost{[drawing] { return drawing->CapturePng(); }});
+  // The same lanes and effects in every run of the gallery.
+  platform::Random::InitState(kRandomSeed);
   if (beforeStart) beforeStart();
   app::StartFirstScene();
 }

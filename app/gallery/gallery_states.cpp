@@ -94,7 +94,7 @@ void MakeProfileUnreadable() {
 bool SplashWithError(GallerySession& s, const char* key) {
   auto* splash = Find<SplashScreenController>();
   if (!splash) return false;
-  splash->ShowMessage(platform::Localization::Get(key));
+  splash->ShowMessage(GameInitializer::LocalizedText(key));
   splash->ShowRetryButton();
   s.StepSeconds(1);
   return true;
@@ -247,9 +247,11 @@ bool Revive(GallerySession& s) {
 
 bool ResultUp(GallerySession& s) {
   const std::string result = GetSceneName(Scenes::Finish);
-  if (!s.StepUntil([&] { return TopIs(s, result) || s.stack().IsOpen(result); }, 600)) return false;
+  if (!s.StepUntil([&] { return s.stack().IsOpen(result); }, 600)) return false;
+  s.StepSeconds(0.5);
+  DismissAd(s);      // the interstitial that follows a run
   s.StepSeconds(3);  // the stars, the count and the buttons come in
-  return true;
+  return s.stack().IsOpen(result);
 }
 
 // A whole run of the song, every tile hit, to its result.
@@ -373,12 +375,16 @@ std::vector<GalleryJourney> MakeJourneys() {
   add("continue", "price_2nd", From::StartUp, [](GallerySession& s) { return DieAndOffer(s, 3) != nullptr; });
   add("continue", "price_3rd", From::StartUp,
       [](GallerySession& s) { return Revive(s) && DieAndOffer(s, 3) != nullptr; });
-  add("result", "given_up", From::StartUp, [](GallerySession& s) {
+  add("ad_overlay", "interstitial", From::StartUp, [](GallerySession& s) {
     Continue* offer = Offer(s);
     if (!offer) return false;
     offer->FinishGame();
-    return ResultUp(s);
+    return s.StepUntil([] {
+      auto* overlay = Find<SimulatedAdOverlay>();
+      return overlay && overlay->visible();
+    }, 10) && (s.StepSeconds(0.5), true);
   });
+  add("result", "given_up", From::StartUp, [](GallerySession& s) { return ResultUp(s); });
   add("result", "finished", From::Home, [](GallerySession& s) { return PlayToTheEnd(s, "odetojoy"); });
   add("result", "new_best", From::Home, [](GallerySession& s) { return PlayToTheEnd(s, "minuet"); });
 

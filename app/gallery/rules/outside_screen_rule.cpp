@@ -2,7 +2,7 @@
 // cannot reach it. The screen is the design area (with letterbox bars, what lies
 // in the bars is off the screen too). A widget wholly off the screen is parked
 // there (a panel waiting to slide in) and is not seen; full-screen backdrops may
-// overhang.
+// overhang; what a popup's dim covers is checked where it is not covered.
 #include <string>
 
 #include "gallery/rules/rule.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr int kRoundingPixels = 1;  // rectangles are rounded to whole pixels
 
 bool Checked(const ShownWidget& widget) {
-  if (widget.fullScreenDim) return false;
+  if (widget.fullScreenDim || widget.covered) return false;
   switch (widget.kind) {
     case WidgetKind::Button:
     case WidgetKind::Toggle:
@@ -41,7 +41,7 @@ std::vector<Finding> Check(const DrawnCase& drawn) {
     const PixelRect seen = widget.SeenRect(text ? widget.label->textRect : widget.rect);
     if (seen.empty() || !seen.Overlaps(screen) || allowed.Contains(seen)) continue;
     findings.push_back({"", widget.path,
-                        std::string(text ? "text " : WidgetKindName(widget.kind)) + " " + Describe(seen) +
+                        std::string(text ? "text" : WidgetKindName(widget.kind)) + " " + Describe(seen) +
                             " is partly outside the screen " + Describe(screen)});
   }
   return findings;

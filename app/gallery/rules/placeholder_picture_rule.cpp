@@ -1,5 +1,6 @@
 // A picture that is missing is drawn as the placeholder: the player sees a
-// magenta square where art should be.
+// magenta square where art should be. What a popup's dim covers is checked where
+// it is not covered.
 #include "gallery/rules/rule.h"
 
 namespace tilefall::gallery {
@@ -9,7 +10,7 @@ std::vector<Finding> Check(const DrawnCase& drawn) {
   std::vector<Finding> findings;
   const PixelRect window{0, 0, drawn.width, drawn.height};
   for (const ShownWidget& widget : drawn.widgets) {
-    if (!widget.placeholder || !widget.SeenRect(widget.rect).Overlaps(window)) continue;
+    if (!widget.placeholder || widget.covered || !widget.SeenRect(widget.rect).Overlaps(window)) continue;
     findings.push_back({"", widget.path, "picture '" + widget.picture + "' is missing: the placeholder is drawn"});
   }
   return findings;

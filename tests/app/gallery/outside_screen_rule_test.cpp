@@ -1,5 +1,5 @@
 // A control or text partly off the screen is found; one wholly off (parked), a
-// full-screen backdrop and a row cut by its list are not; at 1920 x 1080 the
+// full-screen backdrop, what a popup's dim covers and a row cut by its list are not; at 1920 x 1080 the
 // letterbox bars count as off the screen.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@ TEST(OutsideScreenRuleTest, FindsWhatIsPartlyOffTheScreenOnly) {
   dimButton.fullScreenDim = true;
   ShownWidget row = Label("List/Row[3]/Title", {100, 900, 200, 100});
   row.clip = PixelRect{0, 100, 540, 840};  // the list ends at 940: the row is cut there, not by the screen
+  ShownWidget underDim = Label("Home/LastSong/Name", {400, 200, 200, 30});
+  underDim.covered = true;
   const DrawnCase drawn = WindowCase({
       Label("Panel/Title", {-83, 10, 300, 40}),          // cut at the left
       Control("Panel/Close", {500, 20, 80, 80}),          // cut at the right
@@ -29,7 +31,7 @@ TEST(OutsideScreenRuleTest, FindsWhatIsPartlyOffTheScreenOnly) {
       Control("Parked/Button", {600, 100, 100, 100}),     // wholly off: not seen
       Sprite("Panel/Frame", {-50, -50, 640, 1060}),       // a picture, not a control
       Label("Panel/Empty", {-40, 0, 100, 40}, ""),        // draws nothing
-      dim, dimButton, row,
+      dim, dimButton, row, underDim,
   });
   EXPECT_THAT(Broken(drawn, kRule), ElementsAre("Panel/Title", "Panel/Close"));
 }
