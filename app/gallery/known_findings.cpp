@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 #include "platform/bounded_file_read.h"
 
@@ -14,7 +15,16 @@ std::string Trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-bool FieldMatches(const std::string& pattern, const std::string& value) { return pattern == "*" || pattern == value; }
+// `*` in a pattern stands for any run of characters ("Panel/Row[*]/Flag").
+bool FieldMatches(std::string_view pattern, std::string_view value) {
+  const size_t star = pattern.find('*');
+  if (star == std::string_view::npos) return pattern == value;
+  if (value.substr(0, star) != pattern.substr(0, star)) return false;
+  const std::string_view rest = pattern.substr(star + 1);
+  for (size_t from = star; from <= value.size(); ++from)
+    if (FieldMatches(rest, value.substr(from))) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -82,11 +92,10 @@ std::vector<std::string> KnownFindings::Unmatched(const std::vector<std::string>
   std::vector<std::string> unmatched;
   for (const Line& line : lines_) {
     if (line.matched) continue;
-    const bool languageDrawn = line.fields[2] == "*" ||
-                               std::find(languages.begin(), languages.end(), line.fields[2]) != languages.end();
-    const bool sizeDrawn = line.fields[3] == "*" || std::any_of(sizes.begin(), sizes.end(), [&](const WindowSize& s) {
-                             return s.Name() == line.fields[3];
-                           });
+    const bool languageDrawn = std::any_of(languages.begin(), languages.end(),
+                                           [&](const std::string& l) { return FieldMatches(line.fields[2], l); });
+    const bool sizeDrawn = std::any_of(sizes.begin(), sizes.end(),
+                                       [&](const WindowSize& s) { return FieldMatches(line.fields[3], s.Name()); });
     if (languageDrawn && sizeDrawn) unmatched.push_back(line.text);
   }
   return unmatched;

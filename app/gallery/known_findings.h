@@ -1,7 +1,8 @@
 #pragma once
 // The reviewed list of findings the gallery knows of and lets pass while they are
 // being mended: one line each, "screen | state | language | size | widget | rule",
-// any field "*" for all; "#" starts a comment. A finding on the list does not
+// where "*" stands for any run of characters ("*" alone: any value, "Row[*]/Flag":
+// every row's flag); "#" starts a comment. A finding on the list does not
 // fail the run; a finding off it does, and so does a line that no longer matches
 // anything the run drew (the list only shrinks).
 #include <optional>

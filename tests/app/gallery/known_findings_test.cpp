@@ -25,10 +25,13 @@ TEST(KnownFindingsTest, LetsListedFindingsPassAndNamesTheLinesThatNoLongerMatch)
       "language_popup | open | Japanese | 540x960 | Panel/Name | untranslated-text  # names in English\n"
       "language_popup | open | Arabic | 1920x1080 | Panel/Name | untranslated-text\n"
       "\n"
-      "splash | loading | * | 540x960 | Splash/Progress | outside-screen\n",
+      "splash | loading | * | 540x960 | Splash/Progress | outside-screen\n"
+      "language_popup | * | * | * | Panel/Row[*]/Flag | placeholder-picture\n",
       error);
   ASSERT_EQ(error, "");
-  EXPECT_EQ(list.size(), 4u);
+  EXPECT_EQ(list.size(), 5u);
+  EXPECT_TRUE(list.Allows(Found("Korean", "Panel/Row[12]/Flag", "placeholder-picture")));
+  EXPECT_FALSE(list.Allows(Found("Korean", "Panel/Row[12]/Name", "placeholder-picture")));
   EXPECT_TRUE(list.Allows(Found("English", "Panel/Title")));
   EXPECT_TRUE(list.Allows(Found("Japanese", "Panel/Name", "untranslated-text")));
   EXPECT_FALSE(list.Allows(Found("Russian", "Panel/Name", "untranslated-text")));
