@@ -40,10 +40,17 @@ void DrawText(SDL_Surface* sheet, TTF_Font* font, const std::string& text, int x
 
 bool WriteContactSheet(const std::string& path, const std::string& title, const std::vector<std::string>& languages,
                        const std::vector<SheetRow>& rows, std::string& error) {
-  int cellWidth = 1;
-  for (const SheetRow& row : rows) cellWidth = std::max(cellWidth, ShotWidth(row.size));
-  const int width = kRowLabelWidth + static_cast<int>(languages.size()) * (cellWidth + kGap) + kGap;
-  const int height = kHeaderHeight + static_cast<int>(rows.size()) * (kShotHeight + kGap) + kGap;
+  // One section per window size, in the order the rows first name them: its own
+  // header of languages, its shots as wide as that size draws them.
+  std::vector<WindowSize> sizes;
+  for (const SheetRow& row : rows)
+    if (std::find(sizes.begin(), sizes.end(), row.size) == sizes.end()) sizes.push_back(row.size);
+  int width = 1, height = kGap + kHeaderHeight;
+  for (const WindowSize& size : sizes) {
+    width = std::max(width, kRowLabelWidth + static_cast<int>(languages.size()) * (ShotWidth(size) + kGap) + kGap);
+    height += kHeaderHeight;
+    for (const SheetRow& row : rows) height += row.size == size ? kShotHeight + kGap : 0;
+  }
   Surface sheet(SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24));
   if (!sheet) {
     error = std::string("cannot make the sheet: ") + SDL_GetError();
@@ -54,20 +61,25 @@ bool WriteContactSheet(const std::string& path, const std::string& title, const 
   TTF_Font* font = fonts.Get("DejaVuSans.ttf", 18);
 
   DrawText(sheet.get(), font, title, kGap, kGap);
-  for (size_t column = 0; column < languages.size(); ++column)
-    DrawText(sheet.get(), font, languages[column], kRowLabelWidth + static_cast<int>(column) * (cellWidth + kGap), kGap);
-  for (size_t r = 0; r < rows.size(); ++r) {
-    const SheetRow& row = rows[r];
-    const int top = kHeaderHeight + static_cast<int>(r) * (kShotHeight + kGap);
-    DrawText(sheet.get(), font, row.state, kGap, top + kShotHeight / 2 - 24);
-    DrawText(sheet.get(), font, row.size.Name(), kGap, top + kShotHeight / 2);
-    for (size_t column = 0; column < row.shots.size() && column < languages.size(); ++column) {
-      if (row.shots[column].empty()) continue;
-      Surface shot(IMG_Load(row.shots[column].c_str()));
-      if (!shot) continue;
-      SDL_Rect at{kRowLabelWidth + static_cast<int>(column) * (cellWidth + kGap), top, ShotWidth(row.size), kShotHeight};
-      SDL_SetSurfaceBlendMode(shot.get(), SDL_BLENDMODE_NONE);
-      SDL_BlitScaled(shot.get(), nullptr, sheet.get(), &at);
+  int top = kGap + kHeaderHeight;
+  for (const WindowSize& size : sizes) {
+    const int cellWidth = ShotWidth(size);
+    DrawText(sheet.get(), font, size.Name(), kGap, top);
+    for (size_t column = 0; column < languages.size(); ++column)
+      DrawText(sheet.get(), font, languages[column], kRowLabelWidth + static_cast<int>(column) * (cellWidth + kGap), top);
+    top += kHeaderHeight;
+    for (const SheetRow& row : rows) {
+      if (!(row.size == size)) continue;
+      DrawText(sheet.get(), font, row.state, kGap, top + kShotHeight / 2 - 12);
+      for (size_t column = 0; column < row.shots.size() && column < languages.size(); ++column) {
+        if (row.shots[column].empty()) continue;
+        Surface shot(IMG_Load(row.shots[column].c_str()));
+        if (!shot) continue;
+        SDL_Rect at{kRowLabelWidth + static_cast<int>(column) * (cellWidth + kGap), top, cellWidth, kShotHeight};
+        SDL_SetSurfaceBlendMode(shot.get(), SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(shot.get(), nullptr, sheet.get(), &at);
+      }
+      top += kShotHeight + kGap;
     }
   }
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);

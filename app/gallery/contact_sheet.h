@@ -1,7 +1,8 @@
 #pragma once
-// A contact sheet of one screen: every shot of it scaled down on one picture, one
-// row per state and window size, one column per language, named along the top
-// and the left side, so a person scans a screen in every language at a glance.
+// A contact sheet of one screen: every shot of it scaled down on one picture, a
+// section per window size with one row per state and one column per language,
+// named along the top and the left side, so a person scans a screen in every
+// language at a glance.
 #include <string>
 #include <vector>
 

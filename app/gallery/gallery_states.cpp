@@ -248,9 +248,13 @@ bool Revive(GallerySession& s) {
 bool ResultUp(GallerySession& s) {
   const std::string result = GetSceneName(Scenes::Finish);
   if (!s.StepUntil([&] { return s.stack().IsOpen(result); }, 600)) return false;
+  // The interstitial that follows a run comes in on its own time and holds the
+  // game's while it shows.
+  for (int i = 0; i < 4; ++i) {
+    s.StepSeconds(1);
+    DismissAd(s);
+  }
   s.StepSeconds(0.5);
-  DismissAd(s);      // the interstitial that follows a run
-  s.StepSeconds(3);  // the stars, the count and the buttons come in
   return s.stack().IsOpen(result);
 }
 
