@@ -3,6 +3,7 @@
 #include "gallery/gallery_run.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -128,11 +129,19 @@ int RunGallery(const GalleryOptions& options, std::ostream& out, std::ostream& e
     return 1;
   }
   std::vector<std::string> languages = options.languages.empty() ? table->languages : options.languages;
-  for (const std::string& language : languages)
+  for (const std::string& language : languages) {
     if (std::find(table->languages.begin(), table->languages.end(), language) == table->languages.end()) {
       err << "tilefall-tools gallery: the localisation table has no language \"" << language << "\"\n";
       return 1;
     }
+    // The name is part of every shot's file name.
+    if (language.empty() || !std::all_of(language.begin(), language.end(), [](unsigned char c) {
+          return std::isalnum(c) || c == '_' || c == '-';
+        })) {
+      err << "tilefall-tools gallery: the language \"" << language << "\" cannot name a file\n";
+      return 1;
+    }
+  }
   std::optional<KnownFindings> known = KnownFindings{};
   if (!options.knownFindings.empty()) {
     known = KnownFindings::Load(options.knownFindings, error);
