@@ -9,6 +9,7 @@
 #include "gallery/game_driving.h"
 #include "gallery/gallery_session.h"
 #include "gameplay/on_manager.h"
+#include "gameplay/run_pause.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "platform/ui/localization.h"
 #include "profile/profile_helper.h"
@@ -145,6 +146,14 @@ std::vector<GalleryJourney> MakeJourneys() {
     }, 10) && (s.StepSeconds(0.5), true);
   });
   add("result", "given_up", From::StartUp, [](GallerySession& s) { return ResultUp(s); });
+  // The run a second into its song, held still by the pause button: the pause panel over the field.
+  add("run", "paused", From::Home, [](GallerySession& s) {
+    if (!OpenRun(s, "twinkle")) return false;
+    OnManager::Instance()->OnStartGame();
+    s.StepSeconds(1);
+    if (!OnManager::Instance()->PauseRun()) return false;
+    return s.StepUntil([&] { return TopIs(s, kPausePanelScene); }, 2) && (s.StepSeconds(0.5), true);
+  });
   add("result", "finished", From::Home, [](GallerySession& s) { return PlayToTheEnd(s, "odetojoy"); });
   add("result", "new_best", From::Home, [](GallerySession& s) { return PlayToTheEnd(s, "minuet"); });
 
