@@ -130,12 +130,14 @@ bool OnManager::Init() {
       }
     for (size_t i = 0; i < kSpareNodes; ++i) spareNodes_.push_back(nullptr);
     holdNotes_.reserve(kHoldSlots);
+    heldTiles_.reserve(kHoldSlots);
   }
   while (!tiles.notes.empty()) RetireNote(tiles.notes.begin());
   PreparePools();
   PrepareEffects();
 
   holdNotes_.clear();
+  heldTiles_.clear();
   ResetPause();
   resumeAudioAfterScroll_ = false;
   tiles.noteToTouch = nullptr;
@@ -261,6 +263,9 @@ void OnManager::UpdateNotes(float deltaMs) {
   for (auto it = tiles.notes.begin(); it != tiles.notes.end();) {
     auto next = std::next(it);
     OnSNote* tile = *it;
+    // On a field laid bottom to top, the first tile whose bottom is on the
+    // screen ends the walk: neither it nor any tile above can have left.
+    if (fieldInOrder_ && tile->Bottom() >= bottom) break;
     if (tile->NeedUpdate()) tile->UpdateActions(deltaMs);
     if (tile->Bottom() >= bottom - tile->height) {
       it = next;
@@ -280,6 +285,11 @@ void OnManager::UpdateNotes(float deltaMs) {
     RetireNote(it);
     it = next;
   }
+  // The held tiles above where the walk ended (on a field out of order the walk
+  // went through every tile).
+  if (!fieldInOrder_) return;
+  for (OnSNote* tile : heldTiles_)
+    if (tile->Bottom() >= bottom) tile->UpdateActions(deltaMs);
 }
 
 // --- Touches ---
@@ -345,7 +355,9 @@ void OnManager::HoldTile(int id, OnSNote* tile, Vector2 world) {
       replaced = true;
     }
   if (!replaced) holdNotes_.emplace_back(id, tile);
+  const bool wasHeld = tile->Hold();
   tile->TouchDown(id, world);
+  if (!wasHeld && tile->Hold()) heldTiles_.push_back(tile);
   OnSNote* following = nullptr;
   for (auto it = tiles.notes.begin(); it != tiles.notes.end(); ++it)
     if (*it == tile) {
@@ -373,6 +385,7 @@ void OnManager::ReleaseTouch(int id) {
     OnSNote* tile = it->second;
     holdNotes_.erase(it);
     tile->TouchUp(id);
+    if (!tile->Hold()) ForgetHeldTile(tile);
     score += tile->score();
     if (field_.scoreAnimation) field_.scoreAnimation->Play(kScoreClip);
     if (field_.scoreLabel) field_.scoreLabel->SetText(std::to_string(score));
@@ -477,6 +490,8 @@ void OnManager::FitHitArea(OnSNote* note) {
 }
 
 void OnManager::AppendNote(OnSNote* note) {
+  if (tiles.notes.empty()) fieldInOrder_ = true;
+  else if (note->Bottom() < tiles.notes.back()->Bottom()) fieldInOrder_ = false;  // a chart out of time order
   if (spareNodes_.empty()) spareNodes_.push_back(nullptr);  // only when the field is fuller than ever
   tiles.notes.splice(tiles.notes.end(), spareNodes_, spareNodes_.begin());
   tiles.notes.back() = note;
@@ -485,10 +500,16 @@ void OnManager::AppendNote(OnSNote* note) {
 void OnManager::RetireNote(NoteList::iterator it) {
   OnSNote* tile = *it;
   tile->gameObject().SetActive(false);
+  if (tile->Hold()) ForgetHeldTile(tile);
   if (auto* simple = dynamic_cast<OnSimp*>(tile)) tiles.simpleNotePool.push_back(simple);
   else if (auto* longTile = dynamic_cast<OnLong*>(tile)) tiles.longNotePool.push_back(longTile);
   if (tiles.noteToTouch == tile) tiles.noteToTouch = nullptr;
   spareNodes_.splice(spareNodes_.end(), tiles.notes, it);
+}
+
+void OnManager::ForgetHeldTile(OnSNote* tile) {
+  const auto found = std::find(heldTiles_.begin(), heldTiles_.end(), tile);
+  if (found != heldTiles_.end()) heldTiles_.erase(found);
 }
 
 }  // namespace tilefall

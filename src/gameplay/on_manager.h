@@ -195,6 +195,7 @@ class OnManager : public platform::Component {
   double ScrolledY() const;
   void SetCameraY(double y, bool zeroZ);
   void RetireNote(NoteList::iterator it);
+  void ForgetHeldTile(OnSNote* tile);  // no longer held, or off the field
   void AppendNote(OnSNote* note);
   void FitHitArea(OnSNote* note);
   void PreparePools();
@@ -237,6 +238,8 @@ class OnManager : public platform::Component {
   PauseControls pauseControls_;
   NoteList spareNodes_;                              // list nodes ready for `tiles.notes`
   std::vector<std::pair<int, OnSNote*>> holdNotes_;  // finger id -> held tile
+  std::vector<OnSNote*> heldTiles_;                  // the tiles on the field a finger holds (touchId >= 0)
+  bool fieldInOrder_ = true;                         // each tile on the field lies no lower than the one laid before
   AudioClockFollower audioClock_;                    // the view on the device's clock, when the audio has one
   double audioStartInMs_ = 0;                        // until the audio is due to start, by the frame clock
   bool audioStarted_ = false;                        // the song audio was started in this run
