@@ -405,6 +405,19 @@ TEST_F(PlayTest, ATileHeldOffTheScreenScoresNothing) {
   EXPECT_EQ(m->score, 0);
 }
 
+TEST_F(PlayTest, ATileLaidBelowAnEarlierOneEndsTheRunWhenItLeavesTheScreenUntouched) {
+  // Out of time order: the tile at 0 ms is laid after, and below, the one at 1000 ms.
+  Begin(Chart(120, {{1000, 100}, {0, 100}, {9000, 100}}));
+  StartRun();
+  const std::vector<OnSNote*> field = Field();
+  ASSERT_GE(field.size(), 2u);
+  ASSERT_LT(field[1]->Bottom(), field[0]->Bottom());
+  StepSeconds(1.2);  // the lower tile's top passes the screen bottom after about 0.75 s, the upper's after 1.7 s
+  EXPECT_TRUE(m->run.dead);
+  EXPECT_FALSE(m->death.missedTap);
+  EXPECT_EQ(std::count(m->tiles.notes.begin(), m->tiles.notes.end(), field[0]), 1);
+}
+
 TEST_F(PlayTest, ASecondFingerHitsTheNextTileWhileTheFirstHolds) {
   Begin(Chart(120, {{0, 2000}, {500, 100}, {9000, 100}}));
   StartRun();
