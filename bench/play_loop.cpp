@@ -45,7 +45,10 @@ class Assistant : public platform::Component {
   void Update() override {
     const float below = m_->touchLineY();
     // Tiles are laid bottom to top: the walk ends at the first one still above.
-    for (OnSNote* note : m_->tiles.notes) {
+    // Every tile before the next to touch is touched already, so the walk starts there.
+    const auto& field = m_->tiles.notes;
+    for (auto it = m_->tiles.noteToTouch ? m_->tiles.noteToTouch->fieldPlace : field.begin(); it != field.end(); ++it) {
+      OnSNote* note = *it;
       if (note->Bottom() >= below) break;
       if (!note->touched && note->Top() < below) {
         note->touched = true;

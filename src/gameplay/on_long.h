@@ -20,6 +20,8 @@ class OnLong : public OnSNote {
   platform::UISprite* noteTail = nullptr;  // filled part, growing from the bottom
   platform::GameObject* blinkAnimation = nullptr;  // effect shown while held
 
+  OnLong() : OnSNote(Kind::Long) {}
+
   platform::Vector3 scale{};
   platform::Vector3 pos{};  // the tail's resting local position
   float sy = 0;             // the tail's Y scale at full height

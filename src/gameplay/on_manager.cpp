@@ -358,14 +358,8 @@ void OnManager::HoldTile(int id, OnSNote* tile, Vector2 world) {
   const bool wasHeld = tile->Hold();
   tile->TouchDown(id, world);
   if (!wasHeld && tile->Hold()) heldTiles_.push_back(tile);
-  OnSNote* following = nullptr;
-  for (auto it = tiles.notes.begin(); it != tiles.notes.end(); ++it)
-    if (*it == tile) {
-      auto next = std::next(it);
-      following = next == tiles.notes.end() ? nullptr : *next;
-      break;
-    }
-  tiles.noteToTouch = following;
+  const auto next = std::next(tile->fieldPlace);
+  tiles.noteToTouch = next == tiles.notes.end() ? nullptr : *next;
 }
 
 // One more tile hit: the progress bar, and a star at each third of the notes.
@@ -478,12 +472,13 @@ void OnManager::InitNote(OnSNote* note) {
   if (!note) return;
   auto& object = note->gameObject();
   if (object.parent() != &gameObject()) object.SetParent(&gameObject());
+  note->hitArea = note->GetComponent<platform::BoxCollider2D>();
   object.SetLocalScale({1, 1, 1});
   object.SetActive(false);
 }
 
 void OnManager::FitHitArea(OnSNote* note) {
-  if (auto* area = note->GetComponent<platform::BoxCollider2D>()) {
+  if (auto* area = note->hitArea) {
     area->SetSize({OnSNote::kLaneWidth, note->height});
     area->SetOffset({0, note->height / 2});
   }
@@ -495,14 +490,15 @@ void OnManager::AppendNote(OnSNote* note) {
   if (spareNodes_.empty()) spareNodes_.push_back(nullptr);  // only when the field is fuller than ever
   tiles.notes.splice(tiles.notes.end(), spareNodes_, spareNodes_.begin());
   tiles.notes.back() = note;
+  note->fieldPlace = std::prev(tiles.notes.end());
 }
 
 void OnManager::RetireNote(NoteList::iterator it) {
   OnSNote* tile = *it;
   tile->gameObject().SetActive(false);
   if (tile->Hold()) ForgetHeldTile(tile);
-  if (auto* simple = dynamic_cast<OnSimp*>(tile)) tiles.simpleNotePool.push_back(simple);
-  else if (auto* longTile = dynamic_cast<OnLong*>(tile)) tiles.longNotePool.push_back(longTile);
+  if (tile->kind() == OnSNote::Kind::Short) tiles.simpleNotePool.push_back(static_cast<OnSimp*>(tile));
+  else tiles.longNotePool.push_back(static_cast<OnLong*>(tile));
   if (tiles.noteToTouch == tile) tiles.noteToTouch = nullptr;
   spareNodes_.splice(spareNodes_.end(), tiles.notes, it);
 }

@@ -4,11 +4,16 @@
 // places it, and drives it with TouchDown / UpdateActions / TouchUp. Per use it goes
 // untouched (touchId -1) -> held (touchId >= 0, touched) -> released (touchId -1,
 // touched) and only Setup makes it untouched again.
+#include <list>
+
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
 
 namespace tilefall {
+namespace platform {
+class BoxCollider2D;
+}
 
 class OnSNote : public platform::Component {
  public:
@@ -17,6 +22,8 @@ class OnSNote : public platform::Component {
   static constexpr float kTileSize = 486;  // one short tile; touch line height; score step
   static constexpr int kTileLayer = 11;
   static constexpr int kTileLayerMask = 1 << kTileLayer;
+  // The two kinds of tile, each with its own pool.
+  enum class Kind { Short, Long };
 
   float duration = 0;  // ms, from the chart
   int touchId = -1;    // finger holding the tile, -1 when none
@@ -24,6 +31,13 @@ class OnSNote : public platform::Component {
   float timeMs = 0;    // ms held, counted from where the hold started
   bool touched = false;
   float time = 0;      // ms, the note's start in the chart
+  // Set by the play controller: the tile's hit area, found once when it takes the
+  // tile in, and its place in the field's list while it is on the field (so that
+  // the tile after it is found without a walk).
+  platform::BoxCollider2D* hitArea = nullptr;
+  std::list<OnSNote*>::iterator fieldPlace{};
+
+  Kind kind() const { return kind_; }
 
   bool NeedUpdate() const { return touchId >= 0; }
   bool Hold() const { return touchId >= 0; }
@@ -47,7 +61,10 @@ class OnSNote : public platform::Component {
   virtual int score() = 0;
 
  protected:
-  OnSNote() = default;
+  explicit OnSNote(Kind kind) : kind_(kind) {}
+
+ private:
+  Kind kind_;
 };
 
 }  // namespace tilefall

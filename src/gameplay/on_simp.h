@@ -13,6 +13,8 @@ class OnSimp : public OnSNote {
   platform::UISprite* noteBg = nullptr;   // background
   platform::UISprite* noteBg2 = nullptr;  // overlay, tinted while pressed
 
+  OnSimp() : OnSNote(Kind::Short) {}
+
   void OnTouchUpdate() override {}
   void OnTouchDown(platform::Vector2 position) override;
   void OnTouchUp() override {}

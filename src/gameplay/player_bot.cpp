@@ -78,7 +78,7 @@ void PlayerBot::Play() {
   // no tile to take, or a tile dropped off the screen).
   for (size_t i = 0; i < fingers_.size();) {
     Finger& f = fingers_[i];
-    const auto* longTile = dynamic_cast<const OnLong*>(f.tile);
+    const auto* longTile = f.tile->kind() == OnSNote::Kind::Long ? static_cast<const OnLong*>(f.tile) : nullptr;
     const bool holds = f.tile->touchId == f.id;
     const bool done = holds ? !longTile || longTile->complete() : ++f.age > 1;
     if (done) {
@@ -94,7 +94,7 @@ void PlayerBot::Play() {
   // Every tile that has reached the touch line, in order: after a late frame a
   // whole chord may be due at once, as for a player's several fingers. The taps
   // land next frame, judged against the field as it stands now.
-  auto it = std::find(m->tiles.notes.begin(), m->tiles.notes.end(), m->tiles.noteToTouch);
+  auto it = m->tiles.noteToTouch->fieldPlace;
   for (; it != m->tiles.notes.end(); ++it) {
     OnSNote* tile = *it;
     if (tile->Bottom() > m->touchLineY()) break;

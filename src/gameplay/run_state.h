@@ -41,7 +41,7 @@ struct RunState {
 struct RunTiles {
   // Tiles with a fixed node supply: laying and retiring move nodes between
   // `notes` and a spare list, so a running song allocates nothing.
-  using NoteList = std::list<OnSNote*>;
+  using NoteList = std::list<OnSNote*>;  // each tile on it knows its node (`OnSNote::fieldPlace`)
 
   std::vector<OnLong*> longNotePool;     // hidden long tiles ready for reuse (a stack)
   std::vector<OnSimp*> simpleNotePool;   // hidden short tiles ready for reuse (a stack)
