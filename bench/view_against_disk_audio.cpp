@@ -9,7 +9,10 @@
 // the p99 of the absolute difference after the first second.
 //
 // The song is TILEFALL_DISK_AUDIO_SECONDS long (default 20; 600 for the ten-minute
-// figure), a generated quiet tone. Needs no window and no sound card.
+// figure), a generated quiet tone. Needs no window and no sound card. With
+// TILEFALL_DISK_AUDIO_TRACE naming a file, every frame's times go there as CSV
+// (ms since the start: the frame, the view, the device clock's reading, the heard
+// song; empty where there is none).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -165,6 +168,26 @@ double Percentile(std::vector<double> values, double p) {
   return values[static_cast<size_t>(std::min<double>(values.size() - 1, p * values.size()))];
 }
 
+struct Sample {
+  Clock::time_point at;
+  double viewMs, clockMs;  // clockMs: the device clock's reading, negative for none
+};
+
+void WriteTrace(const char* path, const std::vector<Sample>& samples, Clock::time_point start, OutputWatch& watch,
+                double songStartFrame, int startMs) {
+  std::ofstream out(path);
+  out.precision(10);
+  out << "frame_ms,view_ms,clock_ms,heard_ms\n";
+  for (const Sample& sample : samples) {
+    const double heardFrames = watch.HeardFramesAt(sample.at);
+    out << std::chrono::duration<double, std::milli>(sample.at - start).count() << ',' << sample.viewMs << ',';
+    if (sample.clockMs >= 0) out << sample.clockMs;
+    out << ',';
+    if (heardFrames >= songStartFrame) out << startMs + (heardFrames - songStartFrame) * 1000.0 / kFrequency;
+    out << '\n';
+  }
+}
+
 void BM_ViewAgainstDiskAudio(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / ("tilefall_disk_audio_" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -191,10 +214,6 @@ void BM_ViewAgainstDiskAudio(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the device runs: buffers of silence
     AudioClockFollower follower;
     platform::FrameTimeSmoother smoother;
-    struct Sample {
-      Clock::time_point at;
-      double viewMs, clockMs;  // clockMs: the device clock's reading, negative for none
-    };
     std::vector<Sample> samples;
     samples.reserve(static_cast<size_t>(seconds * 70));
     double viewMs = 0;
@@ -239,6 +258,7 @@ void BM_ViewAgainstDiskAudio(benchmark::State& state) {
       if (sample.clockMs >= 0 && heardMs >= startMs + 1000) clockAbsolute.push_back(std::abs(sample.clockMs - heardMs));
       lastDifference = difference;
     }
+    if (const char* tracePath = std::getenv("TILEFALL_DISK_AUDIO_TRACE")) WriteTrace(tracePath, samples, start, watch, songStartFrame, startMs);
     double mean = 0;
     for (double d : firstSecond) mean += d;
     if (!firstSecond.empty()) mean /= firstSecond.size();
