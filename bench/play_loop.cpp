@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "gameplay/on_manager.h"
 #include "gameplay/on_s_note.h"
@@ -38,27 +39,54 @@ constexpr float kFieldSpanUnits = 3400;
 
 class Assistant : public platform::Component {
  public:
-  explicit Assistant(OnManager* m) : m_(m) {}
+  explicit Assistant(OnManager* m) : m_(m) { reaching_.reserve(4096); }
   long long assisted = 0;
 
  protected:
+  // Every untouched tile whose top has passed the touch line is marked. Tiles are
+  // laid bottom to top, so the tiles whose bottom has passed the line are a front
+  // part of the field: each is looked at once as it joins that part, and those
+  // still reaching above the line wait on a short list until their top passes it,
+  // so that the bench's own bookkeeping stays small beside the frame it measures.
   void Update() override {
     const float below = m_->touchLineY();
-    // Tiles are laid bottom to top: the walk ends at the first one still above.
-    // Every tile before the next to touch is touched already, so the walk starts there.
-    const auto& field = m_->tiles.notes;
-    for (auto it = m_->tiles.noteToTouch ? m_->tiles.noteToTouch->fieldPlace : field.begin(); it != field.end(); ++it) {
-      OnSNote* note = *it;
-      if (note->Bottom() >= below) break;
-      if (!note->touched && note->Top() < below) {
-        note->touched = true;
-        ++assisted;
+    for (size_t i = 0; i < reaching_.size();) {
+      OnSNote* note = reaching_[i];
+      if (note->touched || note->Top() < below) {
+        Mark(note);
+        reaching_[i] = reaching_.back();
+        reaching_.pop_back();
+      } else {
+        ++i;
       }
+    }
+    const auto& field = m_->tiles.notes;
+    // The first tile above the line at the last frame is still on the field: no
+    // frame scrolls a tile from above the line to below the screen.
+    auto it = above_ ? above_->fieldPlace : field.begin();
+    if (!above_) reaching_.clear();  // looked at afresh from the first tile
+    above_ = nullptr;
+    for (; it != field.end(); ++it) {
+      OnSNote* note = *it;
+      if (note->Bottom() >= below) {
+        above_ = note;
+        break;
+      }
+      if (note->touched) continue;
+      if (note->Top() < below) Mark(note);
+      else reaching_.push_back(note);
     }
   }
 
  private:
+  void Mark(OnSNote* note) {
+    if (note->touched) return;
+    note->touched = true;
+    ++assisted;
+  }
   OnManager* m_;
+  OnSNote* above_ = nullptr;        // where the walk ended at the last frame
+  std::vector<OnSNote*> reaching_;  // untouched tiles across the line
 };
 
 std::shared_ptr<OnSSong> DenseChart(int tilesOnField, int notes) {
