@@ -260,12 +260,14 @@ void OnManager::GenerateNextNotes() {
 
 void OnManager::UpdateNotes(float deltaMs) {
   const float bottom = screenBottom();
+  // On a field laid bottom to top, the first tile less than the shortest tile's
+  // height below the screen ends the walk: neither it nor any tile above can
+  // have left the screen.
+  const float keptFrom = bottom - fieldShortestTile_;
   for (auto it = tiles.notes.begin(); it != tiles.notes.end();) {
     auto next = std::next(it);
     OnSNote* tile = *it;
-    // On a field laid bottom to top, the first tile whose bottom is on the
-    // screen ends the walk: neither it nor any tile above can have left.
-    if (fieldInOrder_ && tile->Bottom() >= bottom) break;
+    if (fieldInOrder_ && tile->Bottom() >= keptFrom) break;
     if (tile->NeedUpdate()) tile->UpdateActions(deltaMs);
     if (tile->Bottom() >= bottom - tile->height) {
       it = next;
@@ -289,7 +291,7 @@ void OnManager::UpdateNotes(float deltaMs) {
   // went through every tile).
   if (!fieldInOrder_) return;
   for (OnSNote* tile : heldTiles_)
-    if (tile->Bottom() >= bottom) tile->UpdateActions(deltaMs);
+    if (tile->Bottom() >= keptFrom) tile->UpdateActions(deltaMs);
 }
 
 // --- Touches ---
@@ -485,8 +487,13 @@ void OnManager::FitHitArea(OnSNote* note) {
 }
 
 void OnManager::AppendNote(OnSNote* note) {
-  if (tiles.notes.empty()) fieldInOrder_ = true;
-  else if (note->Bottom() < tiles.notes.back()->Bottom()) fieldInOrder_ = false;  // a chart out of time order
+  if (tiles.notes.empty()) {
+    fieldInOrder_ = true;
+    fieldShortestTile_ = note->height;
+  } else {
+    if (note->Bottom() < tiles.notes.back()->Bottom()) fieldInOrder_ = false;  // a chart out of time order
+    fieldShortestTile_ = std::min(fieldShortestTile_, note->height);
+  }
   if (spareNodes_.empty()) spareNodes_.push_back(nullptr);  // only when the field is fuller than ever
   tiles.notes.splice(tiles.notes.end(), spareNodes_, spareNodes_.begin());
   tiles.notes.back() = note;

@@ -240,6 +240,7 @@ class OnManager : public platform::Component {
   std::vector<std::pair<int, OnSNote*>> holdNotes_;  // finger id -> held tile
   std::vector<OnSNote*> heldTiles_;                  // the tiles on the field a finger holds (touchId >= 0)
   bool fieldInOrder_ = true;                         // each tile on the field lies no lower than the one laid before
+  float fieldShortestTile_ = 0;                      // no tile on the field is shorter
   AudioClockFollower audioClock_;                    // the view on the device's clock, when the audio has one
   double audioStartInMs_ = 0;                        // until the audio is due to start, by the frame clock
   bool audioStarted_ = false;                        // the song audio was started in this run
