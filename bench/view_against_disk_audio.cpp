@@ -230,8 +230,8 @@ void BM_ViewAgainstDiskAudio(benchmark::State& state) {
       previous = now;
       const double frameMs = smoother.Next(real) * 1000.0;
       const auto heardNow = player->HeardPositionMs(song.handle);
-      viewMs = follower.Follow(viewMs, frameMs, heardNow);
       const double sinceMs = std::chrono::duration<double, std::milli>(now - start).count();
+      viewMs = follower.Follow(viewMs, frameMs, sinceMs, heardNow);
       samples.push_back({now, viewMs, heardNow.value_or(-1)});
       if (sinceMs >= seconds * 1000) break;
     }

@@ -4,39 +4,89 @@
 #include <cmath>
 
 namespace tilefall {
+namespace {
+// The longest gap between readings the loop corrects over in one step: after a
+// longer one the correction is that of this gap, so that it cannot overshoot.
+constexpr double kMaxReadingGapMs = 100;
+}  // namespace
 
 void AudioClockFollower::Reset() {
-  filteredMs_ = 0;
-  learned_ = 0;
-  rate_ = 0;
+  estimating_ = false;
+  speed_ = 1;
+  differenceCount_ = nextDifference_ = 0;
   lastDeviceMs_.reset();
+  lastNowMs_.reset();
+  rate_ = 0;
 }
 
-double AudioClockFollower::Follow(double viewMs, double frameMs, std::optional<double> deviceMs) {
-  const double plainMs = viewMs + frameMs;
-  if (!deviceMs || !std::isfinite(*deviceMs) || !(frameMs > 0)) {
+void AudioClockFollower::StartEstimate(double nowMs, double deviceMs) {
+  estimating_ = true;
+  anchorMs_ = deviceMs;
+  anchorAtMs_ = nowMs;
+  differenceCount_ = nextDifference_ = 0;
+}
+
+double AudioClockFollower::MedianDifference() const {
+  std::array<double, kReadings> sorted = differences_;
+  const auto end = sorted.begin() + differenceCount_;
+  const auto middle = sorted.begin() + differenceCount_ / 2;
+  std::nth_element(sorted.begin(), middle, end);
+  return *middle;
+}
+
+bool AudioClockFollower::TakeReading(double nowMs, double deviceMs) {
+  if (!estimating_) {
+    StartEstimate(nowMs, deviceMs);
+    return true;
+  }
+  const double predicted = EstimateAt(nowMs);
+  differences_[static_cast<size_t>(nextDifference_)] = deviceMs - predicted;
+  nextDifference_ = (nextDifference_ + 1) % kReadings;
+  differenceCount_ = std::min(differenceCount_ + 1, kReadings);
+  const double error = MedianDifference();
+  if (std::fabs(error) > kSeekMs) {
+    // Most of the last readings agree the device is somewhere else: it stood
+    // still or skipped. Its speed is what it was.
+    StartEstimate(nowMs, deviceMs);
+    return true;
+  }
+  const double gapMs = std::clamp(nowMs - anchorAtMs_, 0.0, kMaxReadingGapMs);
+  anchorMs_ = predicted + 2 * kLoopRate * error * gapMs;
+  anchorAtMs_ = nowMs;
+  speed_ = std::clamp(speed_ + kLoopRate * kLoopRate * error * gapMs, 1 - kMaxDeviceDrift, 1 + kMaxDeviceDrift);
+  return false;
+}
+
+double AudioClockFollower::Follow(double viewMs, double frameMs, double nowMs, std::optional<double> deviceMs) {
+  const std::optional<double> lastNowMs = lastNowMs_;
+  lastNowMs_ = nowMs;
+  if (!deviceMs || !std::isfinite(*deviceMs) || !std::isfinite(nowMs) || !(frameMs > 0)) {
     rate_ = 0;
-    if (!deviceMs) lastDeviceMs_.reset();
-    return plainMs;
+    if (!deviceMs) {
+      lastDeviceMs_.reset();
+      estimating_ = false;  // what comes next may be anywhere: a seek, a resume
+    }
+    return viewMs + frameMs;
   }
   const bool deviceMoved = !lastDeviceMs_ || *deviceMs != *lastDeviceMs_;
   lastDeviceMs_ = deviceMs;
-  const double differenceMs = *deviceMs - plainMs;
+  const bool startedAfresh = deviceMoved && TakeReading(nowMs, *deviceMs);
+  // The real time of this frame; the first frame with a reading takes the frame's time.
+  const double realMs = lastNowMs ? std::max(0.0, nowMs - *lastNowMs) : frameMs;
+  const double plainMs = viewMs + realMs;
+  const double differenceMs = EstimateAt(nowMs) - plainMs;
   if (std::fabs(differenceMs) > kSeekMs) {
-    if (!deviceMoved) {
+    if (!startedAfresh && !deviceMoved) {
       rate_ = 0;  // stalled: the seek waits until the device plays again
       return plainMs;
     }
     ++seeks_;
-    filteredMs_ = 0;  // the learned rate survives a stall: the device runs as fast as before
     rate_ = 0;
-    return *deviceMs;
+    return plainMs + differenceMs;
   }
-  filteredMs_ += (differenceMs - filteredMs_) * frameMs / (kFilterMs + frameMs);
-  learned_ = std::clamp(learned_ + filteredMs_ * frameMs / (kProportionalMs * kIntegralMs), -kMaxRateCorrection,
-                        kMaxRateCorrection);
-  rate_ = std::clamp(filteredMs_ / kProportionalMs + learned_, -kMaxRateCorrection, kMaxRateCorrection);
-  return viewMs + frameMs * (1 + rate_);
+  const double correctionMs = std::clamp(differenceMs, -kMaxRateCorrection * realMs, kMaxRateCorrection * realMs);
+  rate_ = realMs > 0 ? correctionMs / realMs : 0;
+  return plainMs + correctionMs;
 }
 
 }  // namespace tilefall

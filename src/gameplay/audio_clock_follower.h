@@ -1,46 +1,78 @@
 #pragma once
 // Keeps the view's song time on the audio device's clock without a visible jump.
-// Each frame the view moves by the frame's time, sped up or slowed down by at most
-// kMaxRateCorrection toward where the device says the song is: a proportional
-// part works off the present difference, an integral part learns how fast the
-// device runs against the frame clock (a device 1 % slow is followed with no
-// standing difference). A difference beyond kSeekMs cannot come from a device
-// running off its nominal rate; it follows a stall (the device or the game stood
-// still). While the device stands still the view runs on by the frame clock; once
-// the device plays again, the view moves to it at once.
 //
-// Plain arithmetic on the numbers it is given: the play controller feeds it frame
-// times and device positions, tests feed it the manual clock's.
+// The device reports where it plays once per buffer, interpolated in between
+// (MixerDevice); a late or early buffer leaves that reading off by up to a
+// buffer for a frame or two. So the follower does not chase the readings: it
+// keeps an estimate of the device's clock, a song position that runs at the
+// device's own speed against the engine's real clock, and corrects it slowly by
+// the median of the last few readings' differences (a second-order loop: the
+// position's error is worked off in about half a second, the device's speed is
+// learned, so a device 1 % slow is followed with no standing difference; one or
+// two readings off by a buffer move it by almost nothing). Readings that stand
+// still (no buffer came since) say nothing and are left out.
+//
+// Each frame the view moves by the real time since the last frame, sped up or
+// slowed down by at most kMaxRateCorrection toward the estimate. A difference
+// beyond kSeekMs cannot come from a device running off its nominal rate; it
+// follows a stall (the device or the game stood still): once the device plays
+// again the estimate starts afresh from its readings and the view moves there
+// at once. While the device stands still the view runs on with the estimate.
+//
+// Plain arithmetic on the numbers it is given: the play controller feeds it the
+// engine's frame times and real clock and the device's positions, tests feed it
+// the manual clock's.
+#include <array>
 #include <optional>
 
 namespace tilefall {
 
 class AudioClockFollower {
  public:
-  static constexpr double kMaxRateCorrection = 0.02;  // the view's speed stays within 2 % of the frame clock
+  static constexpr double kMaxRateCorrection = 0.02;  // the view's speed stays within 2 % of the real clock
   static constexpr double kSeekMs = 50;               // out of step by more: a stall, mended by a seek
-  static constexpr double kProportionalMs = 500;      // a difference is worked off over about this long
-  static constexpr double kIntegralMs = 2000;         // how slowly the device's rate is learned
-  static constexpr double kFilterMs = 100;            // the device's readings are averaged over about this long
+  static constexpr double kMaxDeviceDrift = 0.05;     // the device's speed is taken within 5 % of nominal
+  static constexpr int kReadings = 9;                 // the differences the median is taken of
+  // The estimate's loop: its position error decays over about 1 / kLoopRate,
+  // critically damped.
+  static constexpr double kLoopRate = 0.002;  // per ms
 
-  // The view's song time after a frame of `frameMs`, from `viewMs`, with the
-  // device at `deviceMs` now. Without a reading (the song not yet heard, paused
-  // or silent) the view moves by the frame's time alone.
-  double Follow(double viewMs, double frameMs, std::optional<double> deviceMs);
+  // The view's song time after a frame of `frameMs` (the engine's frame time),
+  // from `viewMs`, at `nowMs` on the engine's real clock, with the device at
+  // `deviceMs` now. Without a reading (the song not yet heard, paused or silent)
+  // the view moves by the frame's time alone, and the next reading starts the
+  // estimate afresh.
+  double Follow(double viewMs, double frameMs, double nowMs, std::optional<double> deviceMs);
 
-  // A fresh start: the readings and the device's learned rate are forgotten.
+  // A fresh start: the readings and the device's learned speed are forgotten.
   void Reset();
 
-  // The speed correction of the last frame (+0.01: 1 % faster than the frame clock).
+  // The speed correction of the last frame against the real clock (+0.01: 1 %
+  // faster).
   double rateCorrection() const { return rate_; }
   // How many times the view was moved to the device at once.
   int seeks() const { return seeks_; }
+  // The device's speed as learned (0.99: 1 % slower than the real clock).
+  double deviceSpeed() const { return speed_; }
 
  private:
-  double filteredMs_ = 0;  // the averaged difference, device minus view
-  double learned_ = 0;     // the integral part: the device's rate against the frame clock
-  double rate_ = 0;
+  // Where the estimate puts the device at `nowMs`.
+  double EstimateAt(double nowMs) const { return anchorMs_ + speed_ * (nowMs - anchorAtMs_); }
+  // Takes a reading that moved since the last one; true when it started the estimate afresh.
+  bool TakeReading(double nowMs, double deviceMs);
+  void StartEstimate(double nowMs, double deviceMs);
+  double MedianDifference() const;
+
+  bool estimating_ = false;           // the estimate stands on the readings since the last start
+  double anchorMs_ = 0;               // the estimate's song position at anchorAtMs_
+  double anchorAtMs_ = 0;             // real time of the last reading taken
+  double speed_ = 1;                  // the device's song ms per real ms
+  std::array<double, kReadings> differences_{};  // the last readings less the estimate, a ring
+  int differenceCount_ = 0;
+  int nextDifference_ = 0;
   std::optional<double> lastDeviceMs_;  // the previous frame's reading
+  std::optional<double> lastNowMs_;     // the previous frame's real time
+  double rate_ = 0;
   int seeks_ = 0;
 };
 

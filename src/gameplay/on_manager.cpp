@@ -182,7 +182,9 @@ void OnManager::Update() {
     // it: a late frame scrolls further, but never past a tile touched in time.
     UpdateTouch();
     if (run.dead) return;  // a wrong tap
-    const double dtms = ViewAdvanceMs(static_cast<double>(smooth) * 1000 * run.speedModifier);
+    // On a device's clock the view moves by the real time; the same bound holds.
+    const double dtms = std::min(ViewAdvanceMs(static_cast<double>(smooth) * 1000 * run.speedModifier),
+                                 static_cast<double>(kMaxRunStepSeconds) * 1000 * run.speedModifier);
     UpdateCamera(dtms);
     if (resumeAudioAfterScroll_) {
       resumeAudioAfterScroll_ = false;

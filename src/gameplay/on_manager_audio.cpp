@@ -8,8 +8,9 @@
 //
 // The view scrolls by the smoothed frame time. On an audio device's own clock
 // (a real device, SDL's disk driver) it follows where the song is heard instead,
-// through the clock follower: a bounded change of speed, a seek only after a
-// stall. The song's time is the heard position plus the player's offset. Without
+// through the clock follower: the device's clock estimated against the engine's
+// real clock, the view moved by the real time with a bounded change of speed, a
+// seek only after a stall. The song's time is the heard position plus the player's offset. Without
 // a device (headless, the dummy driver) the engine's clock is the song's.
 // Touches are judged against the view, so hits are on the same clock.
 //
@@ -23,6 +24,7 @@
 #include "gameplay/on_manager.h"
 #include "gameplay/run_audio.h"
 #include "platform/audio/effect_player.h"
+#include "platform/frame_time.h"
 
 namespace tilefall {
 
@@ -77,7 +79,8 @@ double OnManager::ViewAdvanceMs(double frameMs) {
   const std::optional<double> heardMs = audio->HeardPositionMs(run.musicID);
   if (!heardMs) return frameMs;
   const double viewMs = songTimeMs();
-  return audioClock_.Follow(viewMs, frameMs, *heardMs + run.audioOffsetMs) - viewMs;
+  const double nowMs = platform::Time::realtimeSinceStartup() * 1000;
+  return audioClock_.Follow(viewMs, frameMs, nowMs, *heardMs + run.audioOffsetMs) - viewMs;
 }
 
 // --- The scene's and the application's lifecycle ---

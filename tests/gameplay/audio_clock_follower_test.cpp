@@ -73,7 +73,7 @@ FollowedRun Follow(double speed, int hz, double seconds, double startErrorMs, do
     }
     const double deviceMs = device.HeardMs(nowMs);
     const double before = viewMs;
-    viewMs = follower.Follow(viewMs, frameMs, deviceMs);
+    viewMs = follower.Follow(viewMs, frameMs, nowMs, deviceMs);
     if (follower.seeks() == run.seeks) {
       run.fastestStep = std::max(run.fastestStep, (viewMs - before) / frameMs);
       run.slowestStep = std::min(run.slowestStep, (viewMs - before) / frameMs);
@@ -131,6 +131,60 @@ TEST(AudioClockFollowerTest, AStalledDeviceIsRejoinedByOneSeekOnceItPlaysAgain) 
   EXPECT_LT(std::abs(run.endMs), 2);
 }
 
+// A device whose reports come in bursts: buffer k starts playing at k buffers of
+// real time scaled by `speed`, but every `everyNth` buffer is reported
+// `lateBuffers` buffers late, and the next one with it. Until a late report
+// comes, the reading stands at the end of the buffer before: it lags the song
+// by up to the lateness.
+class BurstyDevice {
+ public:
+  BurstyDevice(double speed, int everyNth, double lateBuffers)
+      : speed_(speed), everyNth_(everyNth), lateMs_(lateBuffers * kBufferMs / speed) {}
+  double TruthMs(double nowMs) const { return nowMs * speed_; }
+  double HeardMs(double nowMs) {
+    for (;;) {
+      const double startsAt = next_ * kBufferMs / speed_;
+      const double reportedAt = std::max(startsAt + (next_ % everyNth_ == 1 ? lateMs_ : 0), lastReportAt_);
+      if (reportedAt > nowMs) break;
+      lastReportAt_ = reportedAt;
+      reported_ = next_++;
+    }
+    if (reported_ < 0) return 0;
+    return reported_ * kBufferMs + std::min(nowMs - lastReportAt_, kBufferMs);
+  }
+
+ private:
+  double speed_;
+  int everyNth_;
+  double lateMs_;
+  long next_ = 0, reported_ = -1;
+  double lastReportAt_ = 0;
+};
+
+TEST(AudioClockFollowerTest, ASlowDeviceReportingInBurstsIsFollowedCloseToWhatItPlaysWithoutASeek) {
+  // 1 % slow, every eighth buffer reported a buffer and a half late, for ten minutes at 60 Hz.
+  BurstyDevice device(0.99, 8, 1.5);
+  AudioClockFollower follower;
+  const double frameMs = 1000.0 / 60;
+  double viewMs = 0, worstReadingMs = 0, worstViewMs = 0, endMs = 0;
+  for (int frame = 1; frame * frameMs <= 600000; ++frame) {
+    const double nowMs = frame * frameMs;
+    const double readingMs = device.HeardMs(nowMs);
+    const double before = viewMs;
+    viewMs = follower.Follow(viewMs, frameMs, nowMs, readingMs);
+    ASSERT_LE(std::abs((viewMs - before) / frameMs - 1), AudioClockFollower::kMaxRateCorrection + 1e-9) << nowMs;
+    if (nowMs < 5000) continue;
+    worstReadingMs = std::max(worstReadingMs, std::abs(readingMs - device.TruthMs(nowMs)));
+    worstViewMs = std::max(worstViewMs, std::abs(viewMs - device.TruthMs(nowMs)));
+    endMs = viewMs - device.TruthMs(nowMs);
+  }
+  EXPECT_EQ(follower.seeks(), 0);
+  EXPECT_GT(worstReadingMs, 30);  // the readings lag by up to the late buffer
+  EXPECT_LT(worstViewMs, 1);      // the view does not follow them
+  EXPECT_LT(std::abs(endMs), 2);
+  EXPECT_NEAR(follower.deviceSpeed(), 0.99, 0.001);
+}
+
 TEST(AudioClockFollowerTest, AShortHitchIsWorkedOffWithoutASeek) {
   // Two buffers late: less than the seek's threshold.
   const FollowedRun run = Follow(1.0, 60, 60, 0, 1, 30000, 2 * kBufferMs);
@@ -141,20 +195,20 @@ TEST(AudioClockFollowerTest, AShortHitchIsWorkedOffWithoutASeek) {
 TEST(AudioClockFollowerTest, WithoutAReadingTheViewMovesByTheFrameTimeAlone) {
   AudioClockFollower follower;
   double viewMs = -1500;
-  for (int i = 0; i < 100; ++i) viewMs = follower.Follow(viewMs, 16.5, std::nullopt);
+  for (int i = 0; i < 100; ++i) viewMs = follower.Follow(viewMs, 16.5, i * 17.0, std::nullopt);
   EXPECT_DOUBLE_EQ(viewMs, -1500 + 100 * 16.5);
   EXPECT_EQ(follower.rateCorrection(), 0);
   // A frame of no time does not move the view, whatever the device says.
-  EXPECT_EQ(follower.Follow(200, 0, 230), 200);
+  EXPECT_EQ(follower.Follow(200, 0, 1717, 230), 200);
 }
 
 TEST(AudioClockFollowerTest, AViewFarFromTheDeviceMovesThereAtOnce) {
   AudioClockFollower follower;
-  EXPECT_DOUBLE_EQ(follower.Follow(1000, 16, 1016 + AudioClockFollower::kSeekMs + 1),
+  EXPECT_DOUBLE_EQ(follower.Follow(1000, 16, 5000, 1016 + AudioClockFollower::kSeekMs + 1),
                    1016 + AudioClockFollower::kSeekMs + 1);
   EXPECT_EQ(follower.seeks(), 1);
   // Within the threshold: a small step, not a seek.
-  const double next = follower.Follow(2000, 16, 2016 + AudioClockFollower::kSeekMs - 1);
+  const double next = follower.Follow(2000, 16, 5016, 2016 + AudioClockFollower::kSeekMs - 1);
   EXPECT_EQ(follower.seeks(), 1);
   EXPECT_LE(next, 2000 + 16 * (1 + AudioClockFollower::kMaxRateCorrection) + 1e-9);
 }
