@@ -46,25 +46,20 @@ class Assistant : public platform::Component {
   // Every untouched tile whose top has passed the touch line is marked. Tiles are
   // laid bottom to top, so the tiles whose bottom has passed the line are a front
   // part of the field: each is looked at once as it joins that part, and those
-  // still reaching above the line wait on a short list until their top passes it,
+  // still reaching above the line wait, by their tops, until their top passes it,
   // so that the bench's own bookkeeping stays small beside the frame it measures.
   void Update() override {
     const float below = m_->touchLineY();
-    for (size_t i = 0; i < reaching_.size();) {
-      OnSNote* note = reaching_[i];
-      if (note->touched || note->Top() < below) {
-        Mark(note);
-        reaching_[i] = reaching_.back();
-        reaching_.pop_back();
-      } else {
-        ++i;
-      }
+    while (first_ < reaching_.size() && reaching_[first_].top < below) Mark(reaching_[first_++].note);
+    if (first_ * 2 > reaching_.size()) {
+      reaching_.erase(reaching_.begin(), reaching_.begin() + static_cast<std::ptrdiff_t>(first_));
+      first_ = 0;
     }
     const auto& field = m_->tiles.notes;
     // The first tile above the line at the last frame is still on the field: no
     // frame scrolls a tile from above the line to below the screen.
     auto it = above_ ? above_->fieldPlace : field.begin();
-    if (!above_) reaching_.clear();  // looked at afresh from the first tile
+    if (!above_) reaching_.clear(), first_ = 0;  // looked at afresh from the first tile
     above_ = nullptr;
     for (; it != field.end(); ++it) {
       OnSNote* note = *it;
@@ -73,20 +68,32 @@ class Assistant : public platform::Component {
         break;
       }
       if (note->touched) continue;
-      if (note->Top() < below) Mark(note);
-      else reaching_.push_back(note);
+      const float top = note->Top();
+      if (top < below) {
+        Mark(note);
+        continue;
+      }
+      auto at = reaching_.end();
+      while (at - reaching_.begin() > static_cast<std::ptrdiff_t>(first_) && (at - 1)->top > top) --at;
+      reaching_.insert(at, {top, note});
     }
   }
 
  private:
+  // A tile the bot touched meanwhile is not marked.
   void Mark(OnSNote* note) {
     if (note->touched) return;
     note->touched = true;
     ++assisted;
   }
+  struct Reaching {
+    float top;
+    OnSNote* note;
+  };
   OnManager* m_;
   OnSNote* above_ = nullptr;        // where the walk ended at the last frame
-  std::vector<OnSNote*> reaching_;  // untouched tiles across the line
+  std::vector<Reaching> reaching_;  // untouched tiles across the line, by their tops, from first_
+  size_t first_ = 0;
 };
 
 std::shared_ptr<OnSSong> DenseChart(int tilesOnField, int notes) {
