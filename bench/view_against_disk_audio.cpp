@@ -231,7 +231,7 @@ void BM_ViewAgainstDiskAudio(benchmark::State& state) {
       const double frameMs = smoother.Next(real) * 1000.0;
       const auto heardNow = player->HeardPositionMs(song.handle);
       const double sinceMs = std::chrono::duration<double, std::milli>(now - start).count();
-      viewMs = follower.Follow(viewMs, frameMs, sinceMs, heardNow);
+      viewMs = follower.Follow(viewMs, {frameMs, real * 1000.0, sinceMs}, heardNow);
       samples.push_back({now, viewMs, heardNow.value_or(-1)});
       if (sinceMs >= seconds * 1000) break;
     }

@@ -15,7 +15,6 @@ void AudioClockFollower::Reset() {
   speed_ = 1;
   differenceCount_ = nextDifference_ = 0;
   lastDeviceMs_.reset();
-  lastNowMs_.reset();
   rate_ = 0;
 }
 
@@ -57,24 +56,21 @@ bool AudioClockFollower::TakeReading(double nowMs, double deviceMs) {
   return false;
 }
 
-double AudioClockFollower::Follow(double viewMs, double frameMs, double nowMs, std::optional<double> deviceMs) {
-  const std::optional<double> lastNowMs = lastNowMs_;
-  lastNowMs_ = nowMs;
-  if (!deviceMs || !std::isfinite(*deviceMs) || !std::isfinite(nowMs) || !(frameMs > 0)) {
+double AudioClockFollower::Follow(double viewMs, const Frame& frame, std::optional<double> deviceMs) {
+  if (!deviceMs || !std::isfinite(*deviceMs) || !std::isfinite(frame.nowMs) || !(frame.frameMs > 0)) {
     rate_ = 0;
     if (!deviceMs) {
       lastDeviceMs_.reset();
       estimating_ = false;  // what comes next may be anywhere: a seek, a resume
     }
-    return viewMs + frameMs;
+    return viewMs + frame.frameMs;
   }
   const bool deviceMoved = !lastDeviceMs_ || *deviceMs != *lastDeviceMs_;
   lastDeviceMs_ = deviceMs;
-  const bool startedAfresh = deviceMoved && TakeReading(nowMs, *deviceMs);
-  // The real time of this frame; the first frame with a reading takes the frame's time.
-  const double realMs = lastNowMs ? std::max(0.0, nowMs - *lastNowMs) : frameMs;
+  const bool startedAfresh = deviceMoved && TakeReading(frame.nowMs, *deviceMs);
+  const double realMs = std::isfinite(frame.realMs) ? std::max(0.0, frame.realMs) : frame.frameMs;
   const double plainMs = viewMs + realMs;
-  const double differenceMs = EstimateAt(nowMs) - plainMs;
+  const double differenceMs = EstimateAt(frame.nowMs) - plainMs;
   if (std::fabs(differenceMs) > kSeekMs) {
     if (!startedAfresh && !deviceMoved) {
       rate_ = 0;  // stalled: the seek waits until the device plays again

@@ -37,12 +37,18 @@ class AudioClockFollower {
   // critically damped.
   static constexpr double kLoopRate = 0.002;  // per ms
 
-  // The view's song time after a frame of `frameMs` (the engine's frame time),
-  // from `viewMs`, at `nowMs` on the engine's real clock, with the device at
+  // One frame's times, in ms.
+  struct Frame {
+    double frameMs = 0;  // the engine's frame time (smoothed)
+    double realMs = 0;   // the real time the frame took
+    double nowMs = 0;    // the engine's real clock at the frame
+  };
+
+  // The view's song time after `frame`, from `viewMs`, with the device at
   // `deviceMs` now. Without a reading (the song not yet heard, paused or silent)
   // the view moves by the frame's time alone, and the next reading starts the
   // estimate afresh.
-  double Follow(double viewMs, double frameMs, double nowMs, std::optional<double> deviceMs);
+  double Follow(double viewMs, const Frame& frame, std::optional<double> deviceMs);
 
   // A fresh start: the readings and the device's learned speed are forgotten.
   void Reset();
@@ -71,7 +77,6 @@ class AudioClockFollower {
   int differenceCount_ = 0;
   int nextDifference_ = 0;
   std::optional<double> lastDeviceMs_;  // the previous frame's reading
-  std::optional<double> lastNowMs_;     // the previous frame's real time
   double rate_ = 0;
   int seeks_ = 0;
 };

@@ -79,8 +79,9 @@ double OnManager::ViewAdvanceMs(double frameMs) {
   const std::optional<double> heardMs = audio->HeardPositionMs(run.musicID);
   if (!heardMs) return frameMs;
   const double viewMs = songTimeMs();
-  const double nowMs = platform::Time::realtimeSinceStartup() * 1000;
-  return audioClock_.Follow(viewMs, frameMs, nowMs, *heardMs + run.audioOffsetMs) - viewMs;
+  const AudioClockFollower::Frame frame{frameMs, static_cast<double>(platform::Time::unscaledDeltaTime()) * 1000,
+                                        platform::Time::realtimeSinceStartup() * 1000};
+  return audioClock_.Follow(viewMs, frame, *heardMs + run.audioOffsetMs) - viewMs;
 }
 
 // --- The scene's and the application's lifecycle ---

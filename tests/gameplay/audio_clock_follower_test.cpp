@@ -73,7 +73,7 @@ FollowedRun Follow(double speed, int hz, double seconds, double startErrorMs, do
     }
     const double deviceMs = device.HeardMs(nowMs);
     const double before = viewMs;
-    viewMs = follower.Follow(viewMs, frameMs, nowMs, deviceMs);
+    viewMs = follower.Follow(viewMs, {frameMs, frameMs, nowMs}, deviceMs);
     if (follower.seeks() == run.seeks) {
       run.fastestStep = std::max(run.fastestStep, (viewMs - before) / frameMs);
       run.slowestStep = std::min(run.slowestStep, (viewMs - before) / frameMs);
@@ -171,7 +171,7 @@ TEST(AudioClockFollowerTest, ASlowDeviceReportingInBurstsIsFollowedCloseToWhatIt
     const double nowMs = frame * frameMs;
     const double readingMs = device.HeardMs(nowMs);
     const double before = viewMs;
-    viewMs = follower.Follow(viewMs, frameMs, nowMs, readingMs);
+    viewMs = follower.Follow(viewMs, {frameMs, frameMs, nowMs}, readingMs);
     ASSERT_LE(std::abs((viewMs - before) / frameMs - 1), AudioClockFollower::kMaxRateCorrection + 1e-9) << nowMs;
     if (nowMs < 5000) continue;
     worstReadingMs = std::max(worstReadingMs, std::abs(readingMs - device.TruthMs(nowMs)));
@@ -195,20 +195,20 @@ TEST(AudioClockFollowerTest, AShortHitchIsWorkedOffWithoutASeek) {
 TEST(AudioClockFollowerTest, WithoutAReadingTheViewMovesByTheFrameTimeAlone) {
   AudioClockFollower follower;
   double viewMs = -1500;
-  for (int i = 0; i < 100; ++i) viewMs = follower.Follow(viewMs, 16.5, i * 17.0, std::nullopt);
+  for (int i = 0; i < 100; ++i) viewMs = follower.Follow(viewMs, {16.5, 17, i * 17.0}, std::nullopt);
   EXPECT_DOUBLE_EQ(viewMs, -1500 + 100 * 16.5);
   EXPECT_EQ(follower.rateCorrection(), 0);
   // A frame of no time does not move the view, whatever the device says.
-  EXPECT_EQ(follower.Follow(200, 0, 1717, 230), 200);
+  EXPECT_EQ(follower.Follow(200, {0, 0, 1717}, 230), 200);
 }
 
 TEST(AudioClockFollowerTest, AViewFarFromTheDeviceMovesThereAtOnce) {
   AudioClockFollower follower;
-  EXPECT_DOUBLE_EQ(follower.Follow(1000, 16, 5000, 1016 + AudioClockFollower::kSeekMs + 1),
+  EXPECT_DOUBLE_EQ(follower.Follow(1000, {16, 16, 5000}, 1016 + AudioClockFollower::kSeekMs + 1),
                    1016 + AudioClockFollower::kSeekMs + 1);
   EXPECT_EQ(follower.seeks(), 1);
   // Within the threshold: a small step, not a seek.
-  const double next = follower.Follow(2000, 16, 5016, 2016 + AudioClockFollower::kSeekMs - 1);
+  const double next = follower.Follow(2000, {16, 16, 5016}, 2016 + AudioClockFollower::kSeekMs - 1);
   EXPECT_EQ(follower.seeks(), 1);
   EXPECT_LE(next, 2000 + 16 * (1 + AudioClockFollower::kMaxRateCorrection) + 1e-9);
 }
