@@ -8,6 +8,8 @@ namespace {
 // The longest gap between readings the loop corrects over in one step: after a
 // longer one the correction is that of this gap, so that it cannot overshoot.
 constexpr double kMaxReadingGapMs = 100;
+// The largest difference the device's speed is learned from.
+constexpr double kSpeedErrorMs = 2;
 }  // namespace
 
 void AudioClockFollower::Reset() {
@@ -52,7 +54,11 @@ bool AudioClockFollower::TakeReading(double nowMs, double deviceMs) {
   const double gapMs = std::clamp(nowMs - anchorAtMs_, 0.0, kMaxReadingGapMs);
   anchorMs_ = predicted + 2 * kLoopRate * error * gapMs;
   anchorAtMs_ = nowMs;
-  speed_ = std::clamp(speed_ + kLoopRate * kLoopRate * error * gapMs, 1 - kMaxDeviceDrift, 1 + kMaxDeviceDrift);
+  // A device off its nominal speed shows as a small difference that keeps
+  // growing; a larger one is a disturbance (a hitch, a stall coming), which
+  // the speed does not learn.
+  const double speedError = std::clamp(error, -kSpeedErrorMs, kSpeedErrorMs);
+  speed_ = std::clamp(speed_ + kLoopRate * kLoopRate * speedError * gapMs, 1 - kMaxDeviceDrift, 1 + kMaxDeviceDrift);
   return false;
 }
 
@@ -68,17 +74,23 @@ double AudioClockFollower::Follow(double viewMs, const Frame& frame, std::option
   const bool deviceMoved = !lastDeviceMs_ || *deviceMs != *lastDeviceMs_;
   lastDeviceMs_ = deviceMs;
   const bool startedAfresh = deviceMoved && TakeReading(frame.nowMs, *deviceMs);
-  const double realMs = std::isfinite(frame.realMs) ? std::max(0.0, frame.realMs) : frame.frameMs;
+  // A frame longer than a seek's threshold was a stall of the game: it moves the
+  // view by the engine's frame time, and the estimate, if the device played on,
+  // brings the view to it.
+  const double realMs =
+      std::isfinite(frame.realMs) && frame.realMs <= kSeekMs ? std::max(0.0, frame.realMs) : frame.frameMs;
   const double plainMs = viewMs + realMs;
-  const double differenceMs = EstimateAt(frame.nowMs) - plainMs;
+  const double estimateMs = EstimateAt(frame.nowMs);
+  const double differenceMs = estimateMs - plainMs;
   if (std::fabs(differenceMs) > kSeekMs) {
-    if (!startedAfresh && !deviceMoved) {
-      rate_ = 0;  // stalled: the seek waits until the device plays again
-      return plainMs;
-    }
-    ++seeks_;
+    // Moved to only where the latest reading agrees with the estimate: while the
+    // device stands still, or plays again from elsewhere and the estimate has not
+    // yet started afresh, the view runs on.
+    const bool agreed = (deviceMoved || startedAfresh) && std::fabs(*deviceMs - estimateMs) <= kSeekMs;
     rate_ = 0;
-    return plainMs + differenceMs;
+    if (!agreed) return plainMs;
+    ++seeks_;
+    return estimateMs;
   }
   const double correctionMs = std::clamp(differenceMs, -kMaxRateCorrection * realMs, kMaxRateCorrection * realMs);
   rate_ = realMs > 0 ? correctionMs / realMs : 0;

@@ -5,19 +5,22 @@
 // (MixerDevice); a late or early buffer leaves that reading off by up to a
 // buffer for a frame or two. So the follower does not chase the readings: it
 // keeps an estimate of the device's clock, a song position that runs at the
-// device's own speed against the engine's real clock, and corrects it slowly by
-// the median of the last few readings' differences (a second-order loop: the
-// position's error is worked off in about half a second, the device's speed is
-// learned, so a device 1 % slow is followed with no standing difference; one or
-// two readings off by a buffer move it by almost nothing). Readings that stand
-// still (no buffer came since) say nothing and are left out.
+// device's own speed against the engine's real clock, corrected by the median
+// of the last few readings' differences (a second-order loop: the position's
+// error is worked off in about a quarter of a second; the device's speed is
+// learned from small differences only, so a device 1 % slow is followed with no
+// standing difference while a hitch does not teach it a wrong speed; one or two
+// readings off by a buffer move it by almost nothing). Readings that stand still
+// (no buffer came since) say nothing and are left out.
 //
-// Each frame the view moves by the real time since the last frame, sped up or
-// slowed down by at most kMaxRateCorrection toward the estimate. A difference
-// beyond kSeekMs cannot come from a device running off its nominal rate; it
-// follows a stall (the device or the game stood still): once the device plays
-// again the estimate starts afresh from its readings and the view moves there
-// at once. While the device stands still the view runs on with the estimate.
+// Each frame the view moves by the real time the frame took, sped up or slowed
+// down by at most kMaxRateCorrection toward the estimate; a frame longer than
+// kSeekMs (the game stood still) moves it by the engine's frame time. A
+// difference beyond kSeekMs cannot come from a device running off its nominal
+// rate; it follows a stall: the view moves to the estimate at once where the
+// latest reading agrees with it (the game stalled and the device played on, or
+// the estimate started afresh once the device played again from elsewhere);
+// while the device stands still the view runs on.
 //
 // Plain arithmetic on the numbers it is given: the play controller feeds it the
 // engine's frame times and real clock and the device's positions, tests feed it
@@ -29,13 +32,13 @@ namespace tilefall {
 
 class AudioClockFollower {
  public:
-  static constexpr double kMaxRateCorrection = 0.02;  // the view's speed stays within 2 % of the real clock
+  static constexpr double kMaxRateCorrection = 0.05;  // the view's speed stays within 5 % of the real clock
   static constexpr double kSeekMs = 50;               // out of step by more: a stall, mended by a seek
   static constexpr double kMaxDeviceDrift = 0.05;     // the device's speed is taken within 5 % of nominal
   static constexpr int kReadings = 9;                 // the differences the median is taken of
   // The estimate's loop: its position error decays over about 1 / kLoopRate,
   // critically damped.
-  static constexpr double kLoopRate = 0.002;  // per ms
+  static constexpr double kLoopRate = 0.004;  // per ms
 
   // One frame's times, in ms.
   struct Frame {
