@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "gameplay/audio_clock_follower.h"
 #include "support/case_names.h"
@@ -184,6 +185,38 @@ TEST(AudioClockFollowerTest, ASlowDeviceReportingInBurstsIsFollowedCloseToWhatIt
   EXPECT_LT(std::abs(endMs), 2);
   EXPECT_NEAR(follower.deviceSpeed(), 0.99, 0.001);
 }
+
+// The game stands still for one frame of 400 ms (the engine's smoothed frame
+// time says 100); the device plays on through it, or stands still with it and
+// then plays on from where it stopped.
+struct GameStallCase {
+  const char* name;
+  bool deviceStallsToo;
+};
+
+class GameStallTest : public ::testing::TestWithParam<GameStallCase> {};
+
+TEST_P(GameStallTest, TheViewIsBackOnTheDeviceWithOneSeekAndRunsAheadOfItByNoMoreThanTheFrameTime) {
+  constexpr double kFrameMs = 1000.0 / 60, kStallMs = 400, kSmoothedMs = 100;
+  AudioClockFollower follower;
+  double nowMs = 0, deviceMs = 0, viewMs = 0, worstAheadMs = 0, worstAfterMs = 0;
+  for (int frame = 1; nowMs < 20000; ++frame) {
+    const bool stall = frame == 600;
+    const double realMs = stall ? kStallMs : kFrameMs;
+    nowMs += realMs;
+    deviceMs += stall && GetParam().deviceStallsToo ? 0 : realMs;
+    viewMs = follower.Follow(viewMs, {stall ? kSmoothedMs : kFrameMs, realMs, nowMs}, deviceMs);
+    if (frame >= 600) worstAheadMs = std::max(worstAheadMs, viewMs - deviceMs);
+    if (frame >= 660) worstAfterMs = std::max(worstAfterMs, std::abs(viewMs - deviceMs));
+  }
+  EXPECT_EQ(follower.seeks(), 1);
+  EXPECT_LE(worstAheadMs, kSmoothedMs + 1);
+  EXPECT_LT(worstAfterMs, 1);  // a second after the stall
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, GameStallTest,
+                         ::testing::Values(GameStallCase{"DevicePlaysOn", false}, GameStallCase{"DeviceStallsToo", true}),
+                         [](const ::testing::TestParamInfo<GameStallCase>& info) { return std::string(info.param.name); });
 
 TEST(AudioClockFollowerTest, AShortHitchIsWorkedOffWithoutASeek) {
   // Two buffers late: less than the seek's threshold.
