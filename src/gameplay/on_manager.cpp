@@ -325,7 +325,8 @@ void OnManager::TouchBegan(int id, Vector2 pos) {
   }
   if (hit.tile != tiles.noteToTouch || hit.tile->touched) return;
   HoldTile(id, hit.tile, hit.world);
-  ShowRating(hit.viewportY);
+  // The rating goes by the tap's height on the screen.
+  ShowRating(field_.noteCamera->WorldToViewportPoint({hit.world.x, hit.world.y, 0}).y);
   if (run.paused) {
     // The first hit after a revive or an application pause resumes the song:
     // after a revive at once (the board stands still this frame), after a
@@ -343,7 +344,6 @@ OnManager::TapHit OnManager::HitTest(Vector2 screenPos) const {
   TapHit hit;
   const Vector3 world = field_.noteCamera->ScreenToWorldPoint({screenPos.x, screenPos.y, 0});
   hit.world = {world.x, world.y};
-  hit.viewportY = field_.noteCamera->WorldToViewportPoint({world.x, world.y, 0}).y;
   platform::BoxCollider2D* area =
       platform::Physics2D::OverlapArea(hit.world, {world.x, world.y - 0.001f}, OnSNote::kTileLayerMask);
   hit.tile = area ? area->GetComponent<OnSNote>() : nullptr;

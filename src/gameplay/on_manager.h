@@ -176,11 +176,9 @@ class OnManager : public platform::Component {
   void OnApplicationPause(bool pausing) override;
 
  private:
-  // A tap's place: the world point, its height on the screen (0 bottom, 1 top)
-  // and the tile under it, if any.
+  // A tap's place: the world point and the tile under it, if any.
   struct TapHit {
     platform::Vector2 world;
-    float viewportY = 0;
     OnSNote* tile = nullptr;
   };
 

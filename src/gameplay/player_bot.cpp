@@ -94,10 +94,11 @@ void PlayerBot::Play() {
   // Every tile that has reached the touch line, in order: after a late frame a
   // whole chord may be due at once, as for a player's several fingers. The taps
   // land next frame, judged against the field as it stands now.
+  const float touchLine = m->touchLineY();  // taps do not move the view
   auto it = m->tiles.noteToTouch->fieldPlace;
   for (; it != m->tiles.notes.end(); ++it) {
     OnSNote* tile = *it;
-    if (tile->Bottom() > m->touchLineY()) break;
+    if (tile->Bottom() > touchLine) break;
     if (tile->touched) continue;
     const bool alreadyTapped = std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.tile == tile; });
     if (alreadyTapped) continue;
@@ -106,7 +107,7 @@ void PlayerBot::Play() {
     // At the touch line where the tile covers it: a long tile then completes
     // with its top there, a whole tile above the screen's bottom, so a late
     // frame cannot carry it off the screen before the finger lifts.
-    const float onLine = std::min(m->touchLineY(), tile->Top() - kTapAboveBottom);
+    const float onLine = std::min(touchLine, tile->Top() - kTapAboveBottom);
     const float target = std::max({tile->Bottom() + kTapAboveBottom, m->screenBottom() + kTapAboveBottom, onLine});
     Tap(*m, finger, tile->gameObject().position().x, target);
     fingers_.push_back({finger, tile, 0});
