@@ -8,6 +8,7 @@
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_toggle.h"
+#include "screens/settings/setting_scene_controller.h"
 
 namespace tilefall {
 namespace {
@@ -159,6 +160,31 @@ TEST_F(MainMenuTest, TheBottomBarSwitchesPanelsAndFollowsThePanelShown) {
   SceneManager::Instance().OpenScene(Scenes::Music_, GroupHomeSceneType::SongList);
   StepFrames(3);
   EXPECT_TRUE(menu.btns[1]->isOn());
+}
+
+// Settings left by its own back arrow: the bottom bar marks the song list, and a
+// tap on Settings opens it again at once.
+TEST_F(MainMenuTest, LeavingSettingsByItsBackArrowMovesTheBottomBarAndSettingsOpensAgain) {
+  MainMenuController& menu = Menu();
+  Tap(menu.btns[2]->gameObject());
+  StepSeconds(0.2);
+  ASSERT_EQ(GroupHomeSceneManager::Instance().currentPanel, GroupHomeSceneType::SettingUI);
+  SettingSceneController* settings = nullptr;
+  for (HomePanel* panel : GroupHomeSceneManager::Instance().panels)
+    if (auto* found = panel->GetComponent<SettingSceneController>()) settings = found;
+  ASSERT_NE(settings, nullptr);
+
+  Tap(*settings->layout()->Find("Back"));
+  StepSeconds(0.2);
+  EXPECT_EQ(GroupHomeSceneManager::Instance().currentPanel, GroupHomeSceneType::SongList);
+  EXPECT_TRUE(menu.btns[1]->isOn());
+  EXPECT_FALSE(menu.btns[2]->isOn());
+
+  Tap(menu.btns[2]->gameObject());
+  StepSeconds(0.2);
+  EXPECT_EQ(GroupHomeSceneManager::Instance().currentPanel, GroupHomeSceneType::SettingUI);
+  EXPECT_TRUE(menu.btns[2]->isOn());
+  EXPECT_FALSE(menu.btns[1]->isOn());
 }
 
 TEST_F(MainMenuTest, ResultBackgroundSwapsTheBackgrounds) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/navigation/main_menu_layer.h"
 #include "core/navigation/scene_manager.h"
 #include "platform/game_object.h"
 #include "core/unwired_seam.h"
@@ -38,6 +39,10 @@ void GroupHomeSceneManager::OpenPanel(GroupHomeSceneType type) {
       object.SetActive(false);
     }
   }
+  // However the panel changed (a bottom-bar tap, a panel's own back arrow, the
+  // screen's data), the bottom bar marks the panel shown.
+  if (MainMenuLayer* menu = SceneManager::Instance().MainMenu(); menu && currentPanel == type)
+    menu->ResetToggleMainMenu(Scenes::Music_);
 }
 
 void GroupHomeSceneManager::OpenPanelAnim(GroupHomeSceneType type) {
