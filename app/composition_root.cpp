@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cli/build_info.h"
 #include "core/catalogue/song_leaderboard_source.h"
 #include "core/config/deployment_settings.h"
 #include "core/game_manager.h"
@@ -41,6 +42,7 @@
 #include "screens/menu_audio.h"
 #include "screens/run_end_scenes.h"
 #include "screens/popups/choose_language_pop_up.h"
+#include "screens/settings/setting_scene_controller.h"
 #include "screens/splash/splash_screen_controller.h"
 #include "screens/splash/startup_wiring.h"
 #include "services/ads/ad_helper.h"
@@ -170,6 +172,8 @@ void WireScreens() {
   GroupHomeSceneManager::GetSeams().buttonSound = [] { platform::UISound::Play(platform::UISoundCue::Press); };
   MainMenuController::GetSeams().startBackgroundMusic = StartMenuAudio;
   platform::KeyboardLanes::GetSeams().lanePoint = TouchLinePoint;
+  // The settings show the number `tilefall --version` prints.
+  SettingSceneController::GetSeams().versionText = [] { return std::string(cli::kVersion); };
 }
 
 // The daily reward is checked once each time the home screen opens (not when a
@@ -309,6 +313,7 @@ std::vector<SeamState> SeamStates() {
       {"MainMenuController::Seams::startBackgroundMusic", bool(MainMenuController::GetSeams().startBackgroundMusic)},
       {"UISound::Seams::play", bool(platform::UISound::GetSeams().play)},
       {"KeyboardLanes::Seams::lanePoint", bool(platform::KeyboardLanes::GetSeams().lanePoint)},
+      {"SettingSceneController::Seams::versionText", bool(SettingSceneController::GetSeams().versionText)},
       {"FacebookManager::Seams::onUserInfoReceived", bool(social.onUserInfoReceived)},
       {"FacebookManager::Seams::captureScreenPng", bool(social.captureScreenPng)},
       {"FacebookManager::Seams::encodePng", bool(social.encodePng)},

@@ -11,6 +11,7 @@
 #include "composition_root.h"
 #include "platform/debug.h"
 #include "platform/web/internet_reachability.h"
+#include "screens/settings/setting_scene_controller.h"
 #include "screens/splash/splash_screen_controller.h"
 #include "state_file.h"
 #include "support/world_fixture.h"
@@ -32,6 +33,16 @@ TEST_F(GameStartTest, TheComposedGameLeavesNoSeamEmptyAndItsStartUpEntersTheGame
   EXPECT_EQ(app::UnwiredSeams(), std::vector<std::string>{});
   EXPECT_FALSE(log.ContainsSubstring("Unwired seam"));
   EXPECT_TRUE(log.ContainsSubstring("Start-up step GameStoreData done in"));
+}
+
+TEST_F(GameStartTest, TheSettingsShowTheVersionTheGamePrints) {
+  const auto printed = testing::RunProgram(TILEFALL_GAME_PATH, {"--version"});
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  const auto game = app::ComposeGame(app::GameHost{});
+  const auto& version = SettingSceneController::GetSeams().versionText;
+  ASSERT_TRUE(version);
+  ASSERT_FALSE(version().empty());
+  EXPECT_EQ(printed.out.rfind("tilefall " + version() + " (commit ", 0), 0u) << printed.out;
 }
 
 TEST_F(GameStartTest, BeforeTheCompositionRootEverySeamIsReportedEmpty) {
