@@ -1,7 +1,9 @@
 #include "screens/settings/setting_scene_controller.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "platform/audio/effect_player.h"
 #include "platform/debug.h"
 #include "platform/player_prefs.h"
+#include "platform/render/font_cache.h"
+#include "platform/render/text_rasteriser.h"
 #include "platform/screen.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_root.h"
@@ -177,6 +181,66 @@ TEST_F(SettingsTest, TheAudioOffsetStepsWithinItsRangeAndSurvivesARestart) {
   EXPECT_EQ(settings->offsetLabel->text(), "-300 ms");
   Restart();
   EXPECT_EQ(settings->offsetLabel->text(), "-300 ms");
+}
+
+TEST_F(SettingsTest, TheMusicStateAndTheOffsetUnitSpeakTheCurrentLanguage) {
+  struct Case {
+    const char *language, *on, *off, *offset;
+  };
+  PlayerPrefs::SetInt(kAudioOffsetKey, 20);
+  for (const Case& c : {Case{"English", "ON", "OFF", "+20 ms"}, Case{"Russian", "ВКЛ", "ВЫКЛ", "+20 мс"},
+                        Case{"Japanese", "オン", "オフ", "+20 ミリ秒"}}) {
+    SCOPED_TRACE(c.language);
+    platform::Localization::SetLanguage(c.language);
+    Open();
+    EXPECT_EQ(settings->offsetLabel->text(), c.offset);
+    EXPECT_EQ(settings->musicState->text(), AudioBackground::Instance().canMusic ? c.on : c.off);
+    TapWidget(layout(), "Rows/Music/Button");
+    EXPECT_EQ(settings->musicState->text(), AudioBackground::Instance().canMusic ? c.on : c.off);
+  }
+}
+
+// Each row's caption, drawn in each language's font at the design size, stays in
+// its box (shrinking at most to three quarters where the box shrinks a long line),
+// and no caption's box reaches into the row's controls.
+TEST_F(SettingsTest, EveryRowCaptionFitsBesideItsControlsInEveryLanguage) {
+  platform::FontCache fonts;
+  const auto rectOf = [](const platform::Widget& w) {
+    const platform::Vector3 at = w.worldPosition();
+    return std::array<float, 4>{at.x - w.width() / 2, at.y - w.height() / 2, at.x + w.width() / 2, at.y + w.height() / 2};
+  };
+  const auto overlap = [](const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+  };
+  for (const std::string& language : platform::Localization::languages()) {
+    SCOPED_TRACE(language);
+    platform::Localization::SetLanguage(language);
+    Open();
+    for (const char* row : {"Music", "Sound", "HD", "Language", "AudioOffset"}) {
+      SCOPED_TRACE(row);
+      const platform::GameObject* rowObject = layout().Find(std::string("Rows/") + row);
+      ASSERT_NE(rowObject, nullptr);
+      auto* caption = layout().Find<platform::UILabel>(std::string("Rows/") + row + "/Title");
+      ASSERT_NE(caption, nullptr);
+      ASSERT_FALSE(caption->text().empty());
+      platform::TextStyle style;
+      style.font = fonts.Resolve(caption->fontName());
+      style.pixelSize = caption->fontSize();
+      style.wrapWidth = caption->wrap() ? static_cast<int>(caption->width()) : 0;
+      SDL_Surface* drawn = platform::RasteriseText(fonts, caption->text(), style);
+      ASSERT_NE(drawn, nullptr) << caption->text();
+      const float scale = caption->shrinkToFit() && drawn->w > caption->width() ? caption->width() / drawn->w : 1;
+      EXPECT_LE(drawn->w * scale, caption->width() + 1) << caption->text();
+      EXPECT_LE(drawn->h * scale, caption->height() + 1) << caption->text();
+      EXPECT_GE(scale, 0.75f) << caption->text() << " is drawn too small";
+      SDL_FreeSurface(drawn);
+      for (const auto& child : rowObject->children()) {
+        const auto* control = child->GetComponent<platform::Widget>();
+        if (!control || control == caption || !child->activeSelf()) continue;
+        EXPECT_FALSE(overlap(rectOf(*caption), rectOf(*control))) << caption->text() << " reaches " << child->name();
+      }
+    }
+  }
 }
 
 // Taps `lateMs` after each measured click of a calibration started now, on a fine

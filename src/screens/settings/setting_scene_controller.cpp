@@ -47,7 +47,10 @@ std::string Fill(std::string text, const std::string& value) {
   return text;
 }
 
-std::string SignedMs(int32_t ms) { return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms"; }
+// "+20 ms" with the unit as the current language writes it.
+std::string SignedMs(int32_t ms) {
+  return (ms > 0 ? "+" : "") + std::to_string(ms) + " " + platform::Localization::Get("unit_ms");
+}
 
 }  // namespace
 
@@ -141,7 +144,7 @@ void SettingSceneController::CheckMusic() {
   const bool on = AudioBackground::Instance().canMusic;
   SetShown(musicOn, on);
   SetShown(musicOff, !on);
-  if (musicState) musicState->SetText(on ? "ON" : "OFF");
+  if (musicState) musicState->SetText(platform::Localization::Get(on ? "settings_on" : "settings_off"));
 }
 
 void SettingSceneController::OnBackgroundMusicClick() {

@@ -116,6 +116,10 @@ export const ROWS = [
   ['btn_exit', 'Exit', 'Keluar', 'Sair', 'Salir', '終了', 'Quitter', 'Thoát', '종료', 'Выйти', 'خروج', 'Beenden', 'Esci', 'Çık'],
   ['btn_stay', 'Stay', 'Tetap', 'Ficar', 'Quedarse', '続ける', 'Rester', 'Ở lại', '계속하기', 'Остаться', 'البقاء', 'Bleiben', 'Resta', 'Kal'],
   ['settings_audio_offset', 'Audio offset', 'Selisih audio', 'Atraso do áudio', 'Desfase de audio', '音ズレ補正', 'Décalage audio', 'Độ lệch âm thanh', '오디오 싱크', 'Сдвиг звука', 'إزاحة الصوت', 'Audio-Versatz', 'Ritardo audio', 'Ses kayması'],
+  ['settings_on', 'ON', 'AKTIF', 'LIGADA', 'ACTIVADA', 'オン', 'ACTIVÉE', 'BẬT', '켜짐', 'ВКЛ', 'تشغيل', 'AN', 'ATTIVA', 'AÇIK'],
+  ['settings_off', 'OFF', 'NONAKTIF', 'DESLIGADA', 'DESACTIVADA', 'オフ', 'DÉSACTIVÉE', 'TẮT', '꺼짐', 'ВЫКЛ', 'إيقاف', 'AUS', 'DISATTIVA', 'KAPALI'],
+  // The unit of the audio offset: the languages in Latin script write the symbol "ms".
+  ['unit_ms', 'ms', 'ms', 'ms', 'ms', 'ミリ秒', 'ms', 'ms', '밀리초', 'мс', 'مللي ثانية', 'ms', 'ms', 'ms'],
   ['settings_calibrate', 'Calibrate', 'Kalibrasi', 'Calibrar', 'Calibrar', '調整', 'Calibrer', 'Hiệu chỉnh', '보정', 'Настроить', 'معايرة', 'Kalibrieren', 'Calibra', 'Ayarla'],
   ['settings_lane_keys', 'On a keyboard, D F J K play the four lanes.', 'Di keyboard, D F J K memainkan empat jalur.', 'No teclado, D F J K tocam as quatro pistas.', 'En el teclado, D F J K tocan los cuatro carriles.', 'キーボードではD F J Kで4つのレーンを叩けます。', 'Au clavier, D F J K jouent les quatre couloirs.', 'Trên bàn phím, D F J K chơi bốn làn.', '키보드에서는 D F J K로 네 레인을 칩니다.', 'На клавиатуре D F J K играют четыре дорожки.', 'على لوحة المفاتيح، تعزف D F J K المسارات الأربعة.', 'Auf der Tastatur spielen D F J K die vier Bahnen.', 'Sulla tastiera, D F J K suonano le quattro corsie.', 'Klavyede D F J K dört şeridi çalar.'],
   ['calibrate_title', 'Tap along', 'Ketuk mengikuti irama', 'Toque no ritmo', 'Toca al ritmo', 'リズムに合わせてタップ', 'Tapez en rythme', 'Chạm theo nhịp', '박자에 맞춰 탭하세요', 'Нажимайте в такт', 'انقر مع الإيقاع', 'Im Takt tippen', 'Tocca a tempo', 'Ritme eşlik et'],
