@@ -9,8 +9,12 @@
 #include <filesystem>
 
 #include "home_test_support.h"
+#include "platform/render/design_viewport.h"
 #include "platform/render/offscreen_renderer.h"
+#include "platform/ui/ui_label.h"
 #include "platform/ui/ui_root.h"
+#include "screens/home/level_bar_in_menu.h"
+#include "support/render_fixture.h"
 
 namespace tilefall {
 namespace {
@@ -80,6 +84,32 @@ TEST_F(HomeRenderTest, TheSongListDrawsItsBarsCardsAndButtonsInEveryAspect) {
     for (int y = h / 3; y < h * 2 / 3 && !green; y += 2) green = GreenOnRow(*output, y);
     EXPECT_TRUE(green);
   }
+}
+
+// The level badge at the left of the top bar, in the accent colour, as the game
+// draws its design screen into a window of each size (letterboxed in a wide one).
+TEST_F(HomeRenderTest, TheLevelBadgeShowsInTheTopBarAtEverySize) {
+  platform::Camera::SetScreenSize(1080, 1920);
+  platform::UIRoot::SetScreenSize(1080, 1920);
+  OpenHome();
+  StepSeconds(0.5);
+  for (const Aspect& aspect : {Aspect{540, 960, "level_540x960"}, Aspect{1080, 1920, "level_1080x1920"},
+                               Aspect{1920, 1080, "level_1920x1080"}}) {
+    SCOPED_TRACE(aspect.name);
+    auto output = OffscreenRenderer::Create(aspect.width, aspect.height);
+    if (!output) GTEST_SKIP() << "no software renderer";
+    StepFrames(1);
+    output->RenderFrame();
+    if (const char* dir = std::getenv("TILEFALL_RENDER_SHOTS"))
+      output->CaptureScreenshot((std::filesystem::path(dir) / (std::string(aspect.name) + ".png")).c_str());
+    // The badge's centre is 68 from the left and 80 from the top; sampled below
+    // the number, inside the circle.
+    const auto view = platform::DesignViewport::Fit(aspect.width, aspect.height, 1080, 1920);
+    const platform::Vector2 at = view.DesignToOutput({68, 1920 - 116});
+    const SDL_Color badge = output->PixelAt(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_TRUE(testing::SameColor(badge, SDL_Color{0xda, 0xca, 0x8f, 255}, 24)) << testing::Describe(badge);
+  }
+  EXPECT_EQ(Menu().levelBar->lblLevel->text(), std::to_string(ProfileHelper::Instance().Level()));
 }
 
 TEST_F(HomeRenderTest, TheBattleHomeAndThePremiumTabDraw) {

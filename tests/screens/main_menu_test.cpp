@@ -2,12 +2,15 @@
 // lives warning and gain effect, the bars per screen state, the bottom bar.
 #include <gtest/gtest.h>
 
+#include "core/levels/config_user_level.h"
 #include "core/messaging/message_bus.h"
 #include "home_test_support.h"
 #include "platform/ui/tween_position.h"
+#include "platform/ui/ui_progress_bar.h"
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_toggle.h"
+#include "screens/home/level_bar_in_menu.h"
 #include "screens/settings/setting_scene_controller.h"
 
 namespace tilefall {
@@ -40,6 +43,27 @@ TEST_F(MainMenuTest, TheTopBarShowsTheProfilesNumbersAndFollowsTheirMessages) {
   EXPECT_EQ(menu.lbDiamond->text(), "75");
   EXPECT_EQ(menu.currentState, MainMenuState::ShowAll);
   EXPECT_TRUE(SceneManager::Instance().isMenuReady);
+}
+
+TEST_F(MainMenuTest, TheTopBarShowsThePlayersLevelAndItsNumbersShareOneLine) {
+  const int32_t level = ProfileHelper::Instance().Level();
+  auto table = std::make_shared<ConfigUserLevel>();
+  ASSERT_TRUE(table->AppendFromText("h\n" + std::to_string(level) + "\t1000\t500\t0\t1\n"));
+  GameManager::Instance().configUserLevel = table;
+  ProfileHelper::Instance().RawUserData()->totalExp = 1250;
+  Announce(MessageBusType::UserDataChanged);
+  MainMenuController& menu = Menu();
+  ASSERT_NE(menu.levelBar, nullptr);
+  ASSERT_NE(menu.levelBar->lblLevel, nullptr);
+  ASSERT_NE(menu.levelBar->lvProgress, nullptr);
+  EXPECT_TRUE(menu.levelBar->lblLevel->isVisible());
+  EXPECT_EQ(menu.levelBar->lblLevel->text(), std::to_string(level));
+  EXPECT_FLOAT_EQ(menu.levelBar->lvProgress->value(), 0.5f);
+
+  Announce(MessageBusType::TimeLifeCountDown, int32_t{90});
+  const float line = menu.lbLife->worldPosition().y;
+  for (const platform::UILabel* label : {menu.lbStar, menu.lbDiamond, menu.lbLifeCountdown, menu.levelBar->lblLevel})
+    EXPECT_FLOAT_EQ(label->worldPosition().y, line) << label->gameObject().name();
 }
 
 TEST_F(MainMenuTest, TheCountdownReadsMinutesAndSecondsAndHidesAtZero) {

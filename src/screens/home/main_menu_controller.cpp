@@ -16,6 +16,7 @@
 #include "platform/ui/handler_table.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/tween_position.h"
+#include "platform/ui/ui_progress_bar.h"
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_toggle.h"
@@ -23,6 +24,7 @@
 #include "profile/profile_helper.h"
 #include "screens/home/count_up_label.h"
 #include "screens/home/group_home_scene_manager.h"
+#include "screens/home/level_bar_in_menu.h"
 #include "services/ads/ad_helper.h"
 
 namespace tilefall {
@@ -94,6 +96,12 @@ bool MainMenuController::Build(platform::Camera* camera) {
   }
   lbStar = layout_->Find<platform::UILabel>("TopBar/Stars/Count");
   glowEffectMP = layout_->Find("TopBar/Glow");
+  // The player's level and the way to the next one, kept current by the bar itself.
+  if (GameObject* level = layout_->Find("TopBar/Level")) {
+    levelBar = level->AddComponent<LevelBarInMenu>();
+    levelBar->lblLevel = layout_->Find<platform::UILabel>("TopBar/Level/Badge/Number");
+    levelBar->lvProgress = layout_->Find<platform::UIProgressBar>("TopBar/Level/Bar");
+  }
   btns[0] = layout_->Find<platform::UIToggle>("BottomBar/Battle");
   btns[1] = layout_->Find<platform::UIToggle>("BottomBar/Songs");
   btns[2] = layout_->Find<platform::UIToggle>("BottomBar/Settings");

@@ -4,7 +4,8 @@
 // home panel; the live background and the result background. It keeps its
 // numbers current from the message bus, pulses the lives while they run low,
 // pops them when they rise, and slides the bars in and out for the visibility
-// state scene navigation sets per screen.
+// state scene navigation sets per screen. The top bar also holds the player's
+// level (LevelBarInMenu).
 //
 // Its widgets come from assets/layouts/main_menu.json, loaded under the
 // controller's object; the layout's controls call the handlers below by name.
@@ -24,6 +25,7 @@
 namespace tilefall {
 
 class CountUpLabel;
+class LevelBarInMenu;
 
 namespace platform {
 class Camera;
@@ -76,6 +78,7 @@ class MainMenuController : public platform::ScreenController, public MainMenuLay
   platform::GameObject* resultBackground = nullptr;
   platform::GameObject* glowEffectMP = nullptr;
   std::array<platform::UIAnimator*, 2> lifeAnims{};  // [0] gain effect, [1] warning pulse
+  LevelBarInMenu* levelBar = nullptr;  // the player's level in the top bar
 
   MainMenuState currentState = MainMenuState::ShowAll;
   std::array<std::string, 60> int2string;
