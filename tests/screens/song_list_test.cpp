@@ -42,13 +42,13 @@ struct LockCase {
 
 TEST_F(SongListTest, EachLockStateShowsItsControls) {
   OpenHome();
-  const std::vector<std::string> parts = {"Play", "WatchAd", "LockBG", "PriceTag", "LevelLabel", "Favorite", "Records",
-                                          "Icon/Normal", "Icon/Locked", "Icon/Premium"};
+  const std::vector<std::string> parts = {"Play",    "WatchAd",     "LockBG",      "PriceTag",    "PriceTag/Icon", "LevelLabel",
+                                          "Favorite", "Records",    "Icon/Normal", "Icon/Locked", "Icon/Premium"};
   const std::vector<LockCase> cases = {
       {"free1", "free", {"Play", "Favorite", "Records", "Icon/Normal"}},
       {"level", "level", {"LockBG", "LevelLabel", "Icon/Locked"}},
       {"video", "video", {"WatchAd", "PriceTag", "Favorite", "Records", "Icon/Premium"}},
-      {"paid", "priced", {"LockBG", "PriceTag", "Icon/Premium"}},
+      {"paid", "priced", {"LockBG", "PriceTag", "PriceTag/Icon", "Icon/Premium"}},
   };
   for (const LockCase& c : cases) {
     SCOPED_TRACE(c.storeId);
@@ -105,6 +105,8 @@ TEST_F(SongListTest, BuyingWithEnoughDiamondsUnlocksTheSongInPlace) {
   EXPECT_FALSE(Shows(item, "LockBG"));
   EXPECT_TRUE(Shows(item, "Records"));
   EXPECT_TRUE(Shows(item, "Favorite"));
+  EXPECT_FALSE(Shows(item, "PriceTag/Icon"));  // no price left under the play button
+  EXPECT_EQ(Text(item, "PriceTag/Price"), "");
   EXPECT_EQ(Opened("OnManager"), 0);  // a bought song waits for its play button
 }
 

@@ -107,6 +107,7 @@ void SongItemView::Bind(Layout& layout) {
   lblDeficientStar = label("LevelLabel");
   btnPlaySong = find("Play");
   priceRuby = label("PriceTag/Price");
+  priceIcon = find("PriceTag/Icon");
   discountText = find("Discount");
   favoritebtn = find("Favorite");
   favoritebtnActive = find("Favorite/On");
@@ -194,6 +195,9 @@ void SongItemView::LockStatus() {
   Show(btnPlaySong, unlocked || plays || freePeriod);
   Show(watchAdButton, video && locked && !plays);
   if (priceRuby) Show(priceRuby->gameObject().parent(), !isFree && !freePeriod);
+  // The diamond and the number come together: a recycled row keeps no old price.
+  Show(priceIcon, lockState_ == SongLockState::Priced);
+  if (priceRuby && lockState_ != SongLockState::Priced) priceRuby->SetText("");
   Show(lblDeficientStar, levelLocked);
   Show(favoritebtn, unlocked || video);
   Show(records, unlocked || video);

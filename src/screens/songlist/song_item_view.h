@@ -52,6 +52,7 @@ class SongItemView : public platform::Component, public SongItemState {
   platform::GameObject* btnPlaySong = nullptr;
   platform::GameObject* records = nullptr;
   platform::UILabel* priceRuby = nullptr;  // shown through its parent, the price tag
+  platform::GameObject* priceIcon = nullptr;  // the diamond beside the price, shown with a price
   platform::GameObject* discountText = nullptr;
   platform::GameObject* favoritebtn = nullptr;
   platform::GameObject* favoritebtnActive = nullptr;
