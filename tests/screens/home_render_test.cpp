@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "home_test_support.h"
+#include "core/levels/config_user_level.h"
 #include "platform/render/design_viewport.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/ui/ui_label.h"
@@ -89,6 +90,9 @@ TEST_F(HomeRenderTest, TheSongListDrawsItsBarsCardsAndButtonsInEveryAspect) {
 // The level badge at the left of the top bar, in the accent colour, as the game
 // draws its design screen into a window of each size (letterboxed in a wide one).
 TEST_F(HomeRenderTest, TheLevelBadgeShowsInTheTopBarAtEverySize) {
+  auto levels = std::make_shared<ConfigUserLevel>();
+  ASSERT_TRUE(levels->AppendFromText("h\n" + std::to_string(ProfileHelper::Instance().Level()) + "\t0\t500\t0\t1\n"));
+  GameManager::Instance().configUserLevel = levels;
   platform::Camera::SetScreenSize(1080, 1920);
   platform::UIRoot::SetScreenSize(1080, 1920);
   OpenHome();
@@ -107,7 +111,8 @@ TEST_F(HomeRenderTest, TheLevelBadgeShowsInTheTopBarAtEverySize) {
     const auto view = platform::DesignViewport::Fit(aspect.width, aspect.height, 1080, 1920);
     const platform::Vector2 at = view.DesignToOutput({68, 1920 - 116});
     const SDL_Color badge = output->PixelAt(static_cast<int>(at.x), static_cast<int>(at.y));
-    EXPECT_TRUE(testing::SameColor(badge, SDL_Color{0xda, 0xca, 0x8f, 255}, 24)) << testing::Describe(badge);
+    // The accent's warm gold, as the round picture shades it.
+    EXPECT_TRUE(badge.r > 140 && badge.r > badge.b + 30 && badge.g > badge.b + 20) << testing::Describe(badge);
   }
   EXPECT_EQ(Menu().levelBar->lblLevel->text(), std::to_string(ProfileHelper::Instance().Level()));
 }

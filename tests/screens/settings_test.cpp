@@ -60,6 +60,10 @@ class SettingsTest : public testing::RunEndTest {
   void Restart() {
     platform::Engine::ResetWorld();
     platform::Application::SetPersistentDataPath(dataDir());
+    // A start loads the packed texts again.
+    const auto table = platform::Resources::LoadText(std::string(kBuiltinDataFolder) + "MultiLangu.csv");
+    ASSERT_TRUE(table && platform::Localization::LoadCsv(*table));
+    platform::Localization::LoadAndSelect("English");
     Open();
   }
   bool Clicked(const std::string& item) {
