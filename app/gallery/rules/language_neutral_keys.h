@@ -21,6 +21,8 @@ inline constexpr NeutralKey kLanguageNeutralKeys[] = {
     {"btn_no", "Spanish,Italian"},
     {"btn_home", "Italian"},
     {"settings_feedback", "German,Italian"},
+    // The symbol of milliseconds, as the languages in Latin script write it.
+    {"unit_ms", "Indonesian,Portuguese,Spanish,French,Vietnamese,German,Italian,Turkish"},
 };
 
 inline bool IsLanguageNeutral(const std::string& key, const std::string& language) {
