@@ -232,6 +232,8 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
   v.songNameLabel->SetColor({0.2f, 0.25f, 0.4f, 1});
   v.authorLabel = Text(ui, "Author", {0, kTop - 115, 0}, 30);
   v.authorLabel->SetColor({0.35f, 0.4f, 0.55f, 1});
+  // A long title or author shrinks a little, then is cut with "…" at the field's width.
+  for (platform::UILabel* line : {v.songNameLabel, v.authorLabel}) line->SetFit(platform::UILabel::Fit::ShrinkThenCut);
   // The song's best result along the bottom edge: score on the left, stars on the right.
   v.bestScoreLabel = Text(ui, "BestScore", {-270, -kTop + 50, 0}, 34);
   v.bestScoreLabel->SetSize({480, 48});

@@ -11,6 +11,8 @@
 #include "core/navigation/project_constants.h"
 #include "platform/input.h"
 #include "platform/player_prefs.h"
+#include "platform/render/font_cache.h"
+#include "platform/render/label_fit.h"
 #include "profile/high_score_manager.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_label.h"
@@ -63,6 +65,30 @@ TEST_F(SongListTest, EachLockStateShowsItsControls) {
   EXPECT_TRUE(Shows(*Item("paid"), "BannerNew"));
   EXPECT_TRUE(Shows(*Item("hot"), "BannerHot"));
   EXPECT_FALSE(Shows(*Item("free1"), "BannerHot"));
+}
+
+// A title or author too long for its row shrinks to the floor size, then is cut
+// with "…" inside its box; a short one is drawn whole at full size.
+TEST_F(SongListTest, ALongTitleAndAuthorAreCutWithAnEllipsisInsideTheirBoxes) {
+  OpenHome();
+  SongItemView& item = *Item("free1");
+  item.song->name = "The Longest Song Title Anybody Ever Wrote For A Piano";
+  item.song->author = "Somebody With A Very Long Name Indeed, And Friends";
+  item.Refresh();
+  platform::FontCache fonts;
+  for (UILabel* label : {item.lbSongTitle, item.lbAuthor}) {
+    ASSERT_NE(label, nullptr);
+    SCOPED_TRACE(label->text());
+    const platform::LabelFit fit = platform::FitLabel(fonts, *label, 1);
+    EXPECT_TRUE(fit.cut);
+    EXPECT_EQ(fit.text.substr(fit.text.size() - 3), "\u2026");
+    EXPECT_FLOAT_EQ(fit.scale, label->fitFloor());
+    EXPECT_FALSE(fit.TooWide());
+  }
+  const platform::LabelFit whole = platform::FitLabel(fonts, *Item("free2")->lbSongTitle, 1);
+  EXPECT_FALSE(whole.cut);
+  EXPECT_EQ(whole.text, "Song free2");
+  EXPECT_FLOAT_EQ(whole.scale, 1);
 }
 
 TEST_F(SongListTest, BestStarsOrCrownsShowAsFilledMarks) {
