@@ -3,6 +3,7 @@
 // restart; and a song played to its end by the player bot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -193,6 +194,8 @@ TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsTheCompletionR
            FindControl(s, "ResultScreen/Reward/X2");
   });
   ASSERT_TRUE(state.is_object());
+  // The bot's timing follows the machine's load, so the replay may score higher.
+  const int bestScore = std::max(score, state["run"]["score"].get<int>());
 
   // The doubling video watched to its end pays the reward once more.
   ASSERT_TRUE(game->ClickWhenShown("ResultScreen/Reward/X2"));
@@ -207,7 +210,7 @@ TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsTheCompletionR
 
   EXPECT_EQ(game->Quit(), 0) << game->errorOutput();
   const json profile = DecryptedProfile(dataDir_);
-  EXPECT_EQ(ProfileBest(profile, "turkishmarch"), std::make_pair(score, 3)) << profile.dump();
+  EXPECT_EQ(ProfileBest(profile, "turkishmarch"), std::make_pair(bestScore, 3)) << profile.dump();
   EXPECT_EQ(profile["diamond"], 20 + 3 * reward);
 }
 
