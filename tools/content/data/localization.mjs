@@ -22,6 +22,10 @@ export const ROWS = [
   ['btn_resume', 'Resume', 'Lanjutkan', 'Continuar', 'Reanudar', '再開', 'Reprendre', 'Tiếp tục', '계속하기', 'Продолжить', 'استئناف', 'Weiter', 'Riprendi', 'Devam et'],
   ['btn_restart', 'Restart', 'Ulangi', 'Reiniciar', 'Reiniciar', '最初から', 'Recommencer', 'Chơi lại từ đầu', '다시 시작', 'Заново', 'إعادة البدء', 'Neu starten', 'Ricomincia', 'Yeniden başla'],
   ['tap_to_continue', 'Tap the tile to continue', 'Ketuk ubin untuk melanjutkan', 'Toque no bloco para continuar', 'Toca la ficha para continuar', 'タイルをタップして再開', 'Touchez la tuile pour continuer', 'Chạm vào ô để chơi tiếp', '타일을 탭하여 계속하기', 'Коснитесь плитки, чтобы продолжить', 'انقر على البلاطة للمتابعة', 'Tippe auf die Kachel, um weiterzuspielen', 'Tocca la tessera per continuare', 'Devam etmek için karoya dokun'],
+  // The play field's rating words of a hit
+  ['rating_perfect', 'Perfect', 'Sempurna', 'Perfeito', 'Perfecto', 'パーフェクト', 'Parfait', 'Hoàn hảo', '퍼펙트', 'Идеально', 'مثالي', 'Perfekt', 'Perfetto', 'Mükemmel'],
+  ['rating_great', 'Great', 'Hebat', 'Ótimo', 'Genial', 'グレート', 'Super', 'Tuyệt', '그레이트', 'Отлично', 'رائع', 'Super', 'Ottimo', 'Harika'],
+  ['rating_cool', 'Cool', 'Keren', 'Legal', 'Bien', 'クール', 'Cool', 'Khá', '쿨', 'Неплохо', 'جيد', 'Cool', 'Bene', 'Güzel'],
   // Continue offer
   ['continue_title', 'Continue?', 'Lanjutkan?', 'Continuar?', '¿Continuar?', 'コンティニューしますか？', 'Continuer ?', 'Chơi tiếp?', '계속할까요?', 'Продолжить?', 'هل تريد المتابعة؟', 'Weiterspielen?', 'Continuare?', 'Devam edilsin mi?'],
   ['pu_continue_supportive', 'Only {0} tiles to the next star!', 'Tinggal {0} ubin lagi menuju bintang berikutnya!', 'Faltam só {0} blocos para a próxima estrela!', '¡Solo faltan {0} fichas para la siguiente estrella!', '次の星まであと{0}タイル！', 'Plus que {0} tuiles avant la prochaine étoile !', 'Chỉ còn {0} ô nữa là đến ngôi sao tiếp theo!', '다음 별까지 {0}타일 남았어요!', 'До следующей звезды всего {0} плиток!', 'بقيت {0} بلاطات فقط للنجمة التالية!', 'Nur noch {0} Kacheln bis zum nächsten Stern!', 'Mancano solo {0} tessere alla prossima stella!', 'Sonraki yıldıza sadece {0} karo kaldı!'],
