@@ -33,6 +33,9 @@ void SetLocalY(platform::GameObject& object, float y) {
 }  // namespace
 
 void OnLong::OnSetup(float unitsPerMs) {
+  if (!bodyPicture_.empty() && noteBg) noteBg->SetSpriteName(std::move(bodyPicture_));
+  bodyPicture_.clear();
+  if (noteTail) noteTail->SetColor(kHeldTail);
   SetShown(noteTail ? &noteTail->gameObject() : nullptr, false);
   SetShown(noteHead, false);
   SetShown(blinkAnimation, false);
@@ -63,6 +66,7 @@ void OnLong::OnTouchDown(platform::Vector2 position) {
   SetShown(noteTail ? &noteTail->gameObject() : nullptr, true);
   SetShown(noteHead, true);
   SetShown(blinkAnimation, true);
+  if (noteTail) noteTail->SetColor(kHeldTail);
   OnTouchUpdate();
 }
 
@@ -82,10 +86,22 @@ void OnLong::OnTouchUpdate() {
     auto s = tail.localScale();
     tail.SetLocalScale({s.x, fill * sy, s.z});
     tail.SetLocalPosition({pos.x, fill * height / 2, pos.z});
+    // The filling part breathes while the finger holds it (four times a second).
+    const float pulse = 0.5f + 0.5f * std::cos(timeMs * 0.025f);
+    noteTail->SetAlpha(0.78f + 0.22f * pulse);
   }
 }
 
-void OnLong::OnTouchUp() { SetShown(blinkAnimation, false); }
+void OnLong::OnTouchUp() {
+  SetShown(blinkAnimation, false);
+  if (noteTail) noteTail->SetColor(kPlayedTail);
+}
+
+void OnLong::OnMissed() {
+  if (!noteBg || !bodyPicture_.empty()) return;
+  bodyPicture_ = noteBg->spriteName();
+  noteBg->SetSpriteName(kMissedPicture);
+}
 
 int OnLong::score() {
   // ceil(height × (timeMs / duration + 486 / height) / 486) is 1 for the head plus

@@ -325,8 +325,8 @@ void OnManager::TouchBegan(int id, Vector2 pos) {
   }
   if (hit.tile != tiles.noteToTouch || hit.tile->touched) return;
   HoldTile(id, hit.tile, hit.world);
-  // The rating goes by the tap's height on the screen.
-  ShowRating(field_.noteCamera->WorldToViewportPoint({hit.world.x, hit.world.y, 0}).y);
+  // The rating goes by the tap's height on the screen; its effects stand where the tile was hit.
+  ShowRating(field_.noteCamera->WorldToViewportPoint({hit.world.x, hit.world.y, 0}).y, *hit.tile, hit.world);
   if (run.paused) {
     // The first hit after a revive or an application pause resumes the song:
     // after a revive at once (the board stands still this frame), after a

@@ -227,9 +227,11 @@ class OnManager : public platform::Component {
   void StepReviveHint();
 
   // Effects (on_manager_effects.cpp).
-  void ShowRating(float viewportY);
+  // The rating of a hit at `world` on `tile`: its burst and word where the tile was hit.
+  void ShowRating(float viewportY, const OnSNote& tile, platform::Vector2 world);
   void StopRatingEffects(bool all = false);
   void ShowMissText();
+  void ShowCulprit();  // the death's cause in red, and the field shaken
 
   static inline OnManager* instance_ = nullptr;
   PlayFieldView field_;

@@ -64,6 +64,7 @@ void OnManager::GoDead() {
   } else {
     death.blinkNote = next ? &next->gameObject() : nullptr;
   }
+  ShowCulprit();
 }
 
 void OnManager::UpdateDead() {

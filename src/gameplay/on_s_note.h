@@ -57,6 +57,9 @@ class OnSNote : public platform::Component {
   virtual void OnTouchDown(platform::Vector2 position) = 0;
   virtual void OnTouchUp() = 0;
   virtual void OnSetup(float unitsPerMs) = 0;
+  // Shown as the culprit of a death (the tile that left the screen unplayed);
+  // the next Setup gives the tile its usual look back.
+  virtual void OnMissed() {}
   // Points the tile yields when its finger is lifted.
   virtual int score() = 0;
 

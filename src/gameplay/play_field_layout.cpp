@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "gameplay/hit_feedback.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/on_simp.h"
 #include "gameplay/pause_controls.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
+#include "platform/ui/ui_localize.h"
 #include "platform/ui/ui_progress_bar.h"
 #include "platform/ui/ui_root.h"
 #include "platform/ui/ui_sprite.h"
@@ -25,6 +27,7 @@ using platform::GameObject;
 namespace {
 
 constexpr float kScorePopSeconds = 0.25f;
+constexpr float kScorePopScale = 1.22f;  // the score jumps to this and settles back on each rise
 
 template <typename T>
 T* Child(GameObject* parent, const std::string& name, bool active = true) {
@@ -61,6 +64,10 @@ constexpr int kBackgroundLayer = 0;
 constexpr int kUILayer = 5;
 constexpr float kTop = 960;  // the design screen's top edge, in UI units from its centre
 constexpr platform::Color kWhite{1, 1, 1, 1};
+constexpr platform::Color kNavy{0.106f, 0.122f, 0.271f, 1};       // #1b1f45, the raised rows' tone
+constexpr platform::Color kSecondary{0.725f, 0.741f, 0.902f, 1};  // #b9bde6
+constexpr float kStripHeight = 420;  // the top strip under the title, score, stars and progress
+constexpr float kStripOverTop = 60;  // of the strip's panel, above the screen
 
 void SetLayerRecursively(GameObject* object, int layer) {
   object->SetLayer(layer);
@@ -105,6 +112,44 @@ platform::UIButton* Button(GameObject* parent, const std::string& name, platform
   auto* button = sprite->gameObject().AddComponent<platform::UIButton>();
   button->onClick.push_back(std::move(onClick));
   return button;
+}
+
+// The rating words, each a localised label kept rasterised while hidden, and
+// the component that pops them up, lights the lanes and shakes the field.
+HitFeedback* BuildHitFeedback(GameObject* ui, GameObject* background, const PlayFieldView& v) {
+  auto* object = Plain(ui, "HitFeedback");
+  auto* feedback = object->AddComponent<HitFeedback>();
+  struct Word {
+    const char* name;
+    const char* key;
+    platform::Color fill;
+  };
+  const Word words[] = {{"WordPerfect", "rating_perfect", {1, 0.84f, 0.37f, 1}},
+                        {"WordGreat", "rating_great", {0.5f, 0.85f, 1, 1}},
+                        {"WordCool", "rating_cool", {0.65f, 0.94f, 0.55f, 1}}};
+  for (size_t i = 0; i < feedback->words.size(); ++i) {
+    auto* label = Text(object, words[i].name, {0, 0, 0}, 84);
+    label->SetSize({400, 120});
+    label->SetShrinkToFit(true);
+    label->SetFontName("DejaVuSans-Bold.ttf");
+    label->SetColor(words[i].fill);
+    label->SetOutlineWidth(5);
+    label->SetOutlineColor(kNavy);
+    label->SetDepth(30);
+    label->SetAlpha(0);
+    label->SetKeepPrepared(true);
+    label->gameObject().AddComponent<platform::UILocalize>()->SetKey(words[i].key);
+    feedback->words[i] = label;
+  }
+  for (size_t i = 0; i < feedback->laneLights.size(); ++i) {
+    auto* light = Picture(background, "LaneLight" + std::to_string(i + 1), "tiles/touch_line", {OnSNote::kLaneWidth, 1920});
+    light->gameObject().SetLocalPosition({OnSNote::kLaneWidth * (static_cast<float>(i) + 0.5f) - 540, 0, 0});
+    light->SetColor({0.35f, 0.6f, 1, 0});  // a blue wash over the lane (the picture is a faint white)
+    light->SetDepth(-6);
+    feedback->laneLights[i] = light;
+  }
+  feedback->noteCamera = v.noteCamera;
+  return feedback;
 }
 
 // The loading overlay: a dim backdrop with the loading icon, the message and the
@@ -222,16 +267,29 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
   banner->SetDepth(5);
   v.startBanner = &banner->gameObject();
 
+  // The title, score, stars reached and progress sit on a dark strip, readable
+  // whatever tile passes behind them.
+  // A rounded panel whose upper corners lie above the screen's top edge.
+  auto* strip = Picture(ui, "TopStrip", "buttons/panel", {1080, kStripHeight + kStripOverTop});
+  strip->SetDrawType(platform::UISprite::DrawType::Sliced);
+  strip->gameObject().SetLocalPosition({0, kTop - (kStripHeight - kStripOverTop) / 2, 0});
+  strip->SetColor({kNavy.r, kNavy.g, kNavy.b, 0.86f});
+  strip->SetDepth(-2);
   v.scoreLabel = Text(ui, "ScoreLabel", {0, kTop - 220, 0}, 140);
-  v.scoreLabel->SetColor({0.9f, 0.2f, 0.3f, 1});
+  v.scoreLabel->SetFontName("DejaVuSans-Bold.ttf");
+  v.scoreLabel->SetColor(kWhite);
   v.scoreLabel->SetOutlineWidth(5);
-  v.scoreLabel->SetOutlineColor(kWhite);
+  v.scoreLabel->SetOutlineColor(kNavy);
   v.scoreAnimation = v.scoreLabel->gameObject().AddComponent<platform::UIAnimator>();
-  v.scoreAnimation->AddClip(OnManager::kScoreClip, kScorePopSeconds);
+  GameObject* scoreObject = &v.scoreLabel->gameObject();
+  v.scoreAnimation->AddClip(OnManager::kScoreClip, kScorePopSeconds, [scoreObject](float t) {
+    const float s = 1 + (kScorePopScale - 1) * (1 - t) * (1 - t);
+    scoreObject->SetLocalScale({s, s, 1});
+  });
   v.songNameLabel = Text(ui, "SongName", {0, kTop - 70, 0}, 40);
-  v.songNameLabel->SetColor({0.2f, 0.25f, 0.4f, 1});
+  v.songNameLabel->SetColor(kWhite);
   v.authorLabel = Text(ui, "Author", {0, kTop - 115, 0}, 30);
-  v.authorLabel->SetColor({0.35f, 0.4f, 0.55f, 1});
+  v.authorLabel->SetColor(kSecondary);
   // A long title or author shrinks a little, then is cut with "…" at the field's width.
   for (platform::UILabel* line : {v.songNameLabel, v.authorLabel}) line->SetFit(platform::UILabel::Fit::ShrinkThenCut);
   // The song's best result along the bottom edge: score on the left, stars on the right.
@@ -270,6 +328,7 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
   fill->SetFillAmount(0);
   v.progressBar->foregroundWidget = fill;
   v.progressBarTween = Fade(&v.progressBar->gameObject(), 0, 1, 0.5f);
+  v.hitFeedback = BuildHitFeedback(ui, background, v);
   BuildLoadingOverlay(ui, m, v);
   m->SetPauseControls(BuildPauseControls(root, ui, m));
   SetLayerRecursively(ui, kUILayer);

@@ -9,6 +9,7 @@
 
 namespace tilefall {
 
+class HitFeedback;
 class OnSimp;
 class OnLong;
 namespace platform {
@@ -48,6 +49,7 @@ struct PlayFieldView {
   platform::ParticleEmitter* vfxTextGreat = nullptr;    // text of a great hit
   platform::ParticleEmitter* vfxTextCool = nullptr;     // text of a cool hit (no burst)
   platform::ParticleEmitter* vfxTextMiss = nullptr;     // text of a wrong tap
+  HitFeedback* hitFeedback = nullptr;  // rating words at the hit, lit lanes, the shake at a death
 
   // --- Stars and backgrounds ---
   platform::ParticleEmitter* bubbleParticles = nullptr;  // from the first star

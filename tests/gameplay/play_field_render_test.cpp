@@ -6,15 +6,23 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "gameplay/hit_feedback.h"
+#include "gameplay/lane_touch_point.h"
 #include "platform/application.h"
+#include "platform/keyboard_lanes.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/render/picture_cache.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/particle_emitter.h"
 #include "platform/ui/ui_label.h"
 #include "gameplay/player_bot.h"
 #include "play_fixture.h"
+#include "support/render_fixture.h"
 
 namespace tilefall {
 namespace {
+using testing::Describe;
+using testing::SameColor;
 
 class PlayFieldRenderTest : public testing::PlayTest {
  protected:
@@ -45,7 +53,7 @@ int Brightness(SDL_Color c) { return (c.r + c.g + c.b) / 3; }
 TEST_F(PlayFieldRenderTest, TilesShowWhereTheNoteCameraPutsThemUnderTheScore) {
   Begin(testing::EvenChart(120, 60, 500, 0, 100));
   StartRun();
-  StepSeconds(2);
+  StepSeconds(0.5);  // running still: the first tile is leaving the touch line
   output_->RenderFrame();
   Keep("play_field_run.png");
 
@@ -95,14 +103,19 @@ TEST_F(PlayFieldRenderTest, AnAutoplayedRunShowsItsScoreAndSparksWithoutRedrawin
   }
   EXPECT_EQ(output_->stats().rasterisations, before.rasterisations);
   EXPECT_EQ(output_->stats().uploads, before.uploads);
-  // The score's red digits are drawn near the top centre.
-  int red = 0;
+  // The score's white digits are drawn near the top centre, on the dark strip
+  // that keeps them readable over tiles; nothing there is an error's red.
+  int white = 0, red = 0, dark = 0;
   for (int y = 60; y < 160; ++y)
     for (int x = 170; x < 370; ++x) {
       const SDL_Color c = output_->PixelAt(x, y);
+      white += c.r > 230 && c.g > 230 && c.b > 230;
       red += c.r > 180 && c.g < 110 && c.b < 120;
+      dark += Brightness(c) < 70;
     }
-  EXPECT_GT(red, 100);
+  EXPECT_GT(white, 100);
+  EXPECT_EQ(red, 0);
+  EXPECT_GT(dark, 2000);  // the strip under the digits
 }
 
 TEST_F(PlayFieldRenderTest, ARunReadsNoPictureAfterItsFirstDrawnFrame) {
@@ -137,6 +150,172 @@ TEST_F(PlayFieldRenderTest, AFailedDownloadShowsItsMessageAndTheRetryAndHomeButt
   EXPECT_GT(retry.g, retry.r + 40) << "retry button";
   EXPECT_GT(home.b, home.r + 40) << "home button";
   EXPECT_FALSE(m->field().messageLabel->text().empty());
+}
+
+
+// --- Hit feedback ---
+
+class HitFeedbackRenderTest : public PlayFieldRenderTest {
+ protected:
+  void SetUp() override {
+    PlayFieldRenderTest::SetUp();
+    platform::Localization::LoadCsv(
+        "KEY,English\nrating_perfect,Perfect\nrating_great,Great\nrating_cool,Cool\n");
+    platform::Localization::LoadAndSelect("English");
+  }
+  // The sparks are left out of a picture that is to show the words alone.
+  void ClearSparks() {
+    const auto& f = m->field();
+    for (platform::ParticleEmitter* e : {f.vfxPerfect, f.vfxTextPerfect, f.vfxGreat, f.vfxTextGreat, f.vfxTextCool}) {
+      e->Stop();
+      e->Clear();
+    }
+  }
+  HitFeedback& feedback() { return *m->field().hitFeedback; }
+};
+
+bool IsWordColour(SDL_Color c, SDL_Color fill) { return SameColor(c, fill, 40); }
+
+SDL_Color Fill(const platform::UILabel& word) {
+  const auto c = word.color();
+  return {Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), 255};
+}
+
+TEST_F(HitFeedbackRenderTest, TheRatingWordShowsOverTheLaneThatWasHit) {
+  Begin(testing::EvenChart(120, 40, 500, 0, 100));
+  StartRun();
+  StepSeconds(0.3);
+  std::vector<int> lanes;
+  for (int hit = 0; hit < 4; ++hit) {
+    ASSERT_NE(m->tiles.noteToTouch, nullptr);
+    const int lane = LaneOf(m->tiles.noteToTouch);
+    HitNext();
+    Release(1);
+    StepFrames(2);
+    ClearSparks();
+    output_->RenderFrame();
+    if (hit == 0) Keep("play_field_rating_word.png");
+    const platform::UILabel* word = feedback().shownWord();
+    ASSERT_NE(word, nullptr);
+    EXPECT_FALSE(word->text().empty());
+    // Where the word's colour is drawn, in output pixels: its middle lies over the hit lane.
+    const SDL_Color fill = Fill(*word);
+    long sumX = 0, count = 0;
+    for (int y = 0; y < 960; y += 2)
+      for (int x = 0; x < 540; x += 2)
+        if (IsWordColour(output_->PixelAt(x, y), fill)) {
+          sumX += x;
+          ++count;
+        }
+    ASSERT_GT(count, 150) << "hit " << hit << ": no word drawn";
+    const int middle = static_cast<int>(sumX / count);
+    EXPECT_EQ(middle / 135, lane) << "hit " << hit << ": the word's middle at x " << middle;
+    lanes.push_back(lane);
+  }
+  EXPECT_NE(lanes[0], lanes[1]);  // next tiles change lane: the word followed
+  // Once its short life is over the word is gone.
+  StepSeconds(HitFeedback::kWordSeconds + 0.1);
+  EXPECT_EQ(feedback().shownWord(), nullptr);
+}
+
+TEST_F(HitFeedbackRenderTest, ALaneLightsWhileItsKeyIsHeldAndDimsAfter) {
+  platform::KeyboardLanes::GetSeams().lanePoint = TouchLinePoint;
+  Begin(testing::EvenChart(120, 40, 500, 0, 100));
+  // Below the touch line, where no tile lies before the start.
+  const auto sample = [&](int lane) { return output_->PixelAt(lane * 135 + 67, 900); };
+  output_->RenderFrame();
+  const SDL_Color dark = sample(3);
+  platform::KeyboardLanes::Press(3);
+  StepFrames(2);
+  output_->RenderFrame();
+  Keep("play_field_lit_lane.png");
+  EXPECT_TRUE(feedback().laneLit(3));
+  EXPECT_FALSE(feedback().laneLit(2));
+  const SDL_Color lit = sample(3);
+  EXPECT_LT(lit.r + 25, dark.r) << "a blue wash: " << Describe(dark) << " -> " << Describe(lit);
+  EXPECT_TRUE(SameColor(sample(2), sample(0))) << "the other lanes stay as they were";
+  platform::KeyboardLanes::Release(3);
+  StepSeconds(0.4);
+  output_->RenderFrame();
+  EXPECT_FALSE(feedback().laneLit(3));
+  EXPECT_TRUE(SameColor(sample(3), dark)) << Describe(sample(3));
+}
+
+TEST_F(HitFeedbackRenderTest, AHitTileFlashesThenStaysAsAPaleMark) {
+  Begin(testing::EvenChart(120, 40, 500, 0, 100));
+  StartRun();
+  StepSeconds(0.3);
+  OnSNote* tile = m->tiles.noteToTouch;
+  ASSERT_NE(tile, nullptr);
+  const auto centre = [&] {
+    const auto p = tile->gameObject().position();
+    return OutputOf(p.x, std::max(p.y, m->screenBottom()) + 120);
+  };
+  output_->RenderFrame();
+  const SDL_Point at = centre();
+  EXPECT_LT(Brightness(output_->PixelAt(at.x, at.y)), 70) << "an unplayed tile is dark";
+  HitNext();
+  Release(1);
+  StepFrames(1);
+  output_->RenderFrame();
+  const SDL_Point flashAt = centre();
+  const SDL_Color flash = output_->PixelAt(flashAt.x, flashAt.y);
+  EXPECT_GT(Brightness(flash), 200) << "the flash: " << Describe(flash);
+  StepSeconds(0.3);
+  output_->RenderFrame();
+  const SDL_Point markAt = centre();
+  const SDL_Color mark = output_->PixelAt(markAt.x, markAt.y);
+  EXPECT_GT(Brightness(mark), 120) << "played: " << Describe(mark);
+  EXPECT_LT(Brightness(mark), Brightness(flash)) << "the flash has faded";
+}
+
+TEST_F(HitFeedbackRenderTest, AHeldLongTileShowsItsFillingPart) {
+  Begin(testing::Chart(120, {{0, 2000}, {3000, 100}}));
+  StartRun();
+  StepSeconds(0.25);  // the long tile's bottom has just reached the touch line
+  OnSNote* tile = m->tiles.noteToTouch;
+  ASSERT_NE(dynamic_cast<OnLong*>(tile), nullptr);
+  HitNext();
+  StepSeconds(0.3);
+  output_->RenderFrame();
+  Keep("play_field_long_held.png");
+  // Below the touch line the filled part shows in its light blue.
+  const auto p = tile->gameObject().position();
+  const SDL_Point at = OutputOf(p.x + 60, m->touchLineY() - 100);
+  const SDL_Color held = output_->PixelAt(at.x, at.y);
+  EXPECT_GT(held.b, 200) << Describe(held);
+  EXPECT_GT(Brightness(held), 150) << Describe(held);
+  Release(1);
+  StepFrames(1);
+  output_->RenderFrame();
+  const SDL_Color played = output_->PixelAt(at.x, at.y);
+  EXPECT_FALSE(SameColor(played, held, 10)) << "let go, the part calms down: " << Describe(played);
+}
+
+TEST_F(HitFeedbackRenderTest, TheTileThatLeftTheScreenShowsRedAtTheDeathAndTheFieldShakes) {
+  Begin(testing::EvenChart(120, 40, 500, 0, 100));
+  StartRun();
+  StepSeconds(0.5);
+  // Nobody plays: the first tile leaves the screen and the run dies.
+  for (int i = 0; i < 600 && !m->run.dead; ++i) StepFrames(1);
+  ASSERT_TRUE(m->run.dead);
+  ASSERT_FALSE(m->death.missedTap);
+  OnSNote* culprit = m->tiles.noteToTouch;
+  ASSERT_NE(culprit, nullptr);
+  const float baseX = 0;
+  StepFrames(3);
+  EXPECT_NE(m->field().noteCamera->gameObject().localPosition().x, baseX) << "the field shakes";
+  StepSeconds(HitFeedback::kShakeSeconds);
+  EXPECT_EQ(m->field().noteCamera->gameObject().localPosition().x, baseX) << "and stands still again";
+  StepSeconds(1.3);  // the blinking is over: the culprit stays shown
+  ASSERT_TRUE(culprit->gameObject().activeSelf());
+  output_->RenderFrame();
+  Keep("play_field_death_culprit.png");
+  const auto p = culprit->gameObject().position();
+  const SDL_Point at = OutputOf(p.x, p.y + culprit->height / 2);
+  const SDL_Color c = output_->PixelAt(at.x, at.y);
+  EXPECT_GT(c.r, 180) << Describe(c);
+  EXPECT_LT(c.g, 110) << Describe(c);
 }
 
 }  // namespace

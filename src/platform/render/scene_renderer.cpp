@@ -84,10 +84,13 @@ void SceneRenderer::CollectObject(const GameObject& object, Scene* scene, float 
       }
       if (!widget->enabled()) continue;
       const float alpha = groupAlpha * widget->alpha();
-      if (!(alpha > 0)) continue;
+      auto* label = dynamic_cast<UILabel*>(widget);
+      // A transparent label that keeps its text prepared is still visited (and
+      // draws nothing), so its texture stays in the painter's cache.
+      if (!(alpha > 0) && !(label && label->keepPrepared())) continue;
       Kind kind;
-      if (dynamic_cast<UISprite*>(widget)) kind = Kind::Sprite;
-      else if (dynamic_cast<UILabel*>(widget)) kind = Kind::Label;
+      if (label) kind = Kind::Label;
+      else if (dynamic_cast<UISprite*>(widget)) kind = Kind::Sprite;
       else continue;
       items_.push_back({widget, scene, widget->depth(), nextOrder_++, alpha, object.layer(), kind, clipList});
     } else if (auto* emitter = dynamic_cast<ParticleEmitter*>(c.get())) {

@@ -59,6 +59,12 @@ class UILabel : public Widget {
   Color outlineColor() const { return outlineColor_; }
   void SetOutlineColor(Color color) { outlineColor_ = color; }
 
+  // Kept rasterised while its object is active, also when fully transparent: a
+  // word that flashes up now and then (a hit's rating) costs no text work when
+  // it shows. The renderer visits such a label every frame without drawing it.
+  bool keepPrepared() const { return keepPrepared_; }
+  void SetKeepPrepared(bool keep) { keepPrepared_ = keep; }
+
  private:
   std::string text_;
   std::string fontName_;
@@ -67,6 +73,7 @@ class UILabel : public Widget {
   bool wrap_ = false;
   Fit fit_ = Fit::None;
   float fitFloor_ = kDefaultFitFloor;
+  bool keepPrepared_ = false;
   float outlineWidth_ = 0;
   Color outlineColor_{0, 0, 0, 1};
 };
