@@ -185,6 +185,8 @@ TEST_F(HitFeedbackRenderTest, TheRatingWordShowsOverTheLaneThatWasHit) {
   Begin(testing::EvenChart(120, 40, 500, 0, 100));
   StartRun();
   StepSeconds(0.3);
+  output_->RenderFrame();  // the words were prepared ahead, with the field's other texts
+  const auto textWork = output_->stats().rasterisations;
   std::vector<int> lanes;
   for (int hit = 0; hit < 4; ++hit) {
     ASSERT_NE(m->tiles.noteToTouch, nullptr);
@@ -213,6 +215,7 @@ TEST_F(HitFeedbackRenderTest, TheRatingWordShowsOverTheLaneThatWasHit) {
     lanes.push_back(lane);
   }
   EXPECT_NE(lanes[0], lanes[1]);  // next tiles change lane: the word followed
+  EXPECT_EQ(output_->stats().rasterisations, textWork) << "no hit rasterises its word";
   // Once its short life is over the word is gone.
   StepSeconds(HitFeedback::kWordSeconds + 0.1);
   EXPECT_EQ(feedback().shownWord(), nullptr);
