@@ -276,6 +276,7 @@ OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navig
   strip->SetColor({kNavy.r, kNavy.g, kNavy.b, 0.86f});
   strip->SetDepth(-2);
   v.scoreLabel = Text(ui, "ScoreLabel", {0, kTop - 220, 0}, 140);
+  v.scoreLabel->SetFontName("DejaVuSans-Bold.ttf");  // digits in every language
   v.scoreLabel->SetColor(kWhite);
   v.scoreLabel->SetOutlineWidth(5);
   v.scoreLabel->SetOutlineColor(kNavy);

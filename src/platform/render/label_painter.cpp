@@ -186,8 +186,11 @@ LabelPainter::LabelSlot& LabelPainter::SlotFor(const UILabel& label, float pixel
   const bool styleChanged = !SameSlot(slot, label, font, style, box);
   if (styleChanged || slot.text != text) {
     slot.text = text;
-    style.font = font;
-    slot.style = style;
+    // The font's name stays in the slot while it is the same: a changing number
+    // in a font with a long file name copies no string.
+    if (slot.style.font == font) style.font.swap(slot.style.font);
+    else style.font = font;
+    slot.style = std::move(style);
     slot.box = box;
     slot.fit = label.fit();
     slot.fitFloor = label.fitFloor();
@@ -196,8 +199,8 @@ LabelPainter::LabelSlot& LabelPainter::SlotFor(const UILabel& label, float pixel
     slot.texture.reset();
     slot.scale = 1;
     // The same choices as FitLabel (label_fit.h) makes.
-    if (style.wrapWidth == 0 && IsDigitGlyphText(text)) {
-      if (!slot.styleAtlas) slot.styleAtlas = AtlasFor(style);
+    if (slot.style.wrapWidth == 0 && IsDigitGlyphText(text)) {
+      if (!slot.styleAtlas) slot.styleAtlas = AtlasFor(slot.style);
       const float scale = FitScale(label, static_cast<float>(DigitTextWidth(slot.styleAtlas->glyphs, text)), box);
       if (scale > 0) {
         slot.atlas = slot.styleAtlas;
@@ -205,8 +208,8 @@ LabelPainter::LabelSlot& LabelPainter::SlotFor(const UILabel& label, float pixel
       }
     }
     if (!slot.atlas) {
-      const FittedText fitted = FitText(fonts_, label, text, style, box);
-      slot.texture = TextureFor(fitted.text, style);
+      const FittedText fitted = FitText(fonts_, label, text, slot.style, box);
+      slot.texture = TextureFor(fitted.text, slot.style);
       slot.scale = fitted.scale;
     }
   }
