@@ -8,10 +8,12 @@
 #include "core/startup/game_initializer.h"
 #include "gallery/game_driving.h"
 #include "gallery/gallery_session.h"
+#include "gameplay/hit_feedback.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/run_pause.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "platform/ui/localization.h"
+#include "platform/ui/ui_label.h"
 #include "profile/profile_helper.h"
 #include "screens/popups/message_box_data_model.h"
 #include "screens/run_end_scenes.h"
@@ -109,6 +111,12 @@ std::vector<GalleryJourney> MakeJourneys() {
   add("run", "playing", From::StartUp, [](GallerySession& s) {
     StartPlaying();
     s.StepSeconds(4);
+    // Shot just after a hit, its rating word fresh over the tile.
+    s.StepUntil([] {
+      const OnManager* run = OnManager::Instance();
+      const platform::UILabel* word = run && run->field().hitFeedback ? run->field().hitFeedback->shownWord() : nullptr;
+      return word && word->alpha() > 0.95f;
+    }, 2);
     return OnManager::Instance() && OnManager::Instance()->run.started && !OnManager::Instance()->run.dead;
   });
   add("run", "death_blink", From::StartUp, [](GallerySession& s) {

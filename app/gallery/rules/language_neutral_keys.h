@@ -23,6 +23,7 @@ inline constexpr NeutralKey kLanguageNeutralKeys[] = {
     {"settings_feedback", "German,Italian"},
     // The symbol of milliseconds, as the languages in Latin script write it.
     {"unit_ms", "Indonesian,Portuguese,Spanish,French,Vietnamese,German,Italian,Turkish"},
+    {"rating_cool", "French,German"},
 };
 
 inline bool IsLanguageNeutral(const std::string& key, const std::string& language) {
