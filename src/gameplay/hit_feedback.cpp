@@ -17,7 +17,7 @@ using platform::Vector2;
 namespace {
 // A word pops in large, settles, then rises a little and fades out.
 constexpr float kPopSeconds = 0.12f;
-constexpr float kPopScale = 1.45f;
+constexpr float kPopScale = 1.3f;
 constexpr float kFadeFrom = 0.35f;  // s into its life the fade begins
 constexpr float kRise = 70;         // UI units over its life
 // A lit lane comes on at once and dims over this after its last finger lifts.
@@ -27,10 +27,14 @@ constexpr float kShakeAmplitude = 22;  // world units
 constexpr float kShakeHz = 22;
 constexpr float kPi = 3.14159265f;
 
+constexpr float kHalfScreenWidth = 540;
+
 void Pose(platform::UILabel* label, Vector2 at, float scale, float alpha) {
   if (!label) return;
+  // Kept on the screen whole, as large as it is drawn now.
+  const float furthest = std::max(0.0f, kHalfScreenWidth - label->width() * scale / 2);
   auto& object = label->gameObject();
-  object.SetLocalPosition({at.x, at.y, 0});
+  object.SetLocalPosition({std::clamp(at.x, -furthest, furthest), at.y, 0});
   object.SetLocalScale({scale, scale, 1});
   label->SetAlpha(alpha);
 }
