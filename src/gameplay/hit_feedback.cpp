@@ -85,9 +85,10 @@ bool HitFeedback::laneLit(int lane) const {
 }
 
 void HitFeedback::StepLanes(float dt) {
+  const int count = platform::Input::touchCount();
+  if (count == 0 && !anyLaneGlows_) return;  // most frames: nothing down, nothing fading
   std::array<bool, kLanes> down{};
   if (noteCamera) {
-    const int count = platform::Input::touchCount();
     for (int i = 0; i < count; ++i) {
       const platform::Touch touch = platform::Input::GetTouch(i);
       if (!IsDown(touch.phase)) continue;
@@ -97,11 +98,13 @@ void HitFeedback::StepLanes(float dt) {
       if (lane >= 0 && lane < kLanes) down[static_cast<size_t>(lane)] = true;
     }
   }
+  anyLaneGlows_ = false;
   for (size_t i = 0; i < laneGlow_.size(); ++i) {
     float& glow = laneGlow_[i];
     const float before = glow;
     glow = down[i] ? 1 : std::max(0.0f, glow - dt / kLaneDimSeconds);
     if (glow != before && laneLights[i]) laneLights[i]->SetAlpha(kLaneLitAlpha * glow);
+    anyLaneGlows_ = anyLaneGlows_ || glow > 0;
   }
 }
 

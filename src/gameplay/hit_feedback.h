@@ -58,6 +58,7 @@ class HitFeedback : public platform::Component {
   float wordAge_ = 0;       // s since it showed
   platform::Vector2 wordAt_{};
   std::array<float, kLanes> laneGlow_{};  // 0..1 per lane
+  bool anyLaneGlows_ = false;
   float shakeAge_ = -1;     // s since the shake began; < 0: none
   float shakeBaseX_ = 0;    // the note camera's x before the shake
 };
