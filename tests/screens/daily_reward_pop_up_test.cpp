@@ -10,6 +10,10 @@
 #include "services/ads/ads_vorlisk.h"
 #include "services/ads/scripted_ad_network.h"
 #include "screens/run_end_scenes.h"
+#include "screens/home/count_up_label.h"
+#include "screens/home/diamond_flight.h"
+#include "screens/home/main_menu_controller.h"
+#include "screens/home_scenes.h"
 
 namespace tilefall {
 namespace {
@@ -177,6 +181,65 @@ TEST_F(DailyRewardLayoutTest, TheLayoutShowsTheRewardsAndTheClaimButtonPaysOnce)
   EXPECT_EQ(profile.CurrentDiamond(), diamonds + 80);
   StepSeconds(0.5);
   EXPECT_FALSE(ScreenStackManager::Instance().IsOpen("Reward_"));
+}
+
+}  // namespace
+}  // namespace tilefall
+
+namespace tilefall {
+namespace {
+
+// The popup from its layout over the menu layer: the claim's diamonds fly to the
+// top bar's counter.
+class DailyRewardMomentTest : public testing::DailyRewardWorldTest {
+ protected:
+  void SetUp() override {
+    DailyRewardWorldTest::SetUp();
+    RegisterRunEndScenes();
+    RegisterHomeScenes();
+    SceneManager::Instance().OpenScene(Scenes::Music_);
+    ScreenStackManager::Instance().LoadMenuLayer(GetSceneName(Scenes::Menu));
+    StepFrames(2);
+    menu = dynamic_cast<MainMenuController*>(ScreenStackManager::Instance().MenuLayer());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->diamondFlight, nullptr);
+  }
+  bool Open() const { return ScreenStackManager::Instance().IsOpen("Reward_"); }
+  MainMenuController* menu = nullptr;
+};
+
+TEST_F(DailyRewardMomentTest, TheClaimedDiamondsLeaveThePopupBeforeItGoesAndLandOnTheBalance) {
+  StoreClaim("2025-06-14T20:00:00_2");  // today 80 diamonds
+  Fresh().CheckToday();
+  auto* popup = dynamic_cast<DailyRewardPopUp*>(ScreenStackManager::Instance().Top());
+  ASSERT_NE(popup, nullptr);
+  StepFrames(1);
+  ProfileHelper& profile = ProfileHelper::Instance();
+  const int32_t before = profile.CurrentDiamond();
+  ASSERT_EQ(menu->lbDiamond->text(), std::to_string(before));
+  popup->Claim();
+  popup->Claim();  // a double tap pays once
+  EXPECT_EQ(profile.CurrentDiamond(), before + 80);
+  DiamondFlight& flight = *menu->diamondFlight;
+
+  // The moment plays in the popup: the diamonds burst out of it while it stays.
+  StepSeconds(DiamondFlight::kBurstSeconds / 2);
+  EXPECT_TRUE(Open());
+  EXPECT_TRUE(flight.flying());
+  EXPECT_GT(flight.diamondsInFlight(), 0);
+  EXPECT_EQ(menu->lbDiamond->text(), std::to_string(before));
+  ScreenStackManager::Instance().PressBackKey();  // the back key in the moment claims nothing more
+  EXPECT_EQ(profile.CurrentDiamond(), before + 80);
+
+  // Once they have left it, the popup goes; they fly on to the counter.
+  StepSeconds(DiamondFlight::DepartureSeconds() + ScreenStackManager::kCloseAnimationSeconds);
+  EXPECT_FALSE(Open());
+  EXPECT_TRUE(flight.flying());
+  StepSeconds(DiamondFlight::DurationSeconds(80) + 1);
+  EXPECT_FALSE(flight.flying());
+  EXPECT_EQ(menu->lbDiamond->text(), std::to_string(before + 80));
+  EXPECT_EQ(profile.CurrentDiamond(), before + 80);
+  EXPECT_FALSE(Open());  // not opened again
 }
 
 }  // namespace

@@ -16,6 +16,12 @@
 #include "profile/high_score_manager.h"
 #include "profile/song_manager.h"
 #include "run_end_fixture.h"
+#include "platform/ui/particle_emitter.h"
+#include "screens/home/count_up_label.h"
+#include "screens/home/diamond_flight.h"
+#include "screens/home/main_menu_controller.h"
+#include "screens/home_scenes.h"
+#include "screens/runend/new_best_moment.h"
 
 namespace tilefall {
 namespace {
@@ -238,6 +244,66 @@ TEST_F(ResultTest, TheTitleSaysWhetherTheSongWasCompleted) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->key(), c.key);
   }
+}
+
+}  // namespace
+}  // namespace tilefall
+
+namespace tilefall {
+namespace {
+
+// The result over the menu layer: its reward flies to the top bar's counter, and
+// a new best has its own moment.
+class ResultMomentsTest : public ResultTest {
+ protected:
+  void SetUp() override {
+    ResultTest::SetUp();
+    RegisterHomeScenes();
+    stack().LoadMenuLayer(GetSceneName(Scenes::Menu));
+    StepFrames(2);
+    menu = dynamic_cast<MainMenuController*>(stack().MenuLayer());
+    ASSERT_NE(menu, nullptr);
+    platform::UISound::GetSeams().play = [this](platform::UISoundCue cue) { cues.push_back(cue); };
+  }
+  std::string Counter() const { return menu->lbDiamond->text(); }
+  long Heard(platform::UISoundCue cue) const { return std::count(cues.begin(), cues.end(), cue); }
+  MainMenuController* menu = nullptr;
+  std::vector<platform::UISoundCue> cues;
+};
+
+TEST_F(ResultMomentsTest, TheRewardFliesToTheCounterOnceTheScoreHasCounted) {
+  SetDiamonds(10);
+  StepFrames(2);
+  Finish(100, 55, 1, 50);  // 30 diamonds, paid at once
+  EXPECT_EQ(Diamonds(), 40);
+  StepSeconds(Result::kCountDelay);
+  EXPECT_EQ(Counter(), "10") << "held while the score counts";
+  EXPECT_TRUE(menu->diamondFlight->flying());
+  StepSeconds(DiamondFlight::DurationSeconds(30, Result::kCountSeconds) + 1);
+  EXPECT_FALSE(menu->diamondFlight->flying());
+  EXPECT_EQ(Counter(), "40");
+  EXPECT_EQ(Diamonds(), 40);
+  EXPECT_EQ(StoredProfile()->diamond, 40);
+}
+
+TEST_F(ResultMomentsTest, ANewBestHasItsMomentAndAnOldOneHasNone) {
+  Result& first = Finish(30, 20, 2, 345);
+  ASSERT_NE(first.newBestMoment, nullptr);
+  cues.clear();
+  StepSeconds(Result::kNewBestDelay + NewBestMoment::kSeconds * NewBestMoment::kLandsAt + 0.05);
+  EXPECT_TRUE(first.newBestMoment->landed());
+  EXPECT_GT(first.newBestMoment->sparks()->particleCount(), 0);
+  EXPECT_EQ(Heard(platform::UISoundCue::PopupOpen), 1);
+  StepSeconds(NewBestMoment::kSeconds);
+  EXPECT_FLOAT_EQ(first.newBestMoment->gameObject().localScale().x, 1);  // settled at its size
+
+  Result& again = Finish(30, 10, 1, 100);  // below the best
+  cues.clear();
+  StepSeconds(2);
+  EXPECT_FALSE(again.newBest());
+  EXPECT_FALSE(again.newBestMoment->landed());
+  EXPECT_FALSE(again.newBestMoment->gameObject().activeInHierarchy());
+  EXPECT_EQ(Heard(platform::UISoundCue::PopupOpen), 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "profile/lives_manager.h"
 #include "profile/profile_helper.h"
 #include "screens/home/count_up_label.h"
+#include "screens/home/diamond_flight.h"
 #include "screens/home/group_home_scene_manager.h"
 #include "screens/home/level_bar_in_menu.h"
 #include "services/ads/ad_helper.h"
@@ -93,6 +94,7 @@ bool MainMenuController::Build(platform::Camera* camera) {
   if (lbDiamond) {
     diamondCount = lbDiamond->gameObject().AddComponent<CountUpLabel>();
     diamondCount->SetLabel(lbDiamond);
+    diamondFlight = DiamondFlight::Create(gameObject(), diamondCount, layout_->Find("TopBar/Diamonds/Icon"));
   }
   lbStar = layout_->Find<platform::UILabel>("TopBar/Stars/Count");
   glowEffectMP = layout_->Find("TopBar/Glow");
@@ -166,8 +168,10 @@ void MainMenuController::ShowNumbers() {
   SetText(lbStar, profile.TotalStars());
   shownLives_ = profile.CurrentLife();
   SetText(lbLife, shownLives_);
-  if (diamondCount) diamondCount->Show(profile.CurrentDiamond());
+  if (diamondCount && !DiamondsInFlight()) diamondCount->Show(profile.CurrentDiamond());
 }
+
+bool MainMenuController::DiamondsInFlight() const { return diamondFlight && diamondFlight->flying(); }
 
 void MainMenuController::OnDisable() {
   Subscribe(false);
@@ -231,7 +235,8 @@ void MainMenuController::OnLifeChanged(const Message&) {
 }
 
 void MainMenuController::OnDiamondChanged(const Message&) {
-  if (diamondCount) diamondCount->CountTo(ProfileHelper::Instance().CurrentDiamond());
+  // Diamonds on their way count the counter on themselves as they land.
+  if (diamondCount && !DiamondsInFlight()) diamondCount->CountTo(ProfileHelper::Instance().CurrentDiamond());
 }
 
 void MainMenuController::OnSongRecordChanged(const Message&) {
@@ -394,7 +399,15 @@ void MainMenuController::OnBottomToggle(GroupHomeSceneType panel, bool on) {
 }
 
 void MainMenuController::ShowRewardVideo() {
-  if (AdHelper* ads = AdHelper::Instance()) ads->ShowRewardVideo(RewardType::Ruby);
+  AdHelper* ads = AdHelper::Instance();
+  if (!ads) return;
+  // The ad manager pays; the diamonds it paid fly from the button to the counter.
+  const int32_t before = ProfileHelper::Instance().CurrentDiamond();
+  GameObject* button = layout_ ? layout_->Find("TopBar/AddDiamonds") : nullptr;
+  ads->ShowRewardVideo(RewardType::Ruby, [before, source = button ? button->Weak() : std::weak_ptr<GameObject>()] {
+    if (auto from = source.lock(); from && !from->IsDestroyed())
+      DiamondFlight::FlyFrom(from.get(), ProfileHelper::Instance().CurrentDiamond() - before);
+  });
 }
 
 }  // namespace tilefall

@@ -25,6 +25,7 @@
 namespace tilefall {
 
 class CountUpLabel;
+class DiamondFlight;
 class LevelBarInMenu;
 
 namespace platform {
@@ -70,6 +71,7 @@ class MainMenuController : public platform::ScreenController, public MainMenuLay
   platform::UILabel* lbLife = nullptr;
   platform::UILabel* lbDiamond = nullptr;
   CountUpLabel* diamondCount = nullptr;  // counts lbDiamond up, ticking, when the balance rises
+  DiamondFlight* diamondFlight = nullptr;  // diamonds won flying to lbDiamond, which counts as they land
   platform::UILabel* lbStar = nullptr;
   platform::GameObject* goLifeCountdown = nullptr;
   platform::UILabel* lbLifeCountdown = nullptr;
@@ -103,6 +105,8 @@ class MainMenuController : public platform::ScreenController, public MainMenuLay
   // The countdown text for `seconds` (minutes clamped to "59"), as the label shows it.
   std::string CountdownText(int32_t seconds);
   bool IsPulsing() const;
+  // A flight of diamonds holds the counter.
+  bool DiamondsInFlight() const;
   platform::Layout* layout() const { return layout_; }
 
  protected:

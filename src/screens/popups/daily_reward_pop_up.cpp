@@ -3,15 +3,19 @@
 #include <string>
 
 #include "platform/game_object.h"
+#include "profile/profile_helper.h"
 #include "platform/render/text_preparation.h"
 #include "platform/ui/handler_table.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_label.h"
 #include "profile/daily_reward_manager.h"
+#include "screens/home/diamond_flight.h"
 #include "services/ads/ad_helper.h"
 
 namespace tilefall {
 namespace {
+
+using platform::GameObject;
 
 // Where the diamonds pair sits without lives beside it: its icon and a two- or
 // three-digit amount centred in the panel.
@@ -74,8 +78,25 @@ void DailyRewardPopUp::ShowDay(platform::UILabel* diamondsText, platform::UILabe
 void DailyRewardPopUp::Claim() {
   if (claimed_) return;
   claimed_ = true;
+  PayAndShow([] { DailyRewardManager::Instance().ClaimToday(); });
+}
+
+// Pays at once; the diamonds won burst out of the popup's diamonds and fly to the
+// counter, and the popup closes once they have left it (at once without a flight).
+void DailyRewardPopUp::PayAndShow(void (*pay)()) {
+  const int32_t before = ProfileHelper::Instance().CurrentDiamond();
+  pay();
+  const int32_t won = ProfileHelper::Instance().CurrentDiamond() - before;
+  GameObject* source = diamondsToday ? diamondsToday->FindChild("Icon") : nullptr;
+  if (!DiamondFlight::FlyFrom(source ? source : diamondsToday, won)) {
+    CloseAndCheck();
+    return;
+  }
+  Invoke("CloseAfterMoment", DiamondFlight::DepartureSeconds(), [this] { CloseAndCheck(); });
+}
+
+void DailyRewardPopUp::CloseAndCheck() {
   Close();
-  DailyRewardManager::Instance().ClaimToday();
   DailyRewardManager::Instance().CheckToday();
 }
 
@@ -88,7 +109,8 @@ void DailyRewardPopUp::ClaimX2() {
     if (auto object = popup.lock(); object && !object->IsDestroyed()) {
       if (claimed_) return;
       claimed_ = true;
-      Close();
+      PayAndShow([] { DailyRewardManager::Instance().ClaimX2Today(); });
+      return;
     }
     DailyRewardManager::Instance().ClaimX2Today();
     DailyRewardManager::Instance().CheckToday();

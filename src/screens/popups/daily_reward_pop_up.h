@@ -4,7 +4,9 @@
 // back key) takes the single reward; `ClaimX2` takes doubled diamonds after a
 // watched rewarded video, and leaves the popup open when the video is not watched.
 // A day without lives hides its heart and number and shows its diamonds alone
-// in the middle. Build() loads assets/layouts/daily_reward.json and binds the
+// in the middle. A claim pays at once and the diamonds won fly from the popup
+// to the top bar's counter (diamond_flight.h): the popup stays until they have
+// left it, its answers done. Build() loads assets/layouts/daily_reward.json and binds the
 // labels, their groups, the `tomorrow` group and the two buttons; labels and
 // groups left unbound are skipped.
 #include <cstdint>
@@ -43,6 +45,8 @@ class DailyRewardPopUp : public platform::ScreenController {
   void ClaimX2();
 
  private:
+  void PayAndShow(void (*pay)());
+  void CloseAndCheck();
   void Refresh();
   void ShowDay(platform::UILabel* diamondsText, platform::UILabel* livesText, platform::GameObject* diamondsPair,
                platform::GameObject* livesPair, int32_t diamonds, int32_t lives) const;

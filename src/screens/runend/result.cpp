@@ -22,6 +22,8 @@
 #include "profile/profile_helper.h"
 #include "profile/song_manager.h"
 #include "screens/audio_background.h"
+#include "screens/home/diamond_flight.h"
+#include "screens/runend/new_best_moment.h"
 #include "screens/popups/message_box_data_model.h"
 #include "services/ads/ad_helper.h"
 #include "services/analytics/analytics_helper.h"
@@ -89,8 +91,10 @@ bool Result::Build() {
   SetShown(lbSaveWarning ? &lbSaveWarning->gameObject() : nullptr, false);
 
   if (GameObject* best = layout_->Find("NewBest")) {
+    newBestMoment = NewBestMoment::Attach(*best);
     animatorBestScoreEffect = best->AddComponent<platform::UIAnimator>();
-    animatorBestScoreEffect->AddClip("NewBest", 0.5f, [best](float t) { PopScale(best, t); });
+    animatorBestScoreEffect->AddClip("NewBest", NewBestMoment::kSeconds,
+                                     [moment = newBestMoment](float t) { moment->Pose(t); });
     best->SetActive(false);
   }
   if (GameObject* buttons = layout_->Find("Buttons")) {
@@ -209,7 +213,11 @@ void Result::WarnNotSaved() {
 
 void Result::SongEndReward() {
   numDiamondReward = settled_.reward;
-  if (numDiamondReward > 0) lbDiamondReward->SetText("+" + std::to_string(numDiamondReward));
+  if (numDiamondReward > 0) {
+    lbDiamondReward->SetText("+" + std::to_string(numDiamondReward));
+    // Once the score has counted up, the reward flies to the top bar's counter.
+    DiamondFlight::FlyFrom(RewardIcon(), numDiamondReward, kCountDelay + kCountSeconds);
+  }
   SetShown(btnX2Diamond, numDiamondReward > 0);
   if (!settled_.saved) WarnNotSaved();
 }
@@ -230,6 +238,7 @@ void Result::UpdateHightScore() {
 void Result::ShowNewBest() {
   if (!animatorBestScoreEffect) return;
   animatorBestScoreEffect->gameObject().SetActive(true);
+  newBestMoment->Begin();
   animatorBestScoreEffect->SetTrigger("NewBest");
 }
 
@@ -257,6 +266,7 @@ void Result::DoubleDiamondReward() {
     SetShown(btnX2Diamond, false);
     platform::EffectPlayer::Instance().PlayOneShot(clip_Money);
     CountLabel(old, numDiamondReward, false);
+    DiamondFlight::FlyFrom(RewardIcon(), amount, kCountDelay + kCountSeconds);
   });
 }
 
@@ -293,7 +303,17 @@ void Result::OpenSceneMenu() {
 
 void Result::ShowVideoAds() {
   AnalyticsHelper::Instance().LogRewardVideoButtonClicked(ToString(Scenes::Shop), "");
-  if (AdHelper* ads = AdHelper::Instance()) ads->ShowRewardVideo(RewardType::Ruby);
+  AdHelper* ads = AdHelper::Instance();
+  if (!ads) return;
+  // The ad manager pays; the diamonds it paid fly from the button to the counter.
+  const int32_t before = ProfileHelper::Instance().CurrentDiamond();
+  GameObject* button = layout_ ? layout_->Find("Buttons/FreeDiamonds") : nullptr;
+  ads->ShowRewardVideo(RewardType::Ruby, [before, source = button ? button->Weak() : std::weak_ptr<GameObject>()] {
+    if (auto from = source.lock(); from && !from->IsDestroyed())
+      DiamondFlight::FlyFrom(from.get(), ProfileHelper::Instance().CurrentDiamond() - before);
+  });
 }
+
+GameObject* Result::RewardIcon() const { return layout_ ? layout_->Find("Reward/Icon") : nullptr; }
 
 }  // namespace tilefall

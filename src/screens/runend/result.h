@@ -32,6 +32,7 @@ class UIAnimator;
 class UILabel;
 }  // namespace platform
 
+class NewBestMoment;
 struct SongDataModel;
 
 class Result : public platform::ScreenController {
@@ -54,7 +55,8 @@ class Result : public platform::ScreenController {
   // the message box.
   static void SettleWithoutView(const std::any& data);
 
-  platform::UIAnimator* animatorBestScoreEffect = nullptr;
+  platform::UIAnimator* animatorBestScoreEffect = nullptr;  // plays the new best's moment
+  NewBestMoment* newBestMoment = nullptr;
   platform::UIAnimator* anmEffectMoveButton = nullptr;
   std::string clip_Money = "coin";
   std::string result_BG_Music;  // no result music is packed: none plays
@@ -104,6 +106,7 @@ class Result : public platform::ScreenController {
 
  private:
   void ShowFavorite();
+  platform::GameObject* RewardIcon() const;
   void CountLabel(int32_t from, int32_t to, bool plus);
   void WarnNotSaved();
 
