@@ -15,6 +15,7 @@
 #include "profile/profile_helper.h"
 #include "profile/song_manager.h"
 #include "screens/songlist/banner_left_manager.h"
+#include "screens/songlist/song_unlock_celebration.h"
 #include "services/ads/ad_helper.h"
 #include "services/analytics/analytics_helper.h"
 
@@ -330,7 +331,10 @@ void SongItemView::BuyAndRefresh(const std::string& place) {
   SongManager::Instance().TryToBuy(bought, place, [self = gameObject().Weak(), bought, place] {
     auto object = self.lock();
     if (SongItemView* view = object && !object->IsDestroyed() ? object->GetComponent<SongItemView>() : nullptr)
-      if (view->song == bought) view->Refresh();
+      if (view->song == bought) {
+        view->Refresh();
+        if (view->layout()) SongUnlockCelebration::PlayOn(view->layout()->gameObject());
+      }
     if (bought->pricePrimary < 0) {
       SetEndless(false);
       SongManager::Instance().TryToPlay(bought, place);
