@@ -25,7 +25,7 @@ NewBestMoment* NewBestMoment::Attach(platform::GameObject& banner) {
   moment->sparks_ = sparks->AddComponent<platform::ParticleEmitter>();
   moment->sparks_->SetMaxParticles(kSparks);
   moment->sparks_->spriteName = "icons/icon_star";
-  moment->sparks_->startColor = {0.855f, 0.792f, 0.561f, 1};  // the accent
+  moment->sparks_->startColor = {1, 0.97f, 0.85f, 1};  // a warm white, bright on the result's backdrop
   moment->sparks_->startSize = 40;
   moment->sparks_->startSpeed = 520;
   moment->sparks_->lifetime = 0.6f;
