@@ -12,6 +12,10 @@
 #include "gameplay/on_manager.h"
 #include "gameplay/run_pause.h"
 #include "platform/screen_stack/screen_stack_manager.h"
+#include "profile/daily_reward_manager.h"
+#include "screens/home/diamond_flight.h"
+#include "screens/popups/daily_reward_pop_up.h"
+#include "screens/songlist/song_item_view.h"
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_label.h"
 #include "profile/profile_helper.h"
@@ -28,6 +32,62 @@ namespace tilefall::gallery {
 namespace {
 
 using From = GalleryState::From;
+
+// --- Moments of reward ---
+
+bool DiamondsFlying() { return DiamondFlight::Current() && DiamondFlight::Current()->flying(); }
+
+// Today's reward claimed a moment ago: its diamonds burst out of the popup.
+bool DailyRewardClaimed(GallerySession& s) {
+  DailyRewardManager& reward = DailyRewardManager::Instance();
+  reward.dayIndex = 0;
+  reward.claimable = true;
+  reward.UpdateRewards();
+  if (!OpenPopup(s, GetSceneName(Scenes::Reward_))) return false;
+  auto* popup = dynamic_cast<DailyRewardPopUp*>(s.stack().Top());
+  if (!popup) return false;
+  popup->Claim();
+  s.StepSeconds(DiamondFlight::kBurstSeconds * 0.8);
+  return TopIs(s, GetSceneName(Scenes::Reward_)) && DiamondsFlying();
+}
+
+// A run given up at its first offer with a new best score and a reward: the
+// result as the best's banner has landed and the reward's diamonds fly to the
+// counter (the interstitial after the run closed as it comes).
+bool ResultMoments(GallerySession& s) {
+  if (!OpenRun(s, "twinkle")) return false;
+  Continue* offer = DieAndOffer(s, 2);
+  OnManager* run = OnManager::Instance();
+  if (!offer || !run || !run->song) return false;
+  run->score = 9999;
+  run->nTiles = static_cast<int>(run->song->notes.size() * 6 / 10);  // 60 %: a reward
+  offer->FinishGame();
+  const std::string result = GetSceneName(Scenes::Finish);
+  if (!s.StepUntil([&] { return s.stack().IsOpen(result); }, 5)) return false;
+  for (int i = 0; i < 15; ++i) {
+    s.StepSeconds(0.1);
+    if (auto* overlay = Find<SimulatedAdOverlay>(); overlay && overlay->visible()) overlay->CloseAd();
+  }
+  return s.stack().IsOpen(result) && DiamondsFlying();
+}
+
+// A priced song just bought on its card in the premium tab, its moment under way.
+bool SongBought(GallerySession& s) {
+  auto* songs = Find<SongListSceneController>();
+  if (!songs) return false;
+  ProfileHelper::Instance().SetCurrentDiamond(5000);
+  songs->ShowTab(1);
+  s.StepSeconds(0.5);
+  std::vector<SongItemView*> items;
+  songs->gameObject().GetComponentsInChildren(items);
+  for (SongItemView* item : items) {
+    if (item->lockState() != SongLockState::Priced) continue;
+    item->BuySong();
+    s.StepSeconds(0.2);
+    return item->lockState() == SongLockState::Owned;
+  }
+  return false;
+}
 
 // --- The journeys ---
 
@@ -192,6 +252,9 @@ std::vector<GalleryJourney> MakeJourneys() {
     s.StepSeconds(6);
     return true;
   });
+  add("daily_reward", "diamonds_flying", From::Home, [](GallerySession& s) { return DailyRewardClaimed(s); });
+  add("result", "new_best_moment", From::Home, [](GallerySession& s) { return ResultMoments(s); });
+  add("song_list", "song_bought", From::Home, [](GallerySession& s) { return SongBought(s); });
   add("loading_overlay", "shown", From::Home, [](GallerySession& s) {
     s.stack().loadingOverlay().Show(0.6f, 0, 0);
     s.StepFrames(2);
