@@ -135,6 +135,11 @@ export const ROWS = [
   ['survey_yes', 'Yes!', 'Ya!', 'Sim!', '¡Sí!', 'はい！', 'Oui !', 'Có!', '네!', 'Да!', 'نعم!', 'Ja!', 'Sì!', 'Evet!'],
   ['survey_soso', 'So-so', 'Biasa saja', 'Mais ou menos', 'Más o menos', 'まあまあ', 'Bof', 'Bình thường', '그저 그래요', 'Так себе', 'مقبولة', 'Geht so', 'Così così', 'Eh işte'],
   ['survey_no', 'Not really', 'Tidak juga', 'Não muito', 'No mucho', 'あまり', 'Pas vraiment', 'Không hẳn', '별로요', 'Не очень', 'ليس حقًا', 'Eher nicht', 'Non molto', 'Pek değil'],
+  // Answers instead of dead ends: a song locked by level, the replay after a video, the calibration's measured offset
+  ['pu_level_locked', 'This song unlocks at level {0}.\nYou are level {1}.', 'Lagu ini terbuka di level {0}.\nLevel Anda: {1}.', 'Esta música é desbloqueada no nível {0}.\nSeu nível: {1}.', 'Esta canción se desbloquea en el nivel {0}.\nTu nivel: {1}.', 'この曲はレベル{0}で解放されます。\n現在のレベル：{1}', 'Ce morceau se débloque au niveau {0}.\nVotre niveau : {1}.', 'Bài hát này mở khóa ở cấp {0}.\nCấp của bạn: {1}.', '이 곡은 레벨 {0}에서 잠금 해제됩니다.\n현재 레벨: {1}', 'Эта песня откроется на уровне {0}.\nВаш уровень: {1}.', 'تُفتح هذه الأغنية في المستوى {0}.\nمستواك: {1}.', 'Dieses Lied wird ab Level {0} freigeschaltet.\nDein Level: {1}.', 'Questo brano si sblocca al livello {0}.\nIl tuo livello: {1}.', 'Bu şarkı {0}. seviyede açılır.\nSeviyen: {1}.'],
+  ['btn_replay_video', 'Replay with a video', 'Main lagi dengan video', 'Jogar de novo com vídeo', 'Repetir con un vídeo', '動画を見てもう一度', 'Rejouer avec une vidéo', 'Chơi lại bằng video', '동영상 보고 다시 하기', 'Ещё раз за видео', 'إعادة بمشاهدة فيديو', 'Nochmal mit Video', 'Rigioca con un video', 'Video izleyip tekrar oyna'],
+  ['calibrate_measured', 'Measured offset: {0}', 'Selisih terukur: {0}', 'Atraso medido: {0}', 'Desfase medido: {0}', '測定結果：{0}', 'Décalage mesuré : {0}', 'Độ lệch đo được: {0}', '측정된 싱크: {0}', 'Измеренный сдвиг: {0}', 'الإزاحة المقيسة: {0}', 'Gemessener Versatz: {0}', 'Ritardo misurato: {0}', 'Ölçülen kayma: {0}'],
+  ['btn_keep', 'Keep', 'Simpan', 'Manter', 'Mantener', '決定', 'Garder', 'Giữ', '적용', 'Сохранить', 'احتفظ', 'Übernehmen', 'Mantieni', 'Uygula'],
 ];
 
 // Rows the newer remote copy of the table adds.
