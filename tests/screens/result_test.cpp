@@ -10,6 +10,7 @@
 #include "platform/player_prefs.h"
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/localization.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_localize.h"
 #include "platform/ui/ui_sound.h"
@@ -202,6 +203,20 @@ TEST_F(ResultTest, ReplayAfterAVideo) {
   EXPECT_EQ(stack().TopSceneName(), "Finish");
   result.PlayAgaintAds();  // watched
   EXPECT_EQ(stack().TopSceneName(), "OnManager");
+}
+
+TEST_F(ResultTest, TheTwoReplayButtonsSayWhichNeedsAVideo) {
+  Result& result = Finish(30, 20, 2, 100);
+  const auto* plain = result.layout()->Find<platform::UILabel>("Buttons/Replay/Text");
+  const auto* video = result.layout()->Find<platform::UILabel>("Buttons/ReplayAds/Text");
+  ASSERT_TRUE(plain && video);
+  EXPECT_EQ(video->text(), "Replay with a video");
+  for (const std::string& language : platform::Localization::languages()) {
+    platform::Localization::LoadAndSelect(language);
+    EXPECT_NE(video->text(), plain->text()) << language;
+    EXPECT_FALSE(video->text().empty()) << language;
+  }
+  platform::Localization::LoadAndSelect("English");
 }
 
 TEST_F(ResultTest, AResultWithoutARunGoesHomeAndPaysNothing) {
