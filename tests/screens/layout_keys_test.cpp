@@ -17,6 +17,7 @@
 #include "screens/popups/message_box_data_model.h"
 #include "screens/runend/continue.h"
 #include "screens/runend/result.h"
+#include "screens/songlist/song_item_view.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -42,7 +43,8 @@ TEST_F(LayoutKeysTest, EveryKeyIsInTheTableInEveryLanguage) {
   std::set<std::string> keys = {Continue::kNotEnoughKey, Continue::kVideoFailedKey, Continue::kSaveFailedKey,
                                 Result::kSaveFailedKey, MessageBoxDataModel::kOkKey, "pu_continue_supportive",
                                 "maingame_highscore", "calibrate_listen", "calibrate_done", "calibrate_too_few", "344",
-                                kTapToContinueKey};
+                                kTapToContinueKey, "calibrate_measured", SongItemView::kNotEnoughKey,
+                                SongItemView::kLevelLockedKey, SongItemView::kWatchVideoKey, SongItemView::kCloseKey};
   for (int i = 1; i <= 5; ++i) keys.insert("pu_rate_star" + std::to_string(i));
   const std::string folder = platform::Application::assetsPath() + "/layouts/";
   for (const char* name : {"continue", "result", "setting_ui", "message_box", "exit_popup", "rate_popup_new",

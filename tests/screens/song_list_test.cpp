@@ -18,6 +18,8 @@
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_scroll_list.h"
 #include "profile/song_manager.h"
+#include "screens/popups/message_box_controller.h"
+#include "screens/run_end_scenes.h"
 #include "services/analytics/engine_analytics.h"
 
 namespace tilefall {
@@ -192,6 +194,73 @@ TEST_F(SongListTest, ADoubleTapOnPlayStartsOneRun) {
   platform::Input::Tap(0, ScreenAt(at));  // the second tap lands while the run opens
   StepFrames(4);
   EXPECT_EQ(Opened("OnManager"), 1);
+}
+
+// --- Answers to a song that cannot be had yet ---
+
+class SongListAnswerTest : public SongListTest {
+ protected:
+  void SetUp() override {
+    SongListTest::SetUp();
+    RegisterRunEndScenes();  // the real message box
+  }
+  // The catalogue with a song that is both priced within reach and locked by level.
+  tilefall::SongList Catalogue() override {
+    auto songs = SongListTest::Catalogue();
+    songs.push_back(testing::MakeSong(9, "levelpaid", 10, SongItemType::Normal, 101));
+    return songs;
+  }
+  MessageBoxController* Notice() {
+    StepSeconds(0.5);  // its texts are ready and its opening has played
+    return dynamic_cast<MessageBoxController*>(platform::ScreenStackManager::Instance().Top());
+  }
+};
+
+TEST_F(SongListAnswerTest, TooFewDiamondsOfferTheFreeDiamondsVideoAndBuyNothing) {
+  auto network = StartAds();
+  OpenHome();
+  SongItemView& item = *Item("paid");  // 50 diamonds, the player has 20
+  TapPart(item, "LockBG");
+  MessageBoxController* box = Notice();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->lbMessage->text(), platform::Localization::Get(SongItemView::kNotEnoughKey));
+  EXPECT_EQ(box->lbMessage->text().rfind("Not enough diamonds", 0), 0u);
+  EXPECT_EQ(box->lbYes->text(), "Watch video");
+  EXPECT_EQ(box->lbNo->text(), "Close");
+  EXPECT_FALSE(SongManager::Instance().IsBought("paid"));
+  EXPECT_EQ(ProfileHelper::Instance().CurrentDiamond(), 20);
+  EXPECT_EQ(item.lockState(), SongLockState::Priced);
+
+  Tap(*box->btnYes);  // the free-diamonds video
+  StepFrames(3);
+  EXPECT_EQ(network->RewardedShows(), 1);
+  EXPECT_EQ(AdHelper::Instance()->TypeReward(), RewardType::Ruby);
+  EXPECT_FALSE(platform::ScreenStackManager::Instance().IsOpen(GetSceneName(Scenes::Notice)));
+  EXPECT_FALSE(SongManager::Instance().IsBought("paid"));
+}
+
+TEST_F(SongListAnswerTest, ALevelLockedSongSaysAtWhichLevelItOpensAndBuysNothing) {
+  OpenHome();
+  struct Case {
+    const char* storeId;
+    bool byKey;  // Enter on the focused item instead of a tap
+  };
+  for (const Case& c : {Case{"level", false}, Case{"levelpaid", false}, Case{"level", true}}) {
+    SCOPED_TRACE(std::string(c.storeId) + (c.byKey ? " by key" : " by tap"));
+    SongItemView& item = *Item(c.storeId);
+    StepSeconds(SongItemView::kActionHoldSeconds);
+    if (c.byKey) item.PrimaryAction(); else TapPart(item, "LockBG");
+    MessageBoxController* box = Notice();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->lbMessage->text(), "This song unlocks at level 101.\nYou are level 100.");
+    EXPECT_EQ(box->lbYes->text(), "OK");
+    EXPECT_FALSE(box->btnNo->activeInHierarchy());
+    EXPECT_FALSE(SongManager::Instance().IsBought(c.storeId));  // a song it could not play
+    EXPECT_EQ(ProfileHelper::Instance().CurrentDiamond(), 20);
+    Tap(*box->btnYes);
+    StepSeconds(0.5);
+    EXPECT_FALSE(platform::ScreenStackManager::Instance().IsOpen(GetSceneName(Scenes::Notice)));
+  }
 }
 
 // --- Tabs and favourites ---

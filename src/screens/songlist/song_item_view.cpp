@@ -2,6 +2,7 @@
 #include "screens/songlist/song_item_view.h"
 
 #include "core/game_manager.h"
+#include "core/navigation/scene_manager.h"
 #include "platform/debug.h"
 #include "platform/frame_time.h"
 #include "platform/game_object.h"
@@ -14,6 +15,7 @@
 #include "profile/high_score_manager.h"
 #include "profile/profile_helper.h"
 #include "profile/song_manager.h"
+#include "screens/popups/message_box_data_model.h"
 #include "screens/songlist/banner_left_manager.h"
 #include "screens/songlist/song_unlock_celebration.h"
 #include "services/ads/ad_helper.h"
@@ -327,8 +329,13 @@ void SongItemView::BuySong() {
 }
 
 void SongItemView::BuyAndRefresh(const std::string& place) {
+  if (!song) return;
+  if (song->LvToUnlock > ProfileHelper::Instance().Level()) {
+    ShowLevelLock();
+    return;
+  }
   SongPtr bought = song;
-  SongManager::Instance().TryToBuy(bought, place, [self = gameObject().Weak(), bought, place] {
+  const bool boughtNow = SongManager::Instance().TryToBuy(bought, place, [self = gameObject().Weak(), bought, place] {
     auto object = self.lock();
     if (SongItemView* view = object && !object->IsDestroyed() ? object->GetComponent<SongItemView>() : nullptr)
       if (view->song == bought) {
@@ -340,13 +347,31 @@ void SongItemView::BuyAndRefresh(const std::string& place) {
       SongManager::Instance().TryToPlay(bought, place);
     }
   });
+  // A priced song not bought now: the diamonds did not reach its price.
+  if (!boughtNow && bought->pricePrimary > 0) ShowNotEnoughDiamonds();
+}
+
+void SongItemView::ShowLevelLock() const {
+  std::string text = platform::Localization::Get(kLevelLockedKey);
+  text = ReplaceAll(std::move(text), "{0}", std::to_string(song->LvToUnlock));
+  text = ReplaceAll(std::move(text), "{1}", std::to_string(ProfileHelper::Instance().Level()));
+  SceneManager::Instance().OpenPopup(Scenes::Notice, std::any(MessageBoxDataModel(std::move(text), nullptr)));
+}
+
+void SongItemView::ShowNotEnoughDiamonds() const {
+  MessageBoxDataModel box(platform::Localization::Get(kNotEnoughKey), platform::Localization::Get(kWatchVideoKey),
+                          [] {
+                            if (AdHelper* ads = AdHelper::Instance()) ads->ShowRewardVideo(RewardType::Ruby);
+                          },
+                          platform::Localization::Get(kCloseKey), nullptr);
+  SceneManager::Instance().OpenPopup(Scenes::Notice, std::any(std::move(box)));
 }
 
 void SongItemView::PrimaryAction() {
   if (Shown(btnPlaySong)) {
     // Inside a list the list plays it; on its own the item does.
     if (OnSongSelected) OnSongItemClicked(); else PlaySong();
-  } else if (Shown(watchAdButton) || (priceRuby && Shown(priceRuby->gameObject().parent()))) {
+  } else if (Shown(watchAdButton) || Shown(lockBG) || (priceRuby && Shown(priceRuby->gameObject().parent()))) {
     if (OnTryToBuySong) OnSongBuyItemClicked(); else BuySong();
   }
 }

@@ -34,6 +34,11 @@ class SongItemView : public platform::Component, public SongItemState {
   static constexpr double kActionHoldSeconds = 0.5;
   static constexpr const char* kItemLayout = "song_item";
   static constexpr const char* kLevelKey = "270";
+  // The answers to a tap on a song that cannot be had yet.
+  static constexpr const char* kNotEnoughKey = "pu_not_enough_diamonds";
+  static constexpr const char* kLevelLockedKey = "pu_level_locked";
+  static constexpr const char* kWatchVideoKey = "btn_watch_video";
+  static constexpr const char* kCloseKey = "btn_close";
 
   // Makes an item on `object` and loads its visuals (`layout` under assets/layouts)
   // as the object's first child. nullptr when the layout cannot be loaded.
@@ -91,7 +96,10 @@ class SongItemView : public platform::Component, public SongItemState {
   void FavoriteSongClick();
 
   // Buys through the song manager at `place`; once unlocked the item shows its new
-  // state and a video song starts at once.
+  // state and a video song starts at once. A song the player cannot have yet gets
+  // an answer instead of nothing: one locked by level says at which level it opens
+  // (and buys nothing: it could not be played); one the diamonds do not reach
+  // offers the free-diamonds video.
   void BuyAndRefresh(const std::string& place);
 
   // --- Keyboard focus ---
@@ -124,6 +132,8 @@ class SongItemView : public platform::Component, public SongItemState {
   void LockStatus();
   void Records();
   void ShowFavorite(bool value);
+  void ShowLevelLock() const;
+  void ShowNotEnoughDiamonds() const;
   // True (and the hold starts) when no action of this item is held now.
   bool BeginAction();
 
