@@ -21,6 +21,7 @@
 #include "screens/popups/rating_pop_up_controller.h"
 #include "screens/run_end_scenes.h"
 #include "screens/runend/continue.h"
+#include "screens/settings/setting_scene_controller.h"
 
 namespace tilefall {
 namespace {
@@ -129,6 +130,31 @@ TEST_F(RunEndRenderTest, TheSettingsPanel) {
   if (!Draw("settings_540x960")) GTEST_SKIP() << "no software renderer";
   EXPECT_EQ(Magenta(), 0);
   EXPECT_GT(Green(), 20);  // the rate button and the toggles
+}
+
+TEST_F(RunEndRenderTest, TheCalibrationCirclePulsesOnEveryClick) {
+  GroupHomeSceneManager::Instance().OpenPanel(GroupHomeSceneType::SettingUI);
+  StepSeconds(0.5);
+  SettingSceneController* settings = nullptr;
+  for (HomePanel* panel : GroupHomeSceneManager::Instance().panels)
+    if (auto* found = panel->GetComponent<SettingSceneController>()) settings = found;
+  ASSERT_NE(settings, nullptr);
+  settings->StartCalibration();
+  if (!Draw("calibration_start_540x960")) GTEST_SKIP() << "no software renderer";
+  // The circle's pixels: gold at rest, lit towards white on a click.
+  const auto lit = [](SDL_Color c) { return c.r > 200 && c.g > 185 && c.b > 130; };
+  const auto white = [](SDL_Color c) { return c.r > 235 && c.g > 230 && c.b > 215; };
+  for (int click = 1; click <= 2; ++click) {
+    SCOPED_TRACE("click " + std::to_string(click));
+    for (int frame = 0; frame < 60 && settings->calibration().clicksPlayed() < click; ++frame) StepFrames(1);
+    ASSERT_EQ(settings->calibration().clicksPlayed(), click);
+    Draw("calibration_click" + std::to_string(click) + "_540x960");
+    const int litOnClick = Count(lit), whiteOnClick = Count(white);
+    StepSeconds(0.3);  // between two clicks
+    Draw("calibration_rest" + std::to_string(click) + "_540x960");
+    EXPECT_GT(litOnClick, Count(lit) * 5 / 4);  // grown by over a tenth each way
+    EXPECT_GT(whiteOnClick, Count(white) + 30);
+  }
 }
 
 TEST_F(RunEndRenderTest, TwoPopupsOverTheHomeScreen) {

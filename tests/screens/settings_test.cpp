@@ -127,7 +127,7 @@ TEST_F(SettingsTest, TheSoundToggleMutesEffectsForTheProcess) {
 TEST_F(SettingsTest, TheHDOptionIsStoredAndSelectsItsResolution) {
   platform::Screen::SetResolution(1080, 2340, true);
   PlayerPrefs::SetInt(GameManager::kSettingEffectKey, 1);  // chosen before
-  TapWidget(layout(), "Rows/HD/Button");
+  settings->OnHDTogglePressed(settings->hdOn, settings->hdOff);
   EXPECT_EQ(PlayerPrefs::GetInt(Option::kHDGraphicOnKey), 1);
   EXPECT_TRUE(settings->hdOn->activeSelf());
   EXPECT_FALSE(settings->hdOff->activeSelf());
@@ -139,9 +139,34 @@ TEST_F(SettingsTest, TheHDOptionIsStoredAndSelectsItsResolution) {
 
   Restart();
   EXPECT_TRUE(settings->hdOn->activeSelf());
-  TapWidget(layout(), "Rows/HD/Button");
+  settings->OnHDTogglePressed(settings->hdOn, settings->hdOff);
   EXPECT_EQ(PlayerPrefs::GetInt(Option::kHDGraphicOnKey), 0);
   EXPECT_TRUE(Clicked("HD: False"));
+}
+
+// Both choices of the HD option give every screen the same resolution, so its
+// switch would change nothing: the row is left out and the rows below close up,
+// through refits too.
+TEST_F(SettingsTest, TheHDRowIsLeftOutWhereBothChoicesGiveTheSameResolution) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{540, 960}, Size{720, 1280}, Size{1080, 2340}, Size{1440, 2960}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    platform::Screen::SetResolution(size.width, size.height, true);
+    Open();
+    const platform::GameObject* hd = layout().Find("Rows/HD");
+    const platform::GameObject* sound = layout().Find("Rows/Sound");
+    const platform::GameObject* language = layout().Find("Rows/Language");
+    const platform::GameObject* offset = layout().Find("Rows/AudioOffset");
+    EXPECT_FALSE(hd->activeInHierarchy());
+    EXPECT_FLOAT_EQ(language->localPosition().y, hd->localPosition().y);  // in the HD row's place
+    EXPECT_FLOAT_EQ(sound->localPosition().y - language->localPosition().y,
+                    language->localPosition().y - offset->localPosition().y);  // the rows keep their pitch
+    const float at = language->localPosition().y;
+    settings->layout()->Refit();
+    EXPECT_FLOAT_EQ(language->localPosition().y, at);
+  }
 }
 
 TEST_F(SettingsTest, LanguageRatingLinksAndVersion) {
@@ -270,26 +295,50 @@ void TapAlong(testing::WorldTest& world, platform::Engine& engine, double lateMs
   }
 }
 
-TEST_F(SettingsTest, CalibrationTurnsTapsBehindTheClicksIntoAnEarlierSong) {
+TEST_F(SettingsTest, CalibrationShowsTheMeasuredOffsetAndStoresItOnceKept) {
   TapWidget(layout(), "Rows/AudioOffset/Calibrate");
   EXPECT_TRUE(settings->calibrationPanel->activeSelf());
   EXPECT_TRUE(settings->calibration().running());
+  EXPECT_FALSE(layout().Find("Calibration/Panel/Keep")->activeSelf());
   TapAlong(*this, engine(), 60, AudioOffsetCalibration::kMeasuredClicks);
   EXPECT_FALSE(settings->calibration().running());
   EXPECT_EQ(settings->calibration().taps(), AudioOffsetCalibration::kMeasuredClicks);
-  EXPECT_NEAR(AudioOffsetMs(), -60, 5);
+  // Shown, not yet stored.
+  ASSERT_TRUE(settings->measuredOffsetMs().has_value());
+  const int32_t measured = *settings->measuredOffsetMs();
+  EXPECT_NEAR(measured, -60, 5);
+  EXPECT_TRUE(settings->calibrationPanel->activeSelf());
+  EXPECT_EQ(settings->calibrationStatus->text(), "Measured offset: " + std::to_string(measured) + " ms");
+  EXPECT_EQ(AudioOffsetMs(), 0);
+  EXPECT_TRUE(layout().Find("Calibration/Panel/Keep")->activeSelf());
+  EXPECT_FALSE(layout().Find("Calibration/Panel/Stop")->activeSelf());
+
+  TapWidget(layout(), "Calibration/Panel/Keep");
+  EXPECT_EQ(AudioOffsetMs(), measured);
   EXPECT_FALSE(settings->calibrationPanel->activeSelf());
-  EXPECT_EQ(settings->offsetLabel->text(), std::to_string(AudioOffsetMs()) + " ms");
+  EXPECT_EQ(settings->offsetLabel->text(), std::to_string(measured) + " ms");
+  Restart();
+  EXPECT_EQ(AudioOffsetMs(), measured);
 }
 
-TEST_F(SettingsTest, CalibrationWithTooFewTapsChangesNothing) {
+TEST_F(SettingsTest, AMeasuredOffsetNotKeptChangesNothing) {
   PlayerPrefs::SetInt(kAudioOffsetKey, 40);
-  settings->StartCalibration();
-  TapAlong(*this, engine(), 0, 3);
-  EXPECT_EQ(AudioOffsetMs(), 40);
-  EXPECT_TRUE(settings->calibrationPanel->activeSelf());  // says so, and offers another go
-  TapWidget(layout(), "Calibration/Panel/Stop");
-  EXPECT_FALSE(settings->calibrationPanel->activeSelf());
+  struct Case {
+    const char* name;
+    int taps;
+    const char* leaveBy;  // the button that leaves the panel
+  };
+  for (const Case& c : {Case{"too few taps", 3, "Calibration/Panel/Stop"},
+                        Case{"measured, then tried again and closed", 12, "Calibration/Panel/Again"}}) {
+    SCOPED_TRACE(c.name);
+    settings->StartCalibration();
+    TapAlong(*this, engine(), 0, c.taps);
+    EXPECT_TRUE(settings->calibrationPanel->activeSelf());  // says what it found, and offers another go
+    TapWidget(layout(), c.leaveBy);
+    settings->StopCalibration();
+    EXPECT_FALSE(settings->calibrationPanel->activeSelf());
+    EXPECT_EQ(AudioOffsetMs(), 40);
+  }
 }
 
 TEST(AudioOffsetCalibrationTest, MatchesEachTapToTheNearestClickOnce) {

@@ -128,4 +128,18 @@ void Layout::Refit() {
   }
 }
 
+bool Layout::MoveAnchoredPosition(const GameObject& widget, Vector2 delta) {
+  for (PlacedWidget& entry : *placed_) {
+    auto object = entry.object.lock();
+    if (object.get() != &widget) continue;
+    entry.anchor.position = entry.anchor.position + delta;
+    if (object->parent()) {
+      const Placement placement = PlaceInParent(entry.anchor, ParentSizeOf(*object->parent()));
+      object->SetLocalPosition({placement.localPosition.x, placement.localPosition.y, object->localPosition().z});
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace tilefall::platform

@@ -75,6 +75,10 @@ class Layout : public Component {
 
   // Places every widget by its anchor again, after the parent's size changed.
   void Refit();
+  // Moves a widget of this layout by `delta` from where its anchor puts it, kept
+  // through later refits (a row that closes the gap a hidden row leaves). False
+  // when the widget is not one this layout placed.
+  bool MoveAnchoredPosition(const GameObject& widget, Vector2 delta);
   // Every picture the layout names, its list rows' and toggles' "on" pictures
   // included: what its screen needs loaded while it lives.
   const std::vector<std::string>& pictures() const { return pictures_; }

@@ -26,6 +26,7 @@
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_toggle.h"
+#include "platform/ui/widget.h"
 #include "screens/audio_background.h"
 #include "screens/home/group_home_scene_manager.h"
 #include "screens/home/panel_animations.h"
@@ -36,7 +37,9 @@ namespace {
 
 using platform::GameObject;
 
-constexpr float kBeatPulseSeconds = 0.15f;
+constexpr float kBeatPulseSeconds = 0.2f;
+constexpr float kBeatPulseGrowth = 0.3f;                           // the circle's size on a click, over its rest
+constexpr platform::Color kBeatRestColor{0.855f, 0.792f, 0.561f, 1};  // the accent (#daca8f); white on a click
 
 void SetShown(GameObject* object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
@@ -75,7 +78,8 @@ bool SettingSceneController::Build() {
       .OnClick("AudioOffsetDown", [this] { ChangeAudioOffset(-kOffsetStepMs); })
       .OnClick("AudioOffsetUp", [this] { ChangeAudioOffset(kOffsetStepMs); })
       .OnClick("StartCalibration", [this] { StartCalibration(); })
-      .OnClick("StopCalibration", [this] { StopCalibration(); });
+      .OnClick("StopCalibration", [this] { StopCalibration(); })
+      .OnClick("KeepCalibration", [this] { KeepCalibration(); });
   layout_ = platform::Layout::Load(kLayout, gameObject(), handlers);
   if (!layout_) return false;
 
@@ -83,6 +87,7 @@ bool SettingSceneController::Build() {
   musicOn = layout_->Find("Rows/Music/Button/On");
   musicOff = layout_->Find("Rows/Music/Button/Off");
   soundToggle = layout_->Find<platform::UIToggle>("Rows/Sound/Toggle");
+  hdRow = layout_->Find("Rows/HD");
   hdOn = layout_->Find("Rows/HD/Button/On");
   hdOff = layout_->Find("Rows/HD/Button/Off");
   resolutionLabel = layout_->Find<platform::UILabel>("Rows/HD/Resolution");
@@ -92,7 +97,14 @@ bool SettingSceneController::Build() {
   calibrationPanel = layout_->Find("Calibration");
   calibrationStatus = layout_->Find<platform::UILabel>("Calibration/Panel/Status");
   beat = layout_->Find("Calibration/Panel/Beat");
+  keepButton = layout_->Find("Calibration/Panel/Keep");
+  stopButton = layout_->Find("Calibration/Panel/Stop");
   SetShown(calibrationPanel, false);
+  if (hdRow && hdRow->parent()) {
+    const auto& rows = hdRow->parent()->children();
+    for (size_t i = 0; i + 1 < rows.size(); ++i)
+      if (rows[i].get() == hdRow) hdRowPitch_ = hdRow->localPosition().y - rows[i + 1]->localPosition().y;
+  }
 
   // The home panels' own enter and leave clips.
   animator = layout_->gameObject().AddComponent<platform::UIAnimator>();
@@ -172,7 +184,34 @@ void SettingSceneController::OnHDTogglePressed(GameObject* objOn, GameObject* ob
   ShowHD();
 }
 
+// The option chooses between the high-definition and the standard resolution;
+// where both give this screen the same size (a screen no wider than their width
+// keeps its own, and both cap the width at 720), switching it could change nothing
+// the player sees, so its row is left out and the rows below close up. The option
+// is still chosen and applied at start-up as before.
+namespace {
+bool HDChoiceChangesResolution() {
+  const int w = platform::Screen::width(), h = platform::Screen::height();
+  const auto hd = CheckScreenAPI::ReferenceSize(w, h, CheckScreenAPI::HD_WIDTH, CheckScreenAPI::HD_HEIGHT);
+  const auto sd = CheckScreenAPI::ReferenceSize(w, h, CheckScreenAPI::SD_WIDTH, CheckScreenAPI::SD_HEIGHT);
+  if (!hd || !sd) return hd.has_value() != sd.has_value();
+  return hd->width != sd->width || hd->height != sd->height;
+}
+}  // namespace
+
+void SettingSceneController::ShowHDRow(bool shown) {
+  if (!hdRow || !layout_ || shown == hdRowShown_) return;
+  hdRowShown_ = shown;
+  SetShown(hdRow, shown);
+  bool below = false;
+  for (const auto& row : hdRow->parent()->children()) {
+    if (below) layout_->MoveAnchoredPosition(*row, {0, shown ? -hdRowPitch_ : hdRowPitch_});
+    below = below || row.get() == hdRow;
+  }
+}
+
 void SettingSceneController::ShowHD() {
+  ShowHDRow(HDChoiceChangesResolution());
   const bool hd = GameManager::Instance().option().HDGraphicOn();
   SetShown(hdOn, hd);
   SetShown(hdOff, !hd);
@@ -231,12 +270,17 @@ double SettingSceneController::Now() const { return platform::Engine::Instance()
 void SettingSceneController::StartCalibration() {
   calibration_.Start(Now());
   lastResult_.clear();
+  measured_.reset();
   SetShown(calibrationPanel, true);
+  SetShown(keepButton, false);
+  SetShown(stopButton, true);
+  ShowBeat(0);
   ShowCalibrationStatus();
 }
 
 void SettingSceneController::StopCalibration() {
   calibration_.Stop();
+  measured_.reset();
   SetShown(calibrationPanel, false);
 }
 
@@ -251,12 +295,10 @@ void SettingSceneController::Update() {
   if (const int clicks = calibration_.ClicksDue(now, heardAfter); clicks > 0) {
     platform::EffectPlayer::Instance().PlayOneShot(kClickClip);
     beatPulse_ = kBeatPulseSeconds;
-  }
-  if (beat) {
+  } else {
     beatPulse_ = std::max(0.0f, beatPulse_ - static_cast<float>(platform::Engine::Instance().Time().deltaTime));
-    const float s = 1 + beatPulse_ / kBeatPulseSeconds * 0.3f;
-    beat->SetLocalScale({s, s, 1});
   }
+  ShowBeat(beatPulse_ / kBeatPulseSeconds);
   if (calibration_.finished()) {
     FinishCalibration();
     return;
@@ -264,17 +306,37 @@ void SettingSceneController::Update() {
   ShowCalibrationStatus();
 }
 
-void SettingSceneController::FinishCalibration() {
-  if (const auto offset = calibration_.OffsetMs()) {
-    platform::PlayerPrefs::SetInt(kAudioOffsetKey, *offset);
-    platform::PlayerPrefs::Save();
-    lastResult_ = Fill(platform::Localization::Get("calibrate_done"), SignedMs(*offset));
-    ShowAudioOffset();
-    SetShown(calibrationPanel, false);
-  } else {
-    lastResult_ = platform::Localization::Get("calibrate_too_few");
+// The circle at its beat: `strength` 1 on the frame a click sounds, grown and
+// lit, easing back to its rest size and colour by 0.
+void SettingSceneController::ShowBeat(float strength) {
+  if (!beat) return;
+  const float eased = strength * strength;
+  const float s = 1 + kBeatPulseGrowth * eased;
+  beat->SetLocalScale({s, s, 1});
+  if (auto* sprite = beat->GetComponent<platform::Widget>()) {
+    const platform::Color rest = kBeatRestColor;
+    sprite->SetColor({rest.r + (1 - rest.r) * eased, rest.g + (1 - rest.g) * eased, rest.b + (1 - rest.b) * eased, 1});
   }
+}
+
+// The measured offset is shown first; it is stored once the player keeps it.
+void SettingSceneController::FinishCalibration() {
+  ShowBeat(0);
+  measured_ = calibration_.OffsetMs();
+  lastResult_ = measured_ ? Fill(platform::Localization::Get("calibrate_measured"), SignedMs(*measured_))
+                          : platform::Localization::Get("calibrate_too_few");
   if (calibrationStatus) calibrationStatus->SetText(lastResult_);
+  SetShown(keepButton, measured_.has_value());
+  SetShown(stopButton, !measured_);
+}
+
+void SettingSceneController::KeepCalibration() {
+  if (!measured_) return;
+  platform::PlayerPrefs::SetInt(kAudioOffsetKey, *measured_);
+  platform::PlayerPrefs::Save();
+  measured_.reset();
+  ShowAudioOffset();
+  SetShown(calibrationPanel, false);
 }
 
 void SettingSceneController::ShowCalibrationStatus() {

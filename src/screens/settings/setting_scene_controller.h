@@ -10,6 +10,7 @@
 // is the preference "audioOffsetMs" that a run reads at its start.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/navigation/scenes.h"
@@ -58,12 +59,17 @@ class SettingSceneController : public platform::Component {
   void ChangeAudioOffset(int32_t deltaMs);
   void StartCalibration();
   void StopCalibration();
+  // Stores the offset the finished calibration measured (shown until then).
+  void KeepCalibration();
   const AudioOffsetCalibration& calibration() const { return calibration_; }
+  // The measured offset waiting for the player's keep; nothing otherwise.
+  std::optional<int32_t> measuredOffsetMs() const { return measured_; }
 
   platform::UILabel* musicState = nullptr;
   platform::GameObject* musicOn = nullptr;
   platform::GameObject* musicOff = nullptr;
   platform::UIToggle* soundToggle = nullptr;
+  platform::GameObject* hdRow = nullptr;  // left out where the option changes nothing
   platform::GameObject* hdOn = nullptr;
   platform::GameObject* hdOff = nullptr;
   platform::UILabel* resolutionLabel = nullptr;
@@ -72,7 +78,9 @@ class SettingSceneController : public platform::Component {
   platform::UILabel* VersionLabel = nullptr;
   platform::GameObject* calibrationPanel = nullptr;
   platform::UILabel* calibrationStatus = nullptr;
-  platform::GameObject* beat = nullptr;
+  platform::GameObject* beat = nullptr;         // the circle that pulses on every click
+  platform::GameObject* keepButton = nullptr;   // shown with a measured offset
+  platform::GameObject* stopButton = nullptr;
   platform::UIAnimator* animator = nullptr;
 
  protected:
@@ -83,9 +91,11 @@ class SettingSceneController : public platform::Component {
  private:
   void Refresh();  // every control shows the current settings
   void ShowHD();
+  void ShowHDRow(bool shown);
   void ShowAudioOffset();
   void ShowCalibrationStatus();
   void FinishCalibration();
+  void ShowBeat(float strength);
   void OpenFanpage();
   double Now() const;
 
@@ -93,8 +103,11 @@ class SettingSceneController : public platform::Component {
   AudioOffsetCalibration calibration_;
   uint64_t panelListener_ = 0;
   uint64_t languageListener_ = 0;  // Localization's change listener while shown
+  bool hdRowShown_ = true;
+  float hdRowPitch_ = 0;  // from the HD row to the row below it
   float beatPulse_ = 0;
   std::string lastResult_;
+  std::optional<int32_t> measured_;
 };
 
 }  // namespace tilefall
