@@ -19,11 +19,15 @@
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_label.h"
 #include "profile/profile_helper.h"
+#include "profile/song_manager.h"
 #include "screens/popups/message_box_data_model.h"
 #include "screens/run_end_scenes.h"
 #include "screens/runend/continue.h"
 #include "screens/settings/setting_scene_controller.h"
+#include "platform/ui/ui_scroll_list.h"
+#include "screens/songlist/song_item_view.h"
 #include "screens/songlist/song_list_scene_controller.h"
+#include "screens/songlist/song_list_view.h"
 #include "screens/splash/splash_screen_controller.h"
 #include "services/ads/ad_helper.h"
 #include "services/ads/simulated_ad_overlay.h"
@@ -85,6 +89,28 @@ bool SongBought(GallerySession& s) {
     item->BuySong();
     s.StepSeconds(0.2);
     return item->lockState() == SongLockState::Owned;
+  }
+  return false;
+}
+
+// The song list on `tab` with the first song `pick` takes in view, and that song
+// tapped where its lock covers it: the answer it gives, opened over the list.
+bool TappedLockedSong(GallerySession& s, SongListType tab, const std::function<bool(const SongDataModel&)>& pick) {
+  if (!OpenHomePanel(s, GroupHomeSceneType::SongList)) return false;
+  auto* panel = Find<SongListSceneController>();
+  if (!panel) return false;
+  panel->ShowTab(static_cast<int32_t>(tab));
+  s.StepSeconds(0.5);
+  SongListView* list = panel->LviewSongList[static_cast<size_t>(tab)];
+  for (size_t i = 0; list && i < list->songs.size(); ++i) {
+    if (!pick(*list->songs[i])) continue;
+    list->itemScrollList->ScrollToItem(static_cast<int32_t>(i));
+    s.StepFrames(2);
+    SongItemView* item = list->ItemAt(static_cast<int32_t>(i));
+    if (!item) return false;
+    item->OnSongBuyItemClicked();
+    const std::string notice = GetSceneName(Scenes::Notice);
+    return s.StepUntil([&] { return TopIs(s, notice); }, 2) && (s.StepSeconds(0.5), true);
   }
   return false;
 }
@@ -259,6 +285,21 @@ std::vector<GalleryJourney> MakeJourneys() {
     s.stack().loadingOverlay().Show(0.6f, 0, 0);
     s.StepFrames(2);
     return s.stack().loadingOverlay().IsVisible();
+  });
+
+  // A tap on a song that cannot be had yet answers; last, as the player's
+  // diamonds are brought below every price for it.
+  add("song_list", "level_locked", From::Home, [](GallerySession& s) {
+    return TappedLockedSong(s, SongListType::Normal, [](const SongDataModel& song) {
+      return song.LvToUnlock > ProfileHelper::Instance().Level();
+    });
+  });
+  add("song_list", "not_enough_diamonds", From::Home, [](GallerySession& s) {
+    ProfileHelper::Instance().SetCurrentDiamond(20);
+    return TappedLockedSong(s, SongListType::Premium, [](const SongDataModel& song) {
+      return song.pricePrimary > ProfileHelper::Instance().CurrentDiamond() && !SongManager::Instance().IsBought(song.storeID) &&
+             song.LvToUnlock <= ProfileHelper::Instance().Level();
+    });
   });
 
   // --- A start-up whose profile cannot be read: the splash screen's errors ---
