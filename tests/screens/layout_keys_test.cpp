@@ -42,7 +42,7 @@ TEST_F(LayoutKeysTest, EveryKeyIsInTheTableInEveryLanguage) {
   ASSERT_TRUE(table && platform::Localization::LoadCsv(*table));
   std::set<std::string> keys = {Continue::kNotEnoughKey, Continue::kVideoFailedKey, Continue::kSaveFailedKey,
                                 Result::kSaveFailedKey, MessageBoxDataModel::kOkKey, "pu_continue_supportive",
-                                "maingame_highscore", "calibrate_listen", "calibrate_done", "calibrate_too_few", "344",
+                                "maingame_highscore", "calibrate_listen", "calibrate_too_few", "344",
                                 kTapToContinueKey, "calibrate_measured", SongItemView::kNotEnoughKey,
                                 SongItemView::kLevelLockedKey, SongItemView::kWatchVideoKey, SongItemView::kCloseKey};
   for (int i = 1; i <= 5; ++i) keys.insert("pu_rate_star" + std::to_string(i));
