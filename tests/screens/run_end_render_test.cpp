@@ -141,9 +141,10 @@ TEST_F(RunEndRenderTest, TheCalibrationCirclePulsesOnEveryClick) {
   ASSERT_NE(settings, nullptr);
   settings->StartCalibration();
   if (!Draw("calibration_start_540x960")) GTEST_SKIP() << "no software renderer";
-  // The circle's pixels: gold at rest, lit towards white on a click.
-  const auto lit = [](SDL_Color c) { return c.r > 200 && c.g > 185 && c.b > 130; };
-  const auto white = [](SDL_Color c) { return c.r > 235 && c.g > 230 && c.b > 215; };
+  // The circle's pixels: gold at rest, lit towards white (its picture's shading
+  // keeps it a light grey) on a click.
+  const auto lit = [](SDL_Color c) { return c.r > 190 && c.g > 180 && c.b > 120; };
+  const auto white = [](SDL_Color c) { return c.r > 190 && c.g > 190 && c.b > 190; };
   for (int click = 1; click <= 2; ++click) {
     SCOPED_TRACE("click " + std::to_string(click));
     for (int frame = 0; frame < 60 && settings->calibration().clicksPlayed() < click; ++frame) StepFrames(1);

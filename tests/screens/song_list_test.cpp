@@ -232,7 +232,7 @@ TEST_F(SongListAnswerTest, TooFewDiamondsOfferTheFreeDiamondsVideoAndBuyNothing)
   EXPECT_EQ(item.lockState(), SongLockState::Priced);
 
   Tap(*box->btnYes);  // the free-diamonds video
-  StepFrames(3);
+  StepSeconds(0.5);  // the box's closing has played
   EXPECT_EQ(network->RewardedShows(), 1);
   EXPECT_EQ(AdHelper::Instance()->TypeReward(), RewardType::Ruby);
   EXPECT_FALSE(platform::ScreenStackManager::Instance().IsOpen(GetSceneName(Scenes::Notice)));
