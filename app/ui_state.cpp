@@ -86,15 +86,8 @@ class Walker {
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     Describe(object, path);
     const auto& children = object.children();
-    for (size_t i = 0; i < children.size(); ++i) {
-      int before = 0, same = 0;
-      for (size_t j = 0; j < children.size(); ++j) {
-        if (children[j]->name() != children[i]->name()) continue;
-        ++same;
-        if (j < i) ++before;
-      }
-      Walk(*children[i], path, same > 1 ? children[i]->name() + "[" + std::to_string(before) + "]" : children[i]->name());
-    }
+    for (size_t i = 0; i < children.size(); ++i)
+      Walk(*children[i], path, ChildPathName(object, i));
   }
 
   nlohmann::ordered_json controls = nlohmann::ordered_json::array();
@@ -133,6 +126,18 @@ class Walker {
 };
 
 }  // namespace
+
+std::string ChildPathName(const GameObject& object, size_t index) {
+  const auto& children = object.children();
+  const std::string& name = children[index]->name();
+  int before = 0, same = 0;
+  for (size_t j = 0; j < children.size(); ++j) {
+    if (children[j]->name() != name) continue;
+    ++same;
+    if (j < index) ++before;
+  }
+  return same > 1 ? name + "[" + std::to_string(before) + "]" : name;
+}
 
 nlohmann::ordered_json VisibleControls(const platform::DesignViewport& window) {
   Walker walker(window);

@@ -9,9 +9,16 @@
 // siblings of one name are told apart as "Row[0]", "Row[1]", …. Generic: a new screen shows up by itself.
 #include <nlohmann/json.hpp>
 
+#include <string>
+
+#include "platform/game_object.h"
 #include "platform/render/design_viewport.h"
 
 namespace tilefall::app {
+
+// The path part of `object`'s child `index`: its name, with "[k]" added when
+// siblings share it. The state file and the screen gallery name widgets alike.
+std::string ChildPathName(const platform::GameObject& object, size_t index);
 
 // `window` fits the design screen into the window's coordinates.
 nlohmann::ordered_json VisibleControls(const platform::DesignViewport& window);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gallery/label_extent.h"
+#include "ui_state.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -82,16 +83,8 @@ class Walker {
     const auto view = platform::ViewOfObject(object, window_);
     if (view) Describe(object, path, *view, context);
     const auto& children = object.children();
-    for (size_t i = 0; i < children.size(); ++i) {
-      int before = 0, same = 0;
-      for (size_t j = 0; j < children.size(); ++j) {
-        if (children[j]->name() != children[i]->name()) continue;
-        ++same;
-        if (j < i) ++before;
-      }
-      Walk(*children[i], path,
-           same > 1 ? children[i]->name() + "[" + std::to_string(before) + "]" : children[i]->name(), context);
-    }
+    for (size_t i = 0; i < children.size(); ++i)
+      Walk(*children[i], path, app::ChildPathName(object, i), context);
   }
 
   std::vector<ShownWidget> widgets;
