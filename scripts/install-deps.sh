@@ -3,6 +3,8 @@
 # This is the one list of system packages; everything else is built from the tree.
 #   --fuzz   also the fuzzing tool chain (clang with libFuzzer and the sanitizer
 #            run-times), for `make fuzz`; the default install stays without it.
+#   --web    also what the browser build's test needs (`make test-web`): Debian's
+#            chromium, Node.js and npm.
 set -euo pipefail
 
 PACKAGES=(
@@ -16,11 +18,16 @@ PACKAGES=(
   xvfb xauth xdotool
 )
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+WEB_PACKAGES=(chromium)
+# Node.js and npm only when the machine has none: one installed another way (such
+# as with npm bundled) is kept rather than replaced by Debian's.
+if ! command -v npm >/dev/null; then WEB_PACKAGES+=(nodejs npm); fi
 
 for arg in "$@"; do
   case "$arg" in
     --fuzz) PACKAGES+=("${FUZZ_PACKAGES[@]}") ;;
-    *) echo "usage: $0 [--fuzz]" >&2; exit 2 ;;
+    --web) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
+    *) echo "usage: $0 [--fuzz] [--web]" >&2; exit 2 ;;
   esac
 done
 
