@@ -17,6 +17,7 @@
 #include "core/config/game_version_model.h"
 #include "core/config/option.h"
 #include "core/config/session_data_model.h"
+#include "platform/seams.h"
 #include "platform/singleton.h"
 
 namespace tilefall {
@@ -117,6 +118,7 @@ class GameManager : public platform::SingletonMono<GameManager> {
         downloadAndCacheAsset;
     std::function<void(const std::string& url, double timeout, Failed onFail, BytesReceived onFinished)>
         downloadAsset;
+    TILEFALL_SEAMS(GameManager, deviceId, onGameResume, downloadAndCacheAsset, downloadAsset)
   };
   static Seams& GetSeams();
 

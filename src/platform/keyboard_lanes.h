@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/math.h"
+#include "platform/seams.h"
 
 namespace tilefall::platform {
 
@@ -22,6 +23,7 @@ class KeyboardLanes {
     // while nothing on the screen is played by lanes. Filled by the composition
     // root; empty: lane keys do nothing.
     std::function<std::optional<Vector2>(int lane)> lanePoint;
+    TILEFALL_SEAMS(KeyboardLanes, lanePoint)
   };
   // Reset with the world like every other seam.
   static Seams& GetSeams();

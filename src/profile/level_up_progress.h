@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/seams.h"
 #include "platform/singleton.h"
 #include "profile/daily_reward_calendar.h"
 
@@ -56,6 +57,7 @@ class LevelUpProgress : public platform::Singleton<LevelUpProgress> {
     // The current run's progress to its next star (0..100) in the normal play
     // mode; none outside such a run (or online). Unset: none.
     std::function<std::optional<int32_t>()> runStarProgress;
+    TILEFALL_SEAMS(LevelUpProgress, runStarProgress)
   };
   static Seams& GetSeams();
 

@@ -23,6 +23,7 @@
 
 #include "core/messaging/message.h"
 #include "platform/routine.h"
+#include "platform/seams.h"
 #include "platform/singleton.h"
 #include "profile/user_data_model.h"
 
@@ -54,13 +55,14 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
     Unreadable,  // there but could not be read: no profile, nothing saved over the file
   };
 
-  // The level rules (`LevelUpRule::InstallInProfile` fills both). Filled by the
+  // The level rules (the composition root fills both with `LevelUpRule`). Filled by the
   // composition root and tests; a world reset empties them.
   struct Seams {
     // Adds experience to the record and levels it up; the levels reached.
     std::function<std::vector<int32_t>(UserDataModel&, int32_t expAdd, const ConfigUserLevel* table)> addExp;
     // Sets the record's level and experience from the table; the level set.
     std::function<int32_t(UserDataModel&, int32_t level, const ConfigUserLevel* table)> forceLevel;
+    TILEFALL_SEAMS(ProfileHelper, addExp, forceLevel)
   };
   static Seams& GetSeams();
 

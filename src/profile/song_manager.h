@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/catalogue/store_data_model.h"
+#include "platform/seams.h"
 #include "platform/singleton.h"
 
 namespace tilefall {
@@ -39,6 +40,7 @@ class SongManager : public platform::Singleton<SongManager> {
     std::function<bool()> canPlaySong;             // LivesManager::CanPlaySong
     std::function<void()> setNextPlayFree;         // LivesManager::SetNextPlayFree
     std::function<void(int32_t)> onSongPurchased;  // LevelUpProgress::OnSongPurchased(price)
+    TILEFALL_SEAMS(SongManager, canPlaySong, setNextPlayFree, onSongPurchased)
   };
   static Seams& GetSeams();
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/seams.h"
 #include "platform/singleton.h"
 
 namespace tilefall {
@@ -47,6 +48,7 @@ class ABTestManager : public platform::Singleton<ABTestManager> {
   struct Seams {
     // One experiment's variant, reported on every start: the experiment's name and the option's label.
     std::function<void(const std::string& experiment, const std::string& option)> reportAssignment;
+    TILEFALL_SEAMS(ABTestManager, reportAssignment)
   };
   static Seams& GetSeams();
 

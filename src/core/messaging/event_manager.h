@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/seams.h"
 #include "platform/singleton.h"
 
 namespace tilefall {
@@ -28,6 +29,7 @@ class EventManager : public platform::Singleton<EventManager> {
   // Filled by the composition root and tests; a world reset empties them.
   struct Seams {
     std::function<int32_t()> socialEventVersion;  // the configuration's socialEventVersion
+    TILEFALL_SEAMS(EventManager, socialEventVersion)
   };
   static Seams& GetSeams();
 

@@ -13,6 +13,7 @@
 #include "core/navigation/scenes.h"
 #include "platform/routine.h"
 #include "platform/callback_list.h"
+#include "platform/seams.h"
 #include "platform/singleton.h"
 
 namespace tilefall {
@@ -56,6 +57,7 @@ class SceneManager : public platform::SingletonMono<SceneManager> {
   struct Seams {
     SceneReport reportOpenScene;               // analytics' open-scene event
     std::function<void()> requestInterstitial;  // the ad manager, as the result opens
+    TILEFALL_SEAMS(SceneManager, reportOpenScene, requestInterstitial)
   };
   static Seams& GetSeams();
   // Reports an opening (user action false) to analytics through the seam.

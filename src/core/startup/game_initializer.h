@@ -28,6 +28,7 @@
 #include "core/startup/real_time_pauses.h"
 #include "platform/component.h"
 #include "platform/routine.h"
+#include "platform/seams.h"
 
 namespace tilefall {
 
@@ -63,6 +64,8 @@ class GameInitializer : public platform::Component {
     std::function<void()> onStoreDataReady;  // the daily reward's Init
     std::function<void()> initializeAds;     // the ad manager's Initialize
     std::function<void(int32_t numStart)> reportGameLaunch;  // analytics' game launch
+    TILEFALL_SEAMS(GameInitializer, initializeSocial, initializeProfile, initializeUserData,
+                   onUserDataReady, onStoreDataReady, initializeAds, reportGameLaunch)
   };
   static Seams& GetSeams();
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/seams.h"
+
 namespace tilefall::platform {
 
 enum class UISoundCue { Press, Switch, PopupOpen, PopupClose, CountStep };
@@ -21,6 +23,7 @@ class UISound {
 
   struct Seams {
     std::function<void(UISoundCue)> play;
+    TILEFALL_SEAMS(UISound, play)
   };
   static Seams& GetSeams();
 

@@ -8,6 +8,7 @@
 #include "platform/component.h"
 #include "platform/routine.h"
 #include "platform/callback_list.h"
+#include "platform/seams.h"
 #include "platform/singleton.h"
 
 namespace tilefall {
@@ -38,6 +39,7 @@ class GroupHomeSceneManager : public platform::SingletonMono<GroupHomeSceneManag
   // world reset empties them.
   struct Seams {
     std::function<void()> buttonSound;  // the sound-effect player's button click, on an animated switch
+    TILEFALL_SEAMS(GroupHomeSceneManager, buttonSound)
   };
   static Seams& GetSeams();
 

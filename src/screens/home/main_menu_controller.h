@@ -21,6 +21,7 @@
 #include "core/navigation/scenes.h"
 #include "platform/routine.h"
 #include "platform/screen_stack/screen_controller.h"
+#include "platform/seams.h"
 
 namespace tilefall {
 
@@ -54,6 +55,7 @@ class MainMenuController : public platform::ScreenController, public MainMenuLay
   // world reset empties them; unset ones are skipped.
   struct Seams {
     std::function<void()> startBackgroundMusic;  // the settings' background music, when allowed
+    TILEFALL_SEAMS(MainMenuController, startBackgroundMusic)
   };
   static Seams& GetSeams();
 

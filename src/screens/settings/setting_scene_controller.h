@@ -15,6 +15,7 @@
 
 #include "core/navigation/scenes.h"
 #include "platform/component.h"
+#include "platform/seams.h"
 #include "screens/settings/audio_offset_calibration.h"
 
 namespace tilefall {
@@ -37,6 +38,7 @@ class SettingSceneController : public platform::Component {
   // world reset empties them.
   struct Seams {
     std::function<std::string()> versionText;  // the application's version ("1.2.0"); unset: none shown
+    TILEFALL_SEAMS(SettingSceneController, versionText)
   };
   static Seams& GetSeams();
 

@@ -18,6 +18,7 @@
 #include "core/navigation/scenes.h"
 #include "platform/component.h"
 #include "platform/routine.h"
+#include "platform/seams.h"
 #include "services/ads/ads_provider.h"
 #include "services/ads/reward_type.h"
 
@@ -92,6 +93,8 @@ class AdHelper : public platform::Component {
     std::function<void(int32_t)> addDiamonds;          // adds diamonds to the player's `CurrentDiamond`
     std::function<int32_t()> videoAdsReward;           // the configuration's `videoAdsReward`; unset: 50
     std::function<std::vector<std::string>()> adsProvidersOrder;  // the configuration's `adsProviders` order
+    TILEFALL_SEAMS(AdHelper, currentScene, setSceneLoading, hideStackLoading, openNotice,
+                   localize, addDiamonds, videoAdsReward, adsProvidersOrder)
   };
   static Seams& GetSeams();
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/seams.h"
 #include "services/ads/ads_provider.h"
 #include "services/ads/region_ad_sdk.h"
 #include "services/ads/w_handler_impl.h"
@@ -48,6 +49,7 @@ class AdsQuellin : public AdsProvider {
     std::function<bool()> geolocationLoaded;            // unset: never loaded
     std::function<std::string()> countryCode;           // the geolocation's country code
     std::function<std::vector<std::string>()> listRegionQuellin;  // unset: the configuration's default
+    TILEFALL_SEAMS(AdsQuellin, geolocationLoaded, countryCode, listRegionQuellin)
   };
   static Seams& GetSeams();
 

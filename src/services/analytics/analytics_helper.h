@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/debug.h"
+#include "platform/seams.h"
 #include "platform/singleton.h"
 #include "services/analytics/analytics_parameters.h"
 
@@ -118,6 +119,7 @@ class AnalyticsHelper : public platform::SingletonMono<AnalyticsHelper> {
     std::function<std::string()> currentSongName;
     // `LvToUnlock` of the catalogue song with that ID, none when it is not in the store.
     std::function<std::optional<int32_t>(int32_t songId)> songLevelToUnlock;
+    TILEFALL_SEAMS(AnalyticsHelper, isEndless, currentDiamond, currentSongName, songLevelToUnlock)
   };
   static Seams& GetSeams();
 

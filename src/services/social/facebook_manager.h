@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/routine.h"
+#include "platform/seams.h"
 #include "platform/singleton.h"
 #include "services/social/rgb_image.h"
 #include "services/social/social_sdk.h"
@@ -97,6 +98,7 @@ class FacebookManager : public platform::SingletonMono<FacebookManager> {
     std::function<std::optional<std::vector<uint8_t>>()> captureScreenPng;
     // Encodes a picture as PNG; none when it cannot.
     std::function<std::optional<std::vector<uint8_t>>(const RgbImage&)> encodePng;
+    TILEFALL_SEAMS(FacebookManager, onUserInfoReceived, captureScreenPng, encodePng)
   };
   static Seams& GetSeams();
   // The live-build flag: when set, the publish-permission check reports false without a log.
