@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level_up_rule_wiring.h"
+#include "startup_wiring.h"
 #include "cli/build_info.h"
 #include "core/catalogue/song_leaderboard_source.h"
 #include "core/config/deployment_settings.h"
@@ -26,13 +28,13 @@
 #include "platform/render/screen_pictures.h"
 #include "platform/render/screenshot.h"
 #include "platform/scene.h"
+#include "platform/seams.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_sound.h"
 #include "gameplay/lane_touch_point.h"
 #include "profile/daily_reward_manager.h"
 #include "profile/level_up_progress.h"
-#include "profile/level_up_rule.h"
 #include "profile/lives_manager.h"
 #include "profile/profile_helper.h"
 #include "profile/song_manager.h"
@@ -44,7 +46,6 @@
 #include "screens/popups/choose_language_pop_up.h"
 #include "screens/settings/setting_scene_controller.h"
 #include "screens/splash/splash_screen_controller.h"
-#include "screens/splash/startup_wiring.h"
 #include "services/ads/ad_helper.h"
 #include "services/ads/ads_quellin.h"
 #include "services/ads/ads_vorlisk.h"
@@ -149,7 +150,7 @@ void WireMessaging() {
 // --- Profile ---
 
 void WireProfile() {
-  LevelUpRule::InstallInProfile();
+  InstallLevelUpRuleInProfile();
   LevelUpProgress::GetSeams().runStarProgress = []() -> std::optional<int32_t> {
     const OnManager* run = CurrentRun();
     if (!run || GameManager::Instance().SessionData().playMode != GAME_PLAY_MODE::NORMAL) return std::nullopt;
@@ -260,64 +261,13 @@ void StartFirstScene() {
 // --- The inventory of seams ---
 
 std::vector<SeamState> SeamStates() {
-  const auto& steps = GameInitializer::GetSeams();
-  const auto& scenes = SceneManager::GetSeams();
-  const auto& ads = AdHelper::GetSeams();
-  const auto& region = AdsQuellin::GetSeams();
-  const auto& analytics = AnalyticsHelper::GetSeams();
-  const auto& profile = ProfileHelper::GetSeams();
-  const auto& songs = SongManager::GetSeams();
-  const auto& data = GameManager::GetSeams();
-  const auto& social = FacebookManager::GetSeams();
+  // Every member of every `Seams` struct the program holds, as each struct lists
+  // its own; then the two seams that are installers rather than struct members.
+  std::vector<SeamState> states = platform::SeamRegistry::States();
   const bool adNetwork = AdsVorlisk::IsInstanceValid() && AdsVorlisk::Instance().HasAdNetwork();
-  return {
-      {"GameInitializer::Seams::initializeSocial", bool(steps.initializeSocial)},
-      {"GameInitializer::Seams::initializeProfile", bool(steps.initializeProfile)},
-      {"GameInitializer::Seams::initializeUserData", bool(steps.initializeUserData)},
-      {"GameInitializer::Seams::onUserDataReady", bool(steps.onUserDataReady)},
-      {"GameInitializer::Seams::onStoreDataReady", bool(steps.onStoreDataReady)},
-      {"GameInitializer::Seams::initializeAds", bool(steps.initializeAds)},
-      {"GameInitializer::Seams::reportGameLaunch", bool(steps.reportGameLaunch)},
-      {"ABTestManager::Seams::reportAssignment", bool(ABTestManager::GetSeams().reportAssignment)},
-      {"SceneManager::Seams::reportOpenScene", bool(scenes.reportOpenScene)},
-      {"SceneManager::Seams::requestInterstitial", bool(scenes.requestInterstitial)},
-      {"AdHelper::Seams::currentScene", bool(ads.currentScene)},
-      {"AdHelper::Seams::setSceneLoading", bool(ads.setSceneLoading)},
-      {"AdHelper::Seams::hideStackLoading", bool(ads.hideStackLoading)},
-      {"AdHelper::Seams::openNotice", bool(ads.openNotice)},
-      {"AdHelper::Seams::localize", bool(ads.localize)},
-      {"AdHelper::Seams::addDiamonds", bool(ads.addDiamonds)},
-      {"AdHelper::Seams::videoAdsReward", bool(ads.videoAdsReward)},
-      {"AdHelper::Seams::adsProvidersOrder", bool(ads.adsProvidersOrder)},
-      {"AdsQuellin::Seams::geolocationLoaded", bool(region.geolocationLoaded)},
-      {"AdsQuellin::Seams::countryCode", bool(region.countryCode)},
-      {"AdsQuellin::Seams::listRegionQuellin", bool(region.listRegionQuellin)},
-      {"AdsVorlisk::SetAdNetwork", adNetwork},
-      {"AnalyticsHelper::Seams::isEndless", bool(analytics.isEndless)},
-      {"AnalyticsHelper::Seams::currentDiamond", bool(analytics.currentDiamond)},
-      {"AnalyticsHelper::Seams::currentSongName", bool(analytics.currentSongName)},
-      {"AnalyticsHelper::Seams::songLevelToUnlock", bool(analytics.songLevelToUnlock)},
-      {"EventManager::Seams::socialEventVersion", bool(EventManager::GetSeams().socialEventVersion)},
-      {"SongLeaderboardSource::Install", SongLeaderboardSource::IsInstalled()},
-      {"ProfileHelper::Seams::addExp", bool(profile.addExp)},
-      {"ProfileHelper::Seams::forceLevel", bool(profile.forceLevel)},
-      {"LevelUpProgress::Seams::runStarProgress", bool(LevelUpProgress::GetSeams().runStarProgress)},
-      {"SongManager::Seams::canPlaySong", bool(songs.canPlaySong)},
-      {"SongManager::Seams::setNextPlayFree", bool(songs.setNextPlayFree)},
-      {"SongManager::Seams::onSongPurchased", bool(songs.onSongPurchased)},
-      {"GameManager::Seams::deviceId", bool(data.deviceId)},
-      {"GameManager::Seams::onGameResume", bool(data.onGameResume)},
-      {"GameManager::Seams::downloadAndCacheAsset", bool(data.downloadAndCacheAsset)},
-      {"GameManager::Seams::downloadAsset", bool(data.downloadAsset)},
-      {"GroupHomeSceneManager::Seams::buttonSound", bool(GroupHomeSceneManager::GetSeams().buttonSound)},
-      {"MainMenuController::Seams::startBackgroundMusic", bool(MainMenuController::GetSeams().startBackgroundMusic)},
-      {"UISound::Seams::play", bool(platform::UISound::GetSeams().play)},
-      {"KeyboardLanes::Seams::lanePoint", bool(platform::KeyboardLanes::GetSeams().lanePoint)},
-      {"SettingSceneController::Seams::versionText", bool(SettingSceneController::GetSeams().versionText)},
-      {"FacebookManager::Seams::onUserInfoReceived", bool(social.onUserInfoReceived)},
-      {"FacebookManager::Seams::captureScreenPng", bool(social.captureScreenPng)},
-      {"FacebookManager::Seams::encodePng", bool(social.encodePng)},
-  };
+  states.push_back({"AdsVorlisk::SetAdNetwork", adNetwork});
+  states.push_back({"SongLeaderboardSource::Install", SongLeaderboardSource::IsInstalled()});
+  return states;
 }
 
 std::vector<std::string> UnwiredSeams() {

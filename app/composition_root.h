@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/seams.h"
+
 namespace tilefall::app {
 
 // What only the executable knows: how the screen it draws can be read back.
@@ -33,11 +35,9 @@ std::unique_ptr<ComposedGame> ComposeGame(const GameHost& host);
 void StartFirstScene();
 
 // Every seam the composition root fills, by name ("SceneManager::Seams::reportOpenScene"),
-// with whether it is filled now.
-struct SeamState {
-  std::string name;
-  bool filled = false;
-};
+// with whether it is filled now: each `Seams` struct's own list of its members,
+// and the ad network and the leaderboard source, which are installed rather than set.
+using platform::SeamState;
 std::vector<SeamState> SeamStates();
 // The names of the seams still empty; empty once ComposeGame has run (and, for the
 // leaderboard source, once the high scores are up).

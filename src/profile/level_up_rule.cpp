@@ -6,7 +6,6 @@
 
 #include "core/levels/config_user_level.h"
 #include "platform/debug.h"
-#include "profile/profile_helper.h"
 
 namespace tilefall {
 
@@ -59,16 +58,6 @@ std::optional<int32_t> LevelUpRule::SetForceLevel(int32_t requested, int32_t& le
   level = target;
   totalExp = row->EXPInTotal;
   return target;
-}
-
-void LevelUpRule::InstallInProfile() {
-  ProfileHelper::Seams& rules = ProfileHelper::GetSeams();
-  rules.addExp = [](UserDataModel& record, int32_t expAdd, const ConfigUserLevel* table) {
-    return AddExpForUser(record.level, record.totalExp, expAdd, table);
-  };
-  rules.forceLevel = [](UserDataModel& record, int32_t level, const ConfigUserLevel* table) {
-    return SetForceLevel(level, record.level, record.totalExp, table).value_or(record.level);
-  };
 }
 
 }  // namespace tilefall

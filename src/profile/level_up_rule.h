@@ -27,10 +27,6 @@ class LevelUpRule {
   // none, with a warning and nothing changed, when the table lacks that row.
   static std::optional<int32_t> SetForceLevel(int32_t requested, int32_t& level, int32_t& totalExp,
                                               const ConfigUserLevel* table);
-
-  // Fills the profile's two level-rule seams (the composition root calls this).
-  // A forced level that cannot be set leaves the record and answers its level.
-  static void InstallInProfile();
 };
 
 }  // namespace tilefall

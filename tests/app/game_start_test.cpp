@@ -3,7 +3,10 @@
 // entry, and a headless run reports its state in the state file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +14,9 @@
 #include "composition_root.h"
 #include "platform/debug.h"
 #include "platform/web/internet_reachability.h"
+#include "core/game_manager.h"
+#include "platform/ui/ui_sound.h"
+#include "screens/home/main_menu_controller.h"
 #include "screens/settings/setting_scene_controller.h"
 #include "screens/splash/splash_screen_controller.h"
 #include "state_file.h"
@@ -50,6 +56,49 @@ TEST_F(GameStartTest, BeforeTheCompositionRootEverySeamIsReportedEmpty) {
   const auto states = app::SeamStates();
   ASSERT_FALSE(states.empty());
   for (const auto& seam : states) EXPECT_FALSE(seam.filled) << seam.name;
+}
+
+// Empties a seam; the answer puts it back.
+template <typename F>
+std::function<void()> Empty(F& seam) {
+  return [&seam, kept = std::exchange(seam, nullptr)]() mutable { seam = std::move(kept); };
+}
+
+// The composition root fills every member of every `Seams` struct (only the
+// leaderboard source waits for the profile step), and an emptied seam is named.
+TEST_F(GameStartTest, AfterTheCompositionRootASeamLeftEmptyIsNamedByTheInventory) {
+  const auto game = app::ComposeGame(app::GameHost{});
+  const std::vector<std::string> composed = app::UnwiredSeams();
+  EXPECT_EQ(composed, std::vector<std::string>{"SongLeaderboardSource::Install"});
+
+  struct Case {
+    std::string name;
+    std::function<std::function<void()>()> empty;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"MainMenuController::Seams::startBackgroundMusic",
+            [] { return Empty(MainMenuController::GetSeams().startBackgroundMusic); }},
+           {"SettingSceneController::Seams::versionText",
+            [] { return Empty(SettingSceneController::GetSeams().versionText); }},
+           {"UISound::Seams::play", [] { return Empty(platform::UISound::GetSeams().play); }},
+           {"GameManager::Seams::downloadAsset", [] { return Empty(GameManager::GetSeams().downloadAsset); }},
+       }) {
+    const auto restore = c.empty();
+    std::vector<std::string> expected = composed;
+    expected.push_back(c.name);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> unwired = app::UnwiredSeams();
+    std::sort(unwired.begin(), unwired.end());
+    EXPECT_EQ(unwired, expected) << c.name;
+    restore();
+  }
+  EXPECT_EQ(app::UnwiredSeams(), composed);
+}
+
+TEST_F(GameStartTest, AWorldResetEmptiesEverySeamTheCompositionRootFilled) {
+  const auto game = app::ComposeGame(app::GameHost{});
+  platform::Engine::ResetWorld();
+  for (const auto& seam : app::SeamStates()) EXPECT_FALSE(seam.filled) << seam.name;
 }
 
 TEST(GameStartProcessTest, AHeadlessRunOnAFreshDataDirectoryWritesItsStateWithNoErrors) {

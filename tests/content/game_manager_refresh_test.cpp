@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "content/game_manager_downloads.h"
+#include "game_manager_downloads.h"
 #include "core/files/file_utilities.h"
 #include "core/game_manager.h"
 #include "core/levels/config_user_level.h"

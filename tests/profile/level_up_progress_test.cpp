@@ -6,7 +6,7 @@
 #include "core/levels/config_user_level.h"
 #include "platform/debug.h"
 #include "platform/player_prefs.h"
-#include "profile/level_up_rule.h"
+#include "level_up_rule_wiring.h"
 #include "profile_test_support.h"
 #include "services/analytics/engine_analytics.h"
 
@@ -21,7 +21,7 @@ class LevelUpProgressTest : public testing::ProfileWorldTest {
   void SetUp() override {
     ProfileWorldTest::SetUp();
     CalendarDateTime::SetLocalNowSource([this] { return now; });
-    LevelUpRule::InstallInProfile();
+    InstallLevelUpRuleInProfile();
     auto table = std::make_shared<ConfigUserLevel>();
     ASSERT_TRUE(table->AppendFromText(
         "level\tEXPInTotal\tExpNeedtoNextLevel\tRewardRuby\tMultiExp\n"

@@ -12,7 +12,7 @@
 #include "core/messaging/event_manager.h"
 #include "core/navigation/scene_manager.h"
 #include "profile/level_up_progress.h"
-#include "profile/level_up_rule.h"
+#include "level_up_rule_wiring.h"
 #include "profile/profile_helper.h"
 #include "profile/song_manager.h"
 #include "services/ads/ad_helper.h"
@@ -33,7 +33,7 @@ std::vector<SeamCase> Cases() {
   return {
       {"SongManager", [] { SongManager::GetSeams().canPlaySong = [] { return true; }; },
        [] { return bool(SongManager::GetSeams().canPlaySong); }},
-      {"ProfileHelper", [] { LevelUpRule::InstallInProfile(); },
+      {"ProfileHelper", [] { InstallLevelUpRuleInProfile(); },
        [] { return bool(ProfileHelper::GetSeams().addExp) || bool(ProfileHelper::GetSeams().forceLevel); }},
       {"LevelUpProgress", [] { LevelUpProgress::GetSeams().runStarProgress = [] { return std::optional<int32_t>(1); }; },
        [] { return bool(LevelUpProgress::GetSeams().runStarProgress); }},

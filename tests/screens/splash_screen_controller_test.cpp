@@ -30,7 +30,7 @@
 #include "platform/ui/widget.h"
 #include "platform/web/internet_reachability.h"
 #include "profile/profile_helper.h"
-#include "screens/splash/startup_wiring.h"
+#include "startup_wiring.h"
 #include "services/ads/ad_helper.h"
 #include "support/local_http_server.h"
 #include "support/packed_assets_overlay.h"

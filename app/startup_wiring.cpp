@@ -1,6 +1,6 @@
-#include "screens/splash/startup_wiring.h"
+#include "startup_wiring.h"
 
-#include "content/game_manager_downloads.h"
+#include "game_manager_downloads.h"
 #include "core/abtest/ab_test_manager.h"
 #include "core/game_manager.h"
 #include "core/startup/game_initializer.h"

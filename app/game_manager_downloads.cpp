@@ -1,4 +1,4 @@
-#include "content/game_manager_downloads.h"
+#include "game_manager_downloads.h"
 
 #include "content/asset_downloader.h"
 #include "core/game_manager.h"
