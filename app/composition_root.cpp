@@ -16,8 +16,6 @@
 #include "core/messaging/event_manager.h"
 #include "core/navigation/scene_manager.h"
 #include "core/navigation/tilefall_scene_manager.h"
-#include "core/startup/game_initializer.h"
-#include "core/abtest/ab_test_manager.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/on_manager_scene.h"
 #include "gameplay/player_run_audio.h"
