@@ -6,13 +6,12 @@
 #include <limits>
 
 #include "gameplay/sprite_metrics.h"
+#include "platform/set_shown.h"
 
 namespace tilefall {
 namespace {
 
-void SetShown(platform::GameObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
+using platform::SetShown;
 
 // Multiplies a sprite's local Y scale so that, taken at `refWidth` wide, it is
 // `length` tall. A degenerate picture (no size) keeps its scale.
@@ -36,7 +35,7 @@ void OnLong::OnSetup(float unitsPerMs) {
   if (!bodyPicture_.empty() && noteBg) noteBg->SetSpriteName(std::move(bodyPicture_));
   bodyPicture_.clear();
   if (noteTail) noteTail->SetColor(kHeldTail);
-  SetShown(noteTail ? &noteTail->gameObject() : nullptr, false);
+  SetShown(noteTail, false);
   SetShown(noteHead, false);
   SetShown(blinkAnimation, false);
 
@@ -63,7 +62,7 @@ void OnLong::OnTouchDown(platform::Vector2 position) {
   const float bgBottom = noteBg ? DrawnBottom(*noteBg) : gameObject().position().y;
   const float p0 = std::max(0.0f, (position.y - bgBottom - kTileSize) / height);
   timeMs = duration * p0;
-  SetShown(noteTail ? &noteTail->gameObject() : nullptr, true);
+  SetShown(noteTail, true);
   SetShown(noteHead, true);
   SetShown(blinkAnimation, true);
   if (noteTail) noteTail->SetColor(kHeldTail);

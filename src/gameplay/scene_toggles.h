@@ -3,15 +3,11 @@
 // layout left out (null) is skipped.
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 
 namespace tilefall {
 
-inline void SetShown(platform::GameObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-inline void SetShown(platform::Component* component, bool shown) {
-  if (component) component->gameObject().SetActive(shown);
-}
+using platform::SetShown;
 inline void SetComponentEnabled(platform::Component* component, bool enabled) {
   if (component) component->SetEnabled(enabled);
 }

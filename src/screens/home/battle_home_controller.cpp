@@ -4,6 +4,7 @@
 #include "platform/audio/effect_player.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 #include "platform/ui/handler_table.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_animator.h"
@@ -20,9 +21,7 @@ namespace {
 
 using platform::GameObject;
 
-void ShowObject(GameObject* object, bool shown) {
-  if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
+using platform::SetShown;
 
 // The item slots "Item0", "Item1", ... of a row, each made a song item.
 std::vector<SongItemView*> MakeItems(GameObject* row, size_t count) {
@@ -75,8 +74,8 @@ void BattleHomeController::Init() {
   lastSongPlayed = GetLastSongPlayedById();
   if (lbLastSongName) lbLastSongName->SetText(lastSongPlayed ? lastSongPlayed->name : std::string());
   const bool video = lastSongPlayed && lastSongPlayed->pricePrimary < 0;
-  ShowObject(btnPlayAds, video);
-  ShowObject(btnPlayFree, !video);
+  SetShown(btnPlayAds, video);
+  SetShown(btnPlayFree, !video);
   FillRow(idFree, listItemViewFree);
   FillRow(idPremium, listItemViewPremium);
 }
@@ -89,10 +88,10 @@ void BattleHomeController::FillRow(const std::vector<int32_t>& ids, const std::v
     if (!song) {
       Debug::LogError("ERROR: GetSongDataModelById() = NULL , BattleHomeController");
       item->song = nullptr;
-      ShowObject(&item->gameObject(), false);  // an empty card would offer nothing
+      SetShown(&item->gameObject(), false);  // an empty card would offer nothing
       continue;
     }
-    ShowObject(&item->gameObject(), true);
+    SetShown(&item->gameObject(), true);
     item->SetSong(song);
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/debug.h"
 #include "core/messaging/message_bus.h"
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 #include "platform/render/remote_pictures.h"
 #include "platform/resources.h"
 #include "platform/ui/language_facts.h"
@@ -64,8 +65,8 @@ void ChooseLanguageItemView::Refesh(const std::string& currLanguage) {
 }
 
 void ChooseLanguageItemView::LanguageSelected(bool isSelected) {
-  if (selected) selected->SetActive(isSelected);
-  if (chooseLanuage) chooseLanuage->SetActive(!isSelected);
+  platform::SetShown(selected, isSelected);
+  platform::SetShown(chooseLanuage, !isSelected);
 }
 
 void ChooseLanguageItemView::ChooseLanguageClick() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 #include "profile/profile_helper.h"
 #include "platform/render/text_preparation.h"
 #include "platform/ui/handler_table.h"
@@ -21,10 +22,10 @@ using platform::GameObject;
 // three-digit amount centred in the panel.
 constexpr float kDiamondsAloneX = 72;
 
-void Show(platform::UILabel* label, int32_t value, bool visible) {
-  if (!label) return;
-  label->SetText("+" + std::to_string(value));
-  label->gameObject().SetActive(visible);
+// An amount as "+N", shown or hidden.
+void ShowAmount(platform::UILabel* label, int32_t value, bool visible) {
+  if (label) label->SetText("+" + std::to_string(value));
+  platform::SetShown(label, visible);
 }
 
 void SetX(platform::GameObject* object, float x) {
@@ -61,7 +62,7 @@ void DailyRewardPopUp::OnShown() { Refresh(); }
 void DailyRewardPopUp::Refresh() {
   const DailyRewardManager& reward = DailyRewardManager::Instance();
   ShowDay(diamondsTodayText, livesTodayText, diamondsToday, livesToday, reward.DiamondsToday(), reward.LivesToday());
-  if (tomorrow) tomorrow->SetActive(reward.DiamondsTomorrow() > 0);
+  platform::SetShown(tomorrow, reward.DiamondsTomorrow() > 0);
   ShowDay(diamondsTomorrowText, livesTomorrowText, diamondsTomorrow, livesTomorrow, reward.DiamondsTomorrow(),
           reward.LivesTomorrow());
 }
@@ -69,9 +70,9 @@ void DailyRewardPopUp::Refresh() {
 void DailyRewardPopUp::ShowDay(platform::UILabel* diamondsText, platform::UILabel* livesText,
                                platform::GameObject* diamondsPair, platform::GameObject* livesPair, int32_t diamonds,
                                int32_t lives) const {
-  Show(diamondsText, diamonds, true);
-  Show(livesText, lives, lives > 0);
-  if (livesPair) livesPair->SetActive(lives > 0);
+  ShowAmount(diamondsText, diamonds, true);
+  ShowAmount(livesText, lives, lives > 0);
+  platform::SetShown(livesPair, lives > 0);
   SetX(diamondsPair, lives > 0 ? diamondsBesideLivesX_ : kDiamondsAloneX);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/widget.h"
@@ -12,9 +13,7 @@
 namespace tilefall {
 namespace {
 
-void SetShown(platform::GameObject* object, bool shown) {
-  if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
+using platform::SetShown;
 
 }  // namespace
 

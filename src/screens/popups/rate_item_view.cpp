@@ -1,11 +1,12 @@
 #include "screens/popups/rate_item_view.h"
 
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 
 namespace tilefall {
 
 void RateItemView::SetActive(bool active) {
-  if (starActive && starActive->activeSelf() != active) starActive->SetActive(active);
+  platform::SetShown(starActive, active);
 }
 
 bool RateItemView::active() const { return starActive && starActive->activeSelf(); }

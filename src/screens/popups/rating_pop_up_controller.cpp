@@ -5,6 +5,7 @@
 #include "core/config/deployment_settings.h"
 #include "platform/device.h"
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/localization.h"
@@ -16,9 +17,7 @@
 namespace tilefall {
 namespace {
 
-void SetShown(platform::GameObject* object, bool shown) {
-  if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
+using platform::SetShown;
 
 void SetAlpha(platform::GameObject* object, float alpha) {
   if (!object) return;
@@ -114,7 +113,7 @@ void RatingPopUpController::OpenStoreLater() {
 void RatingPopUpController::ShowFeedbackOptions() {
   if (feedbackShown()) return;
   // The rate button gives way and the options fade in below the stars.
-  if (rateButton_) rateButton_->SetActive(false);
+  platform::SetShown(rateButton_, false);
   SetShown(feedbackPanel, true);
   SetAlpha(feedbackPanel, 0);
   platform::GameObject* feedback = feedbackPanel;

@@ -11,6 +11,7 @@
 #include "platform/audio/effect_player.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 #include "platform/ui/handler_table.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/localization.h"
@@ -69,7 +70,7 @@ bool Continue::Build() {
   lbPriceToContinue = layout_->Find<platform::UILabel>("Panel/Pay/Price");
   lbDiamonds = layout_->Find<platform::UILabel>("Panel/Diamonds/Count");
   lbPauseReason = layout_->Find<platform::UILabel>("Panel/PauseReason");
-  if (lbPauseReason) lbPauseReason->gameObject().SetActive(false);
+  platform::SetShown(lbPauseReason, false);
   built_ = countdown && starView && lbSupportiveMessage && lbPriceToContinue;
   return built_;
 }

@@ -10,6 +10,7 @@
 #include "platform/audio/effect_player.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/handler_table.h"
 #include "platform/ui/layout.h"
@@ -37,9 +38,7 @@ constexpr int kSecondSource = 1;
 constexpr float kStarPopSeconds = 0.25f;
 constexpr float kButtonsRise = 120;  // units the buttons rise as they come in
 
-void SetShown(GameObject* object, bool shown) {
-  if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
+using platform::SetShown;
 
 // Poses `object` at `t` of a clip that scales it from nothing to full size.
 void PopScale(GameObject* object, float t) {
@@ -171,7 +170,7 @@ void Result::DisplaySongResult() {
   lbScore->SetText("0");
   lbDiamondReward->SetText("+0");
   numDiamondReward = 0;
-  if (animatorBestScoreEffect) animatorBestScoreEffect->gameObject().SetActive(false);
+  platform::SetShown(animatorBestScoreEffect, false);
 
   Invoke("controlButtons", kButtonsDelay, [this] {
     if (anmEffectMoveButton) anmEffectMoveButton->Play("controlButtons");

@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/player_prefs.h"
 #include "platform/screen.h"
+#include "platform/set_shown.h"
 #include "platform/singleton_registry.h"
 #include "platform/ui/handler_table.h"
 #include "platform/ui/language_facts.h"
@@ -41,9 +42,7 @@ constexpr float kBeatPulseSeconds = 0.2f;
 constexpr float kBeatPulseGrowth = 0.3f;                           // the circle's size on a click, over its rest
 constexpr platform::Color kBeatRestColor{0.855f, 0.792f, 0.561f, 1};  // the accent (#daca8f); white on a click
 
-void SetShown(GameObject* object, bool shown) {
-  if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
+using platform::SetShown;
 
 std::string Fill(std::string text, const std::string& value) {
   if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);

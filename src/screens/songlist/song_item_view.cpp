@@ -6,6 +6,7 @@
 #include "platform/debug.h"
 #include "platform/frame_time.h"
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 #include "platform/ui/handler_table.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/localization.h"
@@ -27,13 +28,7 @@ namespace {
 using platform::GameObject;
 using platform::Layout;
 
-void Show(GameObject* object, bool shown) {
-  if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
-
-void Show(platform::Component* widget, bool shown) {
-  if (widget) Show(&widget->gameObject(), shown);
-}
+using platform::SetShown;
 
 bool Shown(const GameObject* object) { return object && object->activeSelf(); }
 
@@ -48,12 +43,12 @@ std::string ReplaceAll(std::string text, const std::string& what, const std::str
 // Marks k = 0, 1, 2: child 2k (filled) when k < n, child 2k + 1 (empty) otherwise.
 void ShowMarks(GameObject* group, int32_t n) {
   if (!group) return;
-  Show(group, true);
+  SetShown(group, true);
   const auto& marks = group->children();
   for (size_t k = 0; k < 3; ++k) {
     const bool filled = static_cast<int32_t>(k) < n;
-    if (2 * k < marks.size()) Show(marks[2 * k].get(), filled);
-    if (2 * k + 1 < marks.size()) Show(marks[2 * k + 1].get(), !filled);
+    if (2 * k < marks.size()) SetShown(marks[2 * k].get(), filled);
+    if (2 * k + 1 < marks.size()) SetShown(marks[2 * k + 1].get(), !filled);
   }
 }
 
@@ -121,7 +116,7 @@ void SongItemView::Bind(Layout& layout) {
   endlessGroup = find("Endless");
   leaderboardButton = find("Leaderboard");
   focusFrame = find("Focus");
-  Show(focusFrame, focused_);
+  SetShown(focusFrame, focused_);
   BannerLeftManager& banners = BannerLeftManager::Instance();
   if (banners.defaultBannerLeft.empty() && premiumSongIcon) banners.defaultBannerLeft = premiumSongIcon->spriteName();
 }
@@ -149,8 +144,8 @@ void SongItemView::SongInfo() {
   if (lbSongTitle) lbSongTitle->SetText(song->name);
   if (lbAuthor) lbAuthor->SetText(song->author);
   if (lbIndex) lbIndex->SetText(std::to_string(index));
-  Show(bannerHot, song->type == SongItemType::Hot);
-  Show(bannerNew, song->type == SongItemType::New);
+  SetShown(bannerHot, song->type == SongItemType::Hot);
+  SetShown(bannerNew, song->type == SongItemType::New);
 }
 
 // --- Lock status ---
@@ -191,22 +186,22 @@ void SongItemView::LockStatus() {
                : video     ? SongLockState::Video
                            : SongLockState::Priced;
 
-  Show(normalSongIcon, isFree && !levelLocked);
-  Show(lockedSongIcon, isFree && levelLocked);
-  Show(premiumSongIcon, !isFree);
-  Show(lockBG, locked && !freePeriod && !plays && !video);
-  Show(btnPlaySong, unlocked || plays || freePeriod);
-  Show(watchAdButton, video && locked && !plays);
-  if (priceRuby) Show(priceRuby->gameObject().parent(), !isFree && !freePeriod);
+  SetShown(normalSongIcon, isFree && !levelLocked);
+  SetShown(lockedSongIcon, isFree && levelLocked);
+  SetShown(premiumSongIcon, !isFree);
+  SetShown(lockBG, locked && !freePeriod && !plays && !video);
+  SetShown(btnPlaySong, unlocked || plays || freePeriod);
+  SetShown(watchAdButton, video && locked && !plays);
+  if (priceRuby) SetShown(priceRuby->gameObject().parent(), !isFree && !freePeriod);
   // The diamond and the number come together: a recycled row keeps no old price.
-  Show(priceIcon, lockState_ == SongLockState::Priced);
+  SetShown(priceIcon, lockState_ == SongLockState::Priced);
   if (priceRuby && lockState_ != SongLockState::Priced) priceRuby->SetText("");
-  Show(lblDeficientStar, levelLocked);
-  Show(favoritebtn, unlocked || video);
-  Show(records, unlocked || video);
-  Show(leaderboardButton, false);
-  Show(discountText, false);
-  Show(endlessGroup, false);
+  SetShown(lblDeficientStar, levelLocked);
+  SetShown(favoritebtn, unlocked || video);
+  SetShown(records, unlocked || video);
+  SetShown(leaderboardButton, false);
+  SetShown(discountText, false);
+  SetShown(endlessGroup, false);
 
   if (unlocked) ShowFavorite(songs.IsFavorite(song));
   if (locked && !freePeriod && !plays) {
@@ -246,14 +241,14 @@ void SongItemView::Records() {
   if (!Shown(lockBG) || _promo) {
     if (crowns <= 0) {
       ShowMarks(starImages, stars);
-      Show(crownImages, false);
+      SetShown(crownImages, false);
     } else {
       ShowMarks(crownImages, crowns);
-      Show(starImages, false);
+      SetShown(starImages, false);
     }
   } else {
-    Show(starImages, false);
-    Show(crownImages, false);
+    SetShown(starImages, false);
+    SetShown(crownImages, false);
   }
 }
 
@@ -272,7 +267,7 @@ bool SongItemView::BeginAction() {
   return true;
 }
 
-void SongItemView::ShowFavorite(bool value) { Show(favoritebtnActive, value); }
+void SongItemView::ShowFavorite(bool value) { SetShown(favoritebtnActive, value); }
 
 void SongItemView::OnSongItemClicked() {
   if (!BeginAction()) return;
@@ -378,7 +373,7 @@ void SongItemView::PrimaryAction() {
 
 void SongItemView::SetFocused(bool focused) {
   focused_ = focused;
-  Show(focusFrame, focused);
+  SetShown(focusFrame, focused);
 }
 
 void SongItemView::PlayAds() {

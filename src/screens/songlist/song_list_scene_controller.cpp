@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/screen_stack/screen_stack_manager.h"
+#include "platform/set_shown.h"
 #include "platform/singleton_registry.h"
 #include "platform/ui/handler_table.h"
 #include "platform/ui/layout.h"
@@ -30,9 +31,7 @@ using platform::NavigationKey;
 
 constexpr platform::Color kWhite{1, 1, 1, 1};
 
-void ShowObject(GameObject* object, bool shown) {
-  if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
+using platform::SetShown;
 
 }  // namespace
 
@@ -93,7 +92,7 @@ void SongListSceneController::OnEnable() {
   anmController->SetTrigger(home.lastPanel == GroupHomeSceneType::SettingUI ? "showtoright" : "showtoleft");
   panelListener_ = home.onPanelChange.Add([this](GroupHomeSceneType type) { OnPanelChange(type); });
   RefeshUI();
-  ShowObject(newIndicator, SongManager::Instance().TotalPremiumTries() > 0);
+  SetShown(newIndicator, SongManager::Instance().TotalPremiumTries() > 0);
 }
 
 void SongListSceneController::OnDisable() {
@@ -128,9 +127,9 @@ void SongListSceneController::ShowTab(int32_t tab) {
   tab = std::clamp(tab, 0, kSongListTabCount - 1);
   currentTab() = tab;
   for (int32_t i = 0; i < kSongListTabCount; ++i) {
-    ShowObject(tabButtons[i], i != tab);
-    ShowObject(tabActives[i], i == tab);
-    ShowObject(tabContents[i], i == tab);
+    SetShown(tabButtons[i], i != tab);
+    SetShown(tabActives[i], i == tab);
+    SetShown(tabContents[i], i == tab);
     if (SongListView* list = LviewSongList[i]) {
       if (list->type == SongListType::Favorite)
         list->Refresh();

@@ -9,6 +9,7 @@
 #include "core/navigation/scene_manager.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 #include "platform/singleton_registry.h"
 #include "platform/ui/ui_scroll_list.h"
 #include "platform/ui/widget.h"
@@ -31,9 +32,7 @@ std::set<std::string>& LoggedUnknown() {
   return logged.get();
 }
 
-void ShowObject(GameObject* object, bool shown) {
-  if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
+using platform::SetShown;
 
 }  // namespace
 
@@ -78,7 +77,7 @@ void SongListView::Refresh() {
         break;
     }
   }
-  if (type == SongListType::Favorite) ShowObject(lblMessage, songs.empty());
+  if (type == SongListType::Favorite) SetShown(lblMessage, songs.empty());
   if (focusIndex_ >= static_cast<int32_t>(songs.size())) focusIndex_ = static_cast<int32_t>(songs.size()) - 1;
   if (itemScrollList) itemScrollList->SetItemCount(RowCount());
   RefreshItems();
@@ -121,21 +120,21 @@ void SongListView::InitRow(int32_t row, GameObject& object) {
     if (padding) {
       padding->SetParent(&object);
       padding->SetLocalPosition({0, 0, 0});
-      ShowObject(padding, true);
+      SetShown(padding, true);
     }
-    ShowObject(visuals, false);
+    SetShown(visuals, false);
     item->song = nullptr;
     item->inFreePeriod = false;
-    ShowObject(&object, true);
+    SetShown(&object, true);
     return;
   }
   if (row < 0 || row >= static_cast<int32_t>(songs.size())) {
-    ShowObject(&object, false);
+    SetShown(&object, false);
     return;
   }
-  ShowObject(&object, true);
-  for (size_t i = 1; i < parts.size(); ++i) ShowObject(parts[i].get(), false);
-  ShowObject(visuals, true);
+  SetShown(&object, true);
+  for (size_t i = 1; i < parts.size(); ++i) SetShown(parts[i].get(), false);
+  SetShown(visuals, true);
   item->SetFocused(row == focusIndex_);
   item->Set(row + 1, songs[static_cast<size_t>(row)]);
 }

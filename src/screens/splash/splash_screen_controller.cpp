@@ -5,6 +5,7 @@
 #include "core/startup/game_initializer.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 #include "platform/scene.h"
 #include "platform/singleton_registry.h"
 #include "platform/tween/tween_runner.h"
@@ -64,7 +65,7 @@ void SplashScreenController::Awake() {
 }
 
 void SplashScreenController::OnShown() {
-  if (retryButton) retryButton->SetActive(false);
+  platform::SetShown(retryButton, false);
   retryOffered_ = false;
   if (started_) return;  // shown again after a popup: the steps already run
   started_ = true;
@@ -101,13 +102,13 @@ platform::Tween SplashScreenController::Fade(GameObject* object, float from, flo
 void SplashScreenController::Initialize() {
   messageFade_.Kill();
   retryFade_.Kill();
-  if (lbMessage) lbMessage->gameObject().SetActive(false);
-  if (retryButton) retryButton->SetActive(false);
+  platform::SetShown(lbMessage, false);
+  platform::SetShown(retryButton, false);
   retryOffered_ = false;
 }
 
 void SplashScreenController::ShowLoading() {
-  if (loadingContainer) loadingContainer->SetActive(true);
+  platform::SetShown(loadingContainer, true);
 }
 
 void SplashScreenController::ShowMessage(const std::string& message) {

@@ -8,6 +8,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/scene.h"
+#include "platform/set_shown.h"
 #include "platform/ui/handler_table.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_button.h"
@@ -37,10 +38,6 @@ constexpr const char* kStalledPicture = "icons/icon_loading";
 
 // Whole seconds left as a countdown shows them: 4.2 s reads "5", 0 reads "0".
 int CountdownSeconds(double remaining) { return remaining > 0 ? static_cast<int>(std::ceil(remaining - 1e-6)) : 0; }
-
-void SetActive(platform::GameObject& object, bool active) {
-  if (object.activeSelf() != active) object.SetActive(active);
-}
 
 void SetKey(platform::UILocalize& localize, const char* key) {
   if (localize.key() != key) localize.SetKey(key);
@@ -150,7 +147,7 @@ void SimulatedAdOverlay::Open(const SimulatedAdState& state) {
   shown_ = true;
   shownSeconds_ = -1;
   SetKey(*kind_, state.kind == SimulatedAdKind::Rewarded ? kRewardedKey : kInterstitialKey);
-  SetActive(gameObject(), true);
+  platform::SetShown(&gameObject(), true);
   HoldGameTime(true);
   platform::Debug::Log(std::string("Ads - Simulated ") +
                        (state.kind == SimulatedAdKind::Rewarded ? "rewarded video" : "interstitial") + " on screen" +
@@ -159,16 +156,16 @@ void SimulatedAdOverlay::Open(const SimulatedAdState& state) {
 
 void SimulatedAdOverlay::Hide() {
   shown_ = false;
-  SetActive(gameObject(), false);
+  platform::SetShown(&gameObject(), false);
   HoldGameTime(false);
 }
 
 void SimulatedAdOverlay::Refresh(const SimulatedAdState& state) {
-  SetActive(close_->gameObject(), state.closeAvailable);
+  platform::SetShown(close_, state.closeAvailable);
   const bool rewarded = state.kind == SimulatedAdKind::Rewarded;
   const bool counting = rewarded && !state.rewardEarned;
-  SetActive(countdown_->gameObject(), counting);
-  SetActive(icon_->gameObject(), !counting);
+  platform::SetShown(countdown_, counting);
+  platform::SetShown(icon_, !counting);
   if (counting) {
     const int seconds = CountdownSeconds(state.countdownRemaining);
     if (seconds != shownSeconds_) {  // a new text only when the number changes
@@ -183,7 +180,7 @@ void SimulatedAdOverlay::Refresh(const SimulatedAdState& state) {
                         : state.rewardEarned ? kEarnedKey
                         : rewarded           ? kCountdownKey
                                              : kBackToGameKey;
-  SetActive(*message_, true);
+  platform::SetShown(message_, true);
   SetKey(*messageKey_, message);
 }
 

@@ -1,12 +1,13 @@
 #include "services/sharing/social_post.h"
 
 #include "platform/debug.h"
+#include "platform/set_shown.h"
 #include "services/social/facebook_manager.h"
 
 namespace tilefall {
 
 void SocialPost::ShowIcon(bool shown) {
-  if (shareIcon) shareIcon->SetActive(shown);
+  platform::SetShown(shareIcon, shown);
 }
 
 void SocialPost::ShareScreenshot() {

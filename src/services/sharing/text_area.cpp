@@ -1,6 +1,7 @@
 #include "services/sharing/text_area.h"
 
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 
 namespace tilefall {
 
@@ -23,7 +24,7 @@ void TextArea::Show(const std::string& text) {
 }
 
 void TextArea::Hide() {
-  if (lable) lable->gameObject().SetActive(false);
+  platform::SetShown(lable, false);
 }
 
 }  // namespace tilefall
