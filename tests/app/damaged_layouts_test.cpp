@@ -1,7 +1,9 @@
 // Every layout file damaged in turn, in a copy of the assets, under the composed
 // game: the start-up reaches home, every screen and popup is opened (each panel
 // of home, the run's end without a run, an ad), and nothing crashes; the damaged
-// layout is one logged error naming its file, however often it is loaded.
+// layout is one logged error naming its file, however often it is loaded. The
+// same visit on the packed layouts binds every screen's declared widgets (the
+// damaged case shows each layout file is loaded on the way) without an error.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -81,6 +83,52 @@ class DamagedLayoutsTest : public testing::WorldTest {
 
   std::unique_ptr<app::ComposedGame> game_;
 };
+
+TEST_F(DamagedLayoutsTest, EveryScreenFindsEachWidgetItDeclaresInItsPackedLayout) {
+  LogCapture log;
+  StartToHome();
+  ASSERT_TRUE(AtHome());
+  VisitEveryScreen();
+  EXPECT_EQ(Errors(log), std::vector<std::string>{});
+}
+
+// A widget renamed away in a copy of one layout: the visit names that layout and
+// the path its screen declares, and nothing else (a row layout says it once per row).
+TEST_F(DamagedLayoutsTest, ALayoutLackingADeclaredWidgetIsAnErrorNamingLayoutAndPath) {
+  struct Case {
+    const char* file;
+    const char* name;  // the widget's name in the file, given once
+    const char* path;  // where its screen binds it
+  };
+  const Case cases[] = {{"main_menu.json", "Glow", "TopBar/Glow"},
+                        {"setting_ui.json", "Version", "Version"},
+                        {"continue.json", "PauseReason", "Panel/PauseReason"},
+                        {"song_item.json", "Leaderboard", "Leaderboard"}};
+  testing::LayoutsCopy assets;
+  assets.Use();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string whole = assets.Original(c.file);
+    const std::string name = "\"name\": \"" + std::string(c.name) + "\"";
+    const size_t at = whole.find(name);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(whole.find(name, at + 1), std::string::npos);
+    assets.Write(c.file, std::string(whole).replace(at, name.size(), "\"name\": \"Renamed\""));
+    {
+      LogCapture log;
+      StartToHome();
+      VisitEveryScreen();
+      const auto errors = Errors(log);
+      const std::string expected =
+          "Layout \"layouts/" + std::string(c.file) + "\" has no widget at \"" + c.path + "\", which its screen binds";
+      ASSERT_FALSE(errors.empty());
+      for (const std::string& error : errors) EXPECT_EQ(error, expected);
+      platform::Engine::ResetWorld();
+      game_.reset();
+    }
+    assets.Write(c.file, whole);
+  }
+}
 
 TEST_F(DamagedLayoutsTest, EachDamagedLayoutIsOneErrorNamingItsFileAndNothingCrashes) {
   testing::LayoutsCopy assets;

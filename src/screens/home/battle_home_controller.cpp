@@ -1,5 +1,9 @@
 #include "screens/home/battle_home_controller.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "core/game_manager.h"
 #include "platform/audio/effect_player.h"
 #include "platform/debug.h"
@@ -9,6 +13,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_label.h"
+#include "platform/ui/widget_binding.h"
 #include "profile/song_manager.h"
 #include "screens/home/group_home_scene_manager.h"
 #include "screens/home/panel_animations.h"
@@ -23,11 +28,19 @@ using platform::GameObject;
 
 using platform::SetShown;
 
-// The item slots "Item0", "Item1", ... of a row, each made a song item.
-std::vector<SongItemView*> MakeItems(GameObject* row, size_t count) {
+// Every widget of the battle home's layout that the controller drives.
+constexpr platform::WidgetPath kWidgets[] = {
+    {"LastSong/Name"}, {"LastSong/PlayFree"}, {"LastSong/PlayAds"}, {"Featured/FreeRow"}, {"Featured/PremiumRow"},
+};
+// The item slots of a featured row, in order.
+constexpr std::string_view kItemSlots[] = {"Item0", "Item1"};
+constexpr platform::WidgetPath kRowParts[] = {{kItemSlots[0]}, {kItemSlots[1]}};
+
+// The first `count` item slots of a row, each made a song item.
+std::vector<SongItemView*> MakeItems(const platform::WidgetBinding& row, size_t count) {
   std::vector<SongItemView*> items;
-  for (size_t i = 0; row && i < count; ++i) {
-    GameObject* slot = row->FindChild("Item" + std::to_string(i));
+  for (size_t i = 0; i < std::min(count, std::size(kItemSlots)); ++i) {
+    GameObject* slot = row.Object(kItemSlots[i]);
     if (!slot) break;
     if (SongItemView* item = SongItemView::Create(*slot, BattleHomeController::kItemLayout)) items.push_back(item);
   }
@@ -43,11 +56,12 @@ bool BattleHomeController::Build() {
       .OnClick("AdsForRuby", [this] { AdsForRuby(); });
   layout_ = platform::Layout::Load(kLayout, gameObject(), handlers);
   if (!layout_) return false;
-  lbLastSongName = layout_->Find<platform::UILabel>("LastSong/Name");
-  btnPlayFree = layout_->Find("LastSong/PlayFree");
-  btnPlayAds = layout_->Find("LastSong/PlayAds");
-  listItemViewFree = MakeItems(layout_->Find("Featured/FreeRow"), idFree.size());
-  listItemViewPremium = MakeItems(layout_->Find("Featured/PremiumRow"), idPremium.size());
+  const platform::WidgetBinding widgets(*layout_, kWidgets);
+  lbLastSongName = widgets.Get<platform::UILabel>("LastSong/Name");
+  btnPlayFree = widgets.Object("LastSong/PlayFree");
+  btnPlayAds = widgets.Object("LastSong/PlayAds");
+  listItemViewFree = MakeItems(widgets.Below("Featured/FreeRow", kRowParts), idFree.size());
+  listItemViewPremium = MakeItems(widgets.Below("Featured/PremiumRow", kRowParts), idPremium.size());
   anmController = layout_->gameObject().AddComponent<platform::UIAnimator>();
   AddPanelClips(*anmController, layout_->gameObject());
   if (gameObject().activeInHierarchy()) OnEnable();

@@ -12,6 +12,7 @@
 #include "platform/audio/effect_player.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/set_shown.h"
 #include "platform/singleton_registry.h"
 #include "platform/ui/handler_table.h"
 #include "platform/ui/layout.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_toggle.h"
+#include "platform/ui/widget_binding.h"
 #include "profile/lives_manager.h"
 #include "profile/profile_helper.h"
 #include "screens/home/count_up_label.h"
@@ -33,9 +35,32 @@ namespace {
 
 using platform::GameObject;
 
-void ShowObject(GameObject* object, bool shown) {
-  if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
+using platform::SetShown;
+
+// Every widget of the menu layer's layout that the controller drives.
+constexpr platform::WidgetPath kWidgets[] = {
+    {"LiveBG"},
+    {"Backgrounds/Main"},
+    {"Backgrounds/Result"},
+    {"TopBar"},
+    {"BottomBar"},
+    {"TopBar/Lives"},
+    {"TopBar/Lives/Icon"},
+    {"TopBar/Lives/Count"},
+    {"TopBar/Lives/Countdown"},
+    {"TopBar/Lives/Countdown/Time"},
+    {"TopBar/Diamonds/Count"},
+    {"TopBar/Diamonds/Icon"},
+    {"TopBar/AddDiamonds"},
+    {"TopBar/Stars/Count"},
+    {"TopBar/Glow"},
+    {"TopBar/Level"},
+    {"TopBar/Level/Badge/Number"},
+    {"TopBar/Level/Bar"},
+    {"BottomBar/Battle"},
+    {"BottomBar/Songs"},
+    {"BottomBar/Settings"},
+};
 
 void SetText(platform::UILabel* label, int32_t value) {
   if (label) label->SetText(std::to_string(value));
@@ -82,37 +107,39 @@ bool MainMenuController::Build(platform::Camera* camera) {
   layout_ = platform::Layout::Load(kLayout, gameObject(), handlers);
   if (!layout_) return false;
 
-  liveBG = layout_->Find("LiveBG");
-  mainBackground = layout_->Find("Backgrounds/Main");
-  resultBackground = layout_->Find("Backgrounds/Result");
-  topBar = layout_->Find("TopBar");
-  bottomBar = layout_->Find("BottomBar");
-  lbLife = layout_->Find<platform::UILabel>("TopBar/Lives/Count");
-  goLifeCountdown = layout_->Find("TopBar/Lives/Countdown");
-  lbLifeCountdown = layout_->Find<platform::UILabel>("TopBar/Lives/Countdown/Time");
-  lbDiamond = layout_->Find<platform::UILabel>("TopBar/Diamonds/Count");
+  const platform::WidgetBinding widgets(*layout_, kWidgets);
+  liveBG = widgets.Object("LiveBG");
+  mainBackground = widgets.Object("Backgrounds/Main");
+  resultBackground = widgets.Object("Backgrounds/Result");
+  topBar = widgets.Object("TopBar");
+  bottomBar = widgets.Object("BottomBar");
+  lbLife = widgets.Get<platform::UILabel>("TopBar/Lives/Count");
+  goLifeCountdown = widgets.Object("TopBar/Lives/Countdown");
+  lbLifeCountdown = widgets.Get<platform::UILabel>("TopBar/Lives/Countdown/Time");
+  lbDiamond = widgets.Get<platform::UILabel>("TopBar/Diamonds/Count");
   if (lbDiamond) {
     diamondCount = lbDiamond->gameObject().AddComponent<CountUpLabel>();
     diamondCount->SetLabel(lbDiamond);
-    diamondFlight = DiamondFlight::Create(gameObject(), diamondCount, layout_->Find("TopBar/Diamonds/Icon"));
+    diamondFlight = DiamondFlight::Create(gameObject(), diamondCount, widgets.Object("TopBar/Diamonds/Icon"));
   }
-  lbStar = layout_->Find<platform::UILabel>("TopBar/Stars/Count");
-  glowEffectMP = layout_->Find("TopBar/Glow");
+  addDiamondsButton_ = widgets.Object("TopBar/AddDiamonds");
+  lbStar = widgets.Get<platform::UILabel>("TopBar/Stars/Count");
+  glowEffectMP = widgets.Object("TopBar/Glow");
   // The player's level and the way to the next one, kept current by the bar itself.
-  if (GameObject* level = layout_->Find("TopBar/Level")) {
+  if (GameObject* level = widgets.Object("TopBar/Level")) {
     levelBar = level->AddComponent<LevelBarInMenu>();
-    levelBar->lblLevel = layout_->Find<platform::UILabel>("TopBar/Level/Badge/Number");
-    levelBar->lvProgress = layout_->Find<platform::UIProgressBar>("TopBar/Level/Bar");
+    levelBar->lblLevel = widgets.Get<platform::UILabel>("TopBar/Level/Badge/Number");
+    levelBar->lvProgress = widgets.Get<platform::UIProgressBar>("TopBar/Level/Bar");
   }
-  btns[0] = layout_->Find<platform::UIToggle>("BottomBar/Battle");
-  btns[1] = layout_->Find<platform::UIToggle>("BottomBar/Songs");
-  btns[2] = layout_->Find<platform::UIToggle>("BottomBar/Settings");
+  btns[0] = widgets.Get<platform::UIToggle>("BottomBar/Battle");
+  btns[1] = widgets.Get<platform::UIToggle>("BottomBar/Songs");
+  btns[2] = widgets.Get<platform::UIToggle>("BottomBar/Settings");
 
   tweenTopBar = AddBarTween(topBar, menubarFloatDistance);
   tweenBottomBar = AddBarTween(bottomBar, -menubarFloatDistance);
-  GameObject* lives = layout_->Find("TopBar/Lives/Icon");
+  GameObject* lives = widgets.Object("TopBar/Lives/Icon");
   GameObject* livesCount = lbLife ? &lbLife->gameObject() : nullptr;
-  if (GameObject* holder = layout_->Find("TopBar/Lives")) {
+  if (GameObject* holder = widgets.Object("TopBar/Lives")) {
     lifeAnims[0] = holder->AddComponent<platform::UIAnimator>();
     lifeAnims[0]->AddClip("DiamondEffectInMainMenu", kGainSeconds, Scale(livesCount, 0.35f));
     lifeAnims[0]->AddClip("minuslifewhenplaysong", kGainSeconds, Scale(livesCount, -0.25f));
@@ -142,9 +169,9 @@ void MainMenuController::Start() {
   if (tweenBottomBar) tweenBottomBar->PlayForward();
   currentState = MainMenuState::ShowAll;
   SceneManager::Instance().RegisterMenu(this);
-  ShowObject(goLifeCountdown, false);
+  SetShown(goLifeCountdown, false);
   BuildInt2String();
-  ShowObject(glowEffectMP, EventManager::Instance().SocialNotifiable());
+  SetShown(glowEffectMP, EventManager::Instance().SocialNotifiable());
   if (GetSeams().startBackgroundMusic) GetSeams().startBackgroundMusic();
 }
 
@@ -219,10 +246,10 @@ void MainMenuController::OnTimeLifeCountDown(const Message& message) {
   const int32_t* data = message.DataAs<int32_t>();
   const int32_t seconds = data ? *data : 0;
   if (seconds < 1) {
-    ShowObject(goLifeCountdown, false);
+    SetShown(goLifeCountdown, false);
     return;
   }
-  ShowObject(goLifeCountdown, true);
+  SetShown(goLifeCountdown, true);
   if (lbLifeCountdown) lbLifeCountdown->SetText(CountdownText(seconds));
 }
 
@@ -303,7 +330,7 @@ void MainMenuController::SetMenuState(MainMenuState next) {
   if (next != MainMenuState::HideAll && next != MainMenuState::ShowBGOnly) ActivateLayer();
   switch (next) {
     case MainMenuState::HideAll:
-      ShowObject(liveBG, false);
+      SetShown(liveBG, false);
       if (from == MainMenuState::ShowBottomBar) {
         SlideBottom(false);
       } else if (from == MainMenuState::ShowTopBar) {
@@ -316,7 +343,7 @@ void MainMenuController::SetMenuState(MainMenuState next) {
       break;
     case MainMenuState::ShowTopBar:
     case MainMenuState::ShowBGAndTop:
-      ShowObject(liveBG, next == MainMenuState::ShowBGAndTop);
+      SetShown(liveBG, next == MainMenuState::ShowBGAndTop);
       if (from == MainMenuState::ShowAll) {
         SlideBottom(false);
       } else if (from == MainMenuState::ShowBottomBar) {
@@ -327,7 +354,7 @@ void MainMenuController::SetMenuState(MainMenuState next) {
       }
       break;
     case MainMenuState::ShowBottomBar:
-      ShowObject(liveBG, true);
+      SetShown(liveBG, true);
       if (from == MainMenuState::ShowAll) {
         SlideTop(false);
       } else if (from == MainMenuState::ShowTopBar) {
@@ -338,12 +365,12 @@ void MainMenuController::SetMenuState(MainMenuState next) {
       }
       break;
     case MainMenuState::ShowAll:
-      ShowObject(liveBG, true);
+      SetShown(liveBG, true);
       if (from != MainMenuState::ShowTopBar) SlideTop(true);
       if (from != MainMenuState::ShowBottomBar) SlideBottom(true);
       break;
     case MainMenuState::ShowBGOnly:
-      ShowObject(liveBG, true);
+      SetShown(liveBG, true);
       if (from == MainMenuState::ShowTopBar || from == MainMenuState::ShowBGAndTop) {
         if (tweenTopBar) tweenTopBar->ResetToBeginning();
         SlideTop(false);
@@ -368,13 +395,13 @@ void MainMenuController::ResetToggleMainMenu(Scenes scene) {
 }
 
 void MainMenuController::ShowResultBackground() {
-  ShowObject(mainBackground, false);
-  ShowObject(resultBackground, true);
+  SetShown(mainBackground, false);
+  SetShown(resultBackground, true);
 }
 
 void MainMenuController::HideResultBackground() {
-  ShowObject(mainBackground, true);
-  ShowObject(resultBackground, false);
+  SetShown(mainBackground, true);
+  SetShown(resultBackground, false);
 }
 
 // --- Actions ---
@@ -403,7 +430,7 @@ void MainMenuController::ShowRewardVideo() {
   if (!ads) return;
   // The ad manager pays; the diamonds it paid fly from the button to the counter.
   const int32_t before = ProfileHelper::Instance().CurrentDiamond();
-  GameObject* button = layout_ ? layout_->Find("TopBar/AddDiamonds") : nullptr;
+  GameObject* button = addDiamondsButton_;
   ads->ShowRewardVideo(RewardType::Ruby, [before, source = button ? button->Weak() : std::weak_ptr<GameObject>()] {
     if (auto from = source.lock(); from && !from->IsDestroyed())
       DiamondFlight::FlyFrom(from.get(), ProfileHelper::Instance().CurrentDiamond() - before);

@@ -136,6 +136,7 @@ class MainMenuController : public platform::ScreenController, public MainMenuLay
   platform::Routine StarsNextFrame();
 
   platform::Layout* layout_ = nullptr;
+  platform::GameObject* addDiamondsButton_ = nullptr;  // where diamonds won by a video fly from
   bool started_ = false;
   bool subscribed_ = false;
   bool pulseStopsAtWrap_ = false;

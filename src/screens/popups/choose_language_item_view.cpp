@@ -15,16 +15,14 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_sprite.h"
+#include "platform/ui/widget_binding.h"
 #include "platform/web/web_request.h"
 
 namespace tilefall {
 namespace {
 
-template <typename T>
-T* ChildComponent(const platform::GameObject& row, const char* name) {
-  platform::GameObject* child = row.FindChild(name);
-  return child ? child->GetComponent<T>() : nullptr;
-}
+// Every widget of a row that the view drives.
+constexpr platform::WidgetPath kRowWidgets[] = {{"Name"}, {"Flag"}, {"Selected"}, {"Choose"}};
 
 }  // namespace
 
@@ -34,12 +32,13 @@ bool ChooseLanguageItemView::SameLanguage(const std::string& a, const std::strin
   });
 }
 
-void ChooseLanguageItemView::BindWidgets() {
+void ChooseLanguageItemView::BindWidgets(const std::string& layoutFile, const std::string& rowPath) {
   platform::GameObject& row = gameObject();
-  lbLanguage = ChildComponent<platform::UILabel>(row, "Name");
-  flagIcon = ChildComponent<platform::UISprite>(row, "Flag");
-  selected = row.FindChild("Selected");
-  chooseLanuage = row.FindChild("Choose");
+  const platform::WidgetBinding widgets(row, layoutFile, kRowWidgets, rowPath);
+  lbLanguage = widgets.Get<platform::UILabel>("Name");
+  flagIcon = widgets.Get<platform::UISprite>("Flag");
+  selected = widgets.Object("Selected");
+  chooseLanuage = widgets.Object("Choose");
   btnChoose = row.GetComponent<platform::UIButton>();
   if (flagIcon) noFlag_ = flagIcon->spriteName();
 }

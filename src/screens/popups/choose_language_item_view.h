@@ -25,8 +25,9 @@ class ChooseLanguageItemView : public platform::Component {
   static constexpr const char* kPictureFolder = "pictures/";
   static constexpr double kFlagDownloadTimeout = 15;
 
-  // Takes the row's widgets: "Name", "Flag", "Selected", "Choose" and the row's button.
-  void BindWidgets();
+  // Takes the row's widgets: "Name", "Flag", "Selected", "Choose" and the row's
+  // button; `layoutFile` and `rowPath` say in messages where the row comes from.
+  void BindWidgets(const std::string& layoutFile, const std::string& rowPath);
 
   void InitUI(const std::string& currLanguage, const std::string& myLanguage, const std::string& url);
   void Refesh(const std::string& currLanguage);

@@ -1,5 +1,8 @@
 #include "screens/popups/choose_language_pop_up.h"
 
+#include <string>
+#include <string_view>
+
 #include "core/config/game_consts.h"
 #include "core/game_manager.h"
 #include "core/messaging/message_bus.h"
@@ -15,12 +18,20 @@
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_scroll_list.h"
 #include "platform/ui/widget.h"
+#include "platform/ui/widget_binding.h"
 #include "screens/popups/choose_language_item_view.h"
 #include "screens/popups/unbuilt_popup_closer.h"
 #include "screens/scene_roots.h"
 #include "services/analytics/analytics_helper.h"
 
 namespace tilefall {
+namespace {
+
+constexpr std::string_view kLanguages = "Panel/Languages";
+// Every widget of the language popup's layout that the popup drives.
+constexpr platform::WidgetPath kWidgets[] = {{"Dim"}, {"Panel"}, {kLanguages}};
+
+}  // namespace
 
 ChooseLanguagePopUp::ChooseLanguagePopUp() = default;
 ChooseLanguagePopUp::~ChooseLanguagePopUp() = default;
@@ -43,10 +54,12 @@ platform::HandlerTable ChooseLanguagePopUp::Handlers() {
 }
 
 bool ChooseLanguagePopUp::Bind(const platform::Layout& layout) {
-  contan = layout.Find<platform::UIScrollList>("Panel/Languages");
+  const platform::WidgetBinding widgets(layout, kWidgets);
+  contan = widgets.Get<platform::UIScrollList>(kLanguages);
   if (!contan) return false;
-  dim_ = layout.gameObject().FindChild("Dim");
-  panel_ = layout.gameObject().FindChild("Panel");
+  layoutFile_ = layout.file();
+  dim_ = widgets.Object("Dim");
+  panel_ = widgets.Object("Panel");
   contan->onBind = [this](int32_t index, platform::GameObject& row) { BindRow(index, row); };
   return true;
 }
@@ -112,7 +125,7 @@ void ChooseLanguagePopUp::BindRow(int32_t index, platform::GameObject& row) {
   auto* view = row.GetComponent<ChooseLanguageItemView>();
   if (!view) {
     view = row.AddComponent<ChooseLanguageItemView>();
-    view->BindWidgets();
+    view->BindWidgets(layoutFile_, std::string(kLanguages) + " row");
     listLanguage.push_back(view);
   }
   const auto& [language, flag] = offered_[static_cast<size_t>(index)];

@@ -77,6 +77,7 @@ class ChooseLanguagePopUp : public platform::ScreenController {
   bool subscribed_ = false;
   bool closing_ = false;
   std::unique_ptr<platform::FontTable> fonts_;  // read as the popup opens: each row's font
+  std::string layoutFile_;  // named in messages about a row
   platform::GameObject* dim_ = nullptr;
   platform::GameObject* panel_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/game_object.h"
 #include "platform/set_shown.h"
+#include "platform/ui/widget_binding.h"
 #include "profile/profile_helper.h"
 #include "platform/render/text_preparation.h"
 #include "platform/ui/handler_table.h"
@@ -21,6 +22,20 @@ using platform::GameObject;
 // Where the diamonds pair sits without lives beside it: its icon and a two- or
 // three-digit amount centred in the panel.
 constexpr float kDiamondsAloneX = 72;
+
+// Every widget of the daily reward's layout that the popup drives.
+constexpr platform::WidgetPath kWidgets[] = {
+    {"Panel/Today/Diamonds/Amount"},
+    {"Panel/Today/Lives/Amount"},
+    {"Panel/Tomorrow"},
+    {"Panel/Tomorrow/Diamonds/Amount"},
+    {"Panel/Tomorrow/Lives/Amount"},
+    {"Panel/Today/Diamonds"},
+    {"Panel/Today/Lives"},
+    {"Panel/Tomorrow/Diamonds"},
+    {"Panel/Tomorrow/Lives"},
+    {"Panel/Today/Diamonds/Icon"},
+};
 
 // An amount as "+N", shown or hidden.
 void ShowAmount(platform::UILabel* label, int32_t value, bool visible) {
@@ -42,15 +57,17 @@ bool DailyRewardPopUp::Build() {
   handlers.OnClick("Claim", [this] { Claim(); }).OnClick("ClaimX2", [this] { ClaimX2(); });
   platform::Layout* layout = platform::Layout::Load(kLayout, gameObject(), handlers);
   if (!layout) return false;
-  diamondsTodayText = layout->Find<platform::UILabel>("Panel/Today/Diamonds/Amount");
-  livesTodayText = layout->Find<platform::UILabel>("Panel/Today/Lives/Amount");
-  tomorrow = layout->Find("Panel/Tomorrow");
-  diamondsTomorrowText = layout->Find<platform::UILabel>("Panel/Tomorrow/Diamonds/Amount");
-  livesTomorrowText = layout->Find<platform::UILabel>("Panel/Tomorrow/Lives/Amount");
-  diamondsToday = layout->Find("Panel/Today/Diamonds");
-  livesToday = layout->Find("Panel/Today/Lives");
-  diamondsTomorrow = layout->Find("Panel/Tomorrow/Diamonds");
-  livesTomorrow = layout->Find("Panel/Tomorrow/Lives");
+
+  const platform::WidgetBinding widgets(*layout, kWidgets);  diamondsTodayText = widgets.Get<platform::UILabel>("Panel/Today/Diamonds/Amount");
+  livesTodayText = widgets.Get<platform::UILabel>("Panel/Today/Lives/Amount");
+  tomorrow = widgets.Object("Panel/Tomorrow");
+  diamondsTomorrowText = widgets.Get<platform::UILabel>("Panel/Tomorrow/Diamonds/Amount");
+  livesTomorrowText = widgets.Get<platform::UILabel>("Panel/Tomorrow/Lives/Amount");
+  diamondsToday = widgets.Object("Panel/Today/Diamonds");
+  livesToday = widgets.Object("Panel/Today/Lives");
+  diamondsTomorrow = widgets.Object("Panel/Tomorrow/Diamonds");
+  livesTomorrow = widgets.Object("Panel/Tomorrow/Lives");
+  diamondsTodayIcon_ = widgets.Object("Panel/Today/Diamonds/Icon");
   if (diamondsToday) diamondsBesideLivesX_ = diamondsToday->localPosition().x;
   return diamondsTodayText && livesTodayText && tomorrow && diamondsTomorrowText && livesTomorrowText;
 }
@@ -88,8 +105,7 @@ void DailyRewardPopUp::PayAndShow(void (*pay)()) {
   const int32_t before = ProfileHelper::Instance().CurrentDiamond();
   pay();
   const int32_t won = ProfileHelper::Instance().CurrentDiamond() - before;
-  GameObject* source = diamondsToday ? diamondsToday->FindChild("Icon") : nullptr;
-  if (!DiamondFlight::FlyFrom(source ? source : diamondsToday, won)) {
+  if (!DiamondFlight::FlyFrom(diamondsTodayIcon_ ? diamondsTodayIcon_ : diamondsToday, won)) {
     CloseAndCheck();
     return;
   }

@@ -51,6 +51,7 @@ class DailyRewardPopUp : public platform::ScreenController {
   void ShowDay(platform::UILabel* diamondsText, platform::UILabel* livesText, platform::GameObject* diamondsPair,
                platform::GameObject* livesPair, int32_t diamonds, int32_t lives) const;
 
+  platform::GameObject* diamondsTodayIcon_ = nullptr;  // where today's diamonds fly from
   float diamondsBesideLivesX_ = 0;  // the layout's place for diamonds next to lives
   bool claimed_ = false;  // a second answer (double tap, back key) pays nothing
 };

@@ -8,12 +8,22 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/widget.h"
+#include "platform/ui/widget_binding.h"
 #include "services/ads/ad_helper.h"
 
 namespace tilefall {
 namespace {
 
 using platform::SetShown;
+
+// Every widget of the message box's layout that the popup drives.
+constexpr platform::WidgetPath kWidgets[] = {
+    {"Panel/Message"},
+    {"Panel/Buttons/Yes"},
+    {"Panel/Buttons/Yes/Text"},
+    {"Panel/Buttons/No"},
+    {"Panel/Buttons/No/Text"},
+};
 
 }  // namespace
 
@@ -23,11 +33,13 @@ bool MessageBoxController::Build() {
       .OnClick("OnNoClick", [this] { OnNoClick(); })
       .OnClick("OnBackgroundClick", [this] { OnBackgroundClick(); });
   if (!LoadLayout(kLayout, handlers)) return false;
-  lbMessage = layout_->Find<platform::UILabel>("Panel/Message");
-  btnYes = layout_->Find("Panel/Buttons/Yes");
-  lbYes = layout_->Find<platform::UILabel>("Panel/Buttons/Yes/Text");
-  btnNo = layout_->Find("Panel/Buttons/No");
-  lbNo = layout_->Find<platform::UILabel>("Panel/Buttons/No/Text");
+
+  const platform::WidgetBinding widgets(*layout_, kWidgets);
+  lbMessage = widgets.Get<platform::UILabel>("Panel/Message");
+  btnYes = widgets.Object("Panel/Buttons/Yes");
+  lbYes = widgets.Get<platform::UILabel>("Panel/Buttons/Yes/Text");
+  btnNo = widgets.Object("Panel/Buttons/No");
+  lbNo = widgets.Get<platform::UILabel>("Panel/Buttons/No/Text");
   return lbMessage && btnYes && lbYes && btnNo && lbNo;
 }
 

@@ -1,20 +1,28 @@
 #include "screens/popups/new_design_ui_tf_pop_up.h"
 
 #include <array>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "platform/game_object.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_scroll_list.h"
 #include "platform/ui/ui_sprite.h"
 #include "platform/ui/ui_toggle.h"
+#include "platform/ui/widget_binding.h"
 #include "services/analytics/analytics_helper.h"
 
 namespace tilefall {
 namespace {
 constexpr std::array<const char*, NewDesignUITfPopUp::kPages> kPagePictures = {"stars/star_full", "icons/icon_songs",
                                                                                "icons/icon_heart"};
-}
+// One dot per page, named by the page's number.
+constexpr std::string_view kDotPaths[] = {"Panel/Dots/0", "Panel/Dots/1", "Panel/Dots/2"};
+// Every widget of the survey's layout that the popup drives.
+constexpr platform::WidgetPath kWidgets[] = {{"Panel/Pages"}, {kDotPaths[0]}, {kDotPaths[1]}, {kDotPaths[2]}};
+static_assert(std::size(kDotPaths) == NewDesignUITfPopUp::kPages);
+}  // namespace
 
 bool NewDesignUITfPopUp::Build() {
   platform::HandlerTable handlers;
@@ -24,9 +32,10 @@ bool NewDesignUITfPopUp::Build() {
       .OnClick("ClosePopUp", [this] { ClosePopUp(); })
       .OnPageChanged("OnPageCentered", [this](int32_t page) { OnPageCentered(page); });
   if (!LoadLayout(kLayout, handlers)) return false;
-  pages = layout_->Find<platform::UIScrollList>("Panel/Pages");
-  for (int i = 0; i < kPages; ++i) {
-    auto* dot = layout_->Find<platform::UIToggle>("Panel/Dots/" + std::to_string(i));
+  const platform::WidgetBinding widgets(*layout_, kWidgets);
+  pages = widgets.Get<platform::UIScrollList>("Panel/Pages");
+  for (std::string_view path : kDotPaths) {
+    auto* dot = widgets.Get<platform::UIToggle>(path);
     if (!dot) return false;
     listToggle.push_back(dot);
   }

@@ -1,6 +1,8 @@
 #include "screens/popups/rate_popup_new.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "core/config/deployment_settings.h"
 #include "platform/device.h"
@@ -9,26 +11,50 @@
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/widget.h"
+#include "platform/ui/widget_binding.h"
 #include "profile/song_manager.h"
 #include "screens/popups/rate_item_view.h"
 #include "services/analytics/analytics_helper.h"
 
 namespace tilefall {
+namespace {
+
+constexpr std::string_view kStarPaths[] = {"Panel/Rate/Stars/Star1", "Panel/Rate/Stars/Star2", "Panel/Rate/Stars/Star3",
+                                           "Panel/Rate/Stars/Star4", "Panel/Rate/Stars/Star5"};
+
+// Every widget of the rating prompt's layout that the popup drives.
+constexpr platform::WidgetPath kWidgets[] = {
+    {"Panel/Rate"},
+    {"Panel/Feedback"},
+    {"Panel/Rate/Submit"},
+    {"Panel/Rate/GotoStore"},
+    {kStarPaths[0]},
+    {kStarPaths[1]},
+    {kStarPaths[2]},
+    {kStarPaths[3]},
+    {kStarPaths[4]},
+};
+// Below each star: its filled picture.
+constexpr platform::WidgetPath kStarParts[] = {{"Active"}};
+
+}  // namespace
 
 bool RatePopupNew::Build() {
   platform::HandlerTable handlers;
   for (int i = 1; i <= kStars; ++i) handlers.OnClick("Star" + std::to_string(i), [this, i] { rateItem[i - 1]->Click(); });
   handlers.OnClick("SubmitRating", [this] { SubmitRating(); }).OnClick("Close", [this] { Close(); });
   if (!LoadLayout(kLayout, handlers)) return false;
-  ratePanel = layout_->Find("Panel/Rate");
-  feedbackPanel = layout_->Find("Panel/Feedback");
-  submitButton = layout_->Find("Panel/Rate/Submit");
-  gotoStoreText = layout_->Find<platform::UILabel>("Panel/Rate/GotoStore");
+  const platform::WidgetBinding widgets(*layout_, kWidgets);
+  ratePanel = widgets.Object("Panel/Rate");
+  feedbackPanel = widgets.Object("Panel/Feedback");
+  submitButton = widgets.Object("Panel/Rate/Submit");
+  gotoStoreText = widgets.Get<platform::UILabel>("Panel/Rate/GotoStore");
+  static_assert(std::size(kStarPaths) == kStars);
   for (int i = 0; i < kStars; ++i) {
-    platform::GameObject* star = layout_->Find("Panel/Rate/Stars/Star" + std::to_string(i + 1));
+    platform::GameObject* star = widgets.Object(kStarPaths[i]);
     if (!star) return false;
     rateItem[i] = star->AddComponent<RateItemView>();
-    rateItem[i]->starActive = star->FindChild("Active");
+    rateItem[i]->starActive = widgets.Below(kStarPaths[i], kStarParts).Object("Active");
   }
   built_ = ratePanel && submitButton && gotoStoreText;
   return built_;

@@ -1,6 +1,8 @@
 #include "screens/popups/rating_pop_up_controller.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "core/config/deployment_settings.h"
 #include "platform/device.h"
@@ -12,12 +14,46 @@
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_toggle.h"
 #include "platform/ui/widget.h"
+#include "platform/ui/widget_binding.h"
 #include "screens/popups/rate_item_view.h"
 
 namespace tilefall {
 namespace {
 
 using platform::SetShown;
+
+constexpr std::string_view kStarPaths[] = {"Panel/Rate/Stars/Star1", "Panel/Rate/Stars/Star2", "Panel/Rate/Stars/Star3",
+                                           "Panel/Rate/Stars/Star4", "Panel/Rate/Stars/Star5"};
+constexpr std::string_view kOptionPaths[] = {"Panel/Feedback/Options/Option0", "Panel/Feedback/Options/Option1",
+                                             "Panel/Feedback/Options/Option2", "Panel/Feedback/Options/Option3"};
+constexpr std::string_view kOptionTextPaths[] = {
+    "Panel/Feedback/Options/Option0/Text", "Panel/Feedback/Options/Option1/Text",
+    "Panel/Feedback/Options/Option2/Text", "Panel/Feedback/Options/Option3/Text"};
+
+// Every widget of the rating prompt's layout that the popup drives.
+constexpr platform::WidgetPath kWidgets[] = {
+    {"Panel/Rate"},
+    {"Panel/Feedback"},
+    {"Panel/Feedback/Send"},
+    {"Panel/Thanks"},
+    {"Panel/Rate/StarLabel"},
+    {"Panel/Rate/RateButton"},
+    {kStarPaths[0]},
+    {kStarPaths[1]},
+    {kStarPaths[2]},
+    {kStarPaths[3]},
+    {kStarPaths[4]},
+    {kOptionPaths[0]},
+    {kOptionPaths[1]},
+    {kOptionPaths[2]},
+    {kOptionPaths[3]},
+    {kOptionTextPaths[0]},
+    {kOptionTextPaths[1]},
+    {kOptionTextPaths[2]},
+    {kOptionTextPaths[3]},
+};
+// Below each star: its filled picture.
+constexpr platform::WidgetPath kStarParts[] = {{"Active"}};
 
 void SetAlpha(platform::GameObject* object, float alpha) {
   if (!object) return;
@@ -41,26 +77,27 @@ bool RatingPopUpController::Build() {
       .OnClick("ClosePopup", [this] { ClosePopup(); })
       .OnToggle("OnOptionChanged", [this](bool) { OnOptionChanged(); });
   if (!LoadLayout(kLayout, handlers)) return false;
-  ratePanel = layout_->Find("Panel/Rate");
-  feedbackPanel = layout_->Find("Panel/Feedback");
-  btnSendRating = layout_->Find("Panel/Feedback/Send");
-  thankyou = layout_->Find("Panel/Thanks");
-  starLabel = layout_->Find<platform::UILabel>("Panel/Rate/StarLabel");
+  const platform::WidgetBinding widgets(*layout_, kWidgets);
+  ratePanel = widgets.Object("Panel/Rate");
+  feedbackPanel = widgets.Object("Panel/Feedback");
+  btnSendRating = widgets.Object("Panel/Feedback/Send");
+  thankyou = widgets.Object("Panel/Thanks");
+  starLabel = widgets.Get<platform::UILabel>("Panel/Rate/StarLabel");
+  static_assert(std::size(kStarPaths) == kStars && std::size(kOptionPaths) == kOptions);
   for (int i = 0; i < kStars; ++i) {
-    platform::GameObject* star = layout_->Find("Panel/Rate/Stars/Star" + std::to_string(i + 1));
+    platform::GameObject* star = widgets.Object(kStarPaths[i]);
     if (!star) return false;
     rateItem[i] = star->AddComponent<RateItemView>();
-    rateItem[i]->starActive = star->FindChild("Active");
+    rateItem[i]->starActive = widgets.Below(kStarPaths[i], kStarParts).Object("Active");
     rateItem[i]->index = i + 1;
     rateItem[i]->onStarClick = [this](int32_t n) { Rating(n); };
   }
   for (int i = 0; i < kOptions; ++i) {
-    const std::string path = "Panel/Feedback/Options/Option" + std::to_string(i);
-    RatingOption option{layout_->Find<platform::UIToggle>(path), layout_->Find<platform::UILabel>(path + "/Text")};
+    RatingOption option{widgets.Get<platform::UIToggle>(kOptionPaths[i]), widgets.Get<platform::UILabel>(kOptionTextPaths[i])};
     if (!option.toggle) return false;
     listRatingOption.push_back(option);
   }
-  rateButton_ = layout_->Find("Panel/Rate/RateButton");
+  rateButton_ = widgets.Object("Panel/Rate/RateButton");
   return ratePanel && feedbackPanel && btnSendRating && thankyou && starLabel;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "core/messaging/message_bus.h"
 #include "core/navigation/scene_manager.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_sprite.h"
+#include "platform/ui/widget_binding.h"
 #include "profile/level_up_progress.h"
 #include "profile/profile_helper.h"
 #include "screens/runend/countdown_view.h"
@@ -29,7 +31,24 @@ namespace tilefall {
 namespace {
 
 constexpr int kHeartSource = 1;  // the effect player's second source
-constexpr int kStarIcons = 3;
+constexpr std::string_view kStarPaths[] = {"Panel/Stars/Star0", "Panel/Stars/Star1", "Panel/Stars/Star2"};
+
+// Every widget of the continue offer's layout that the controller drives.
+constexpr platform::WidgetPath kWidgets[] = {
+    {"Dim"},
+    {"Panel"},
+    {"Panel/Countdown"},
+    {"Panel/Countdown/Number"},
+    {"Panel/Countdown/Ring"},
+    {"Panel/Stars"},
+    {"Panel/Supportive"},
+    {"Panel/Pay/Price"},
+    {"Panel/Diamonds/Count"},
+    {"Panel/PauseReason"},
+    {"Panel/Stars/Star0"},
+    {"Panel/Stars/Star1"},
+    {"Panel/Stars/Star2"},
+};
 
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
   if (const auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), with);
@@ -53,23 +72,24 @@ bool Continue::Build() {
   layout_ = platform::Layout::Load(kLayout, gameObject(), handlers);
   if (!layout_) return false;
 
-  dim_ = layout_->Find("Dim");
-  panel_ = layout_->Find("Panel");
-  platform::GameObject* ring = layout_->Find("Panel/Countdown");
+  const platform::WidgetBinding widgets(*layout_, kWidgets);
+  dim_ = widgets.Object("Dim");
+  panel_ = widgets.Object("Panel");
+  platform::GameObject* ring = widgets.Object("Panel/Countdown");
   if (ring) {
     countdown = ring->AddComponent<CountdownView>();
-    countdown->lbCountdown = layout_->Find<platform::UILabel>("Panel/Countdown/Number");
-    countdown->spriteCountdown = layout_->Find<platform::UISprite>("Panel/Countdown/Ring");
+    countdown->lbCountdown = widgets.Get<platform::UILabel>("Panel/Countdown/Number");
+    countdown->spriteCountdown = widgets.Get<platform::UISprite>("Panel/Countdown/Ring");
     if (countdown->spriteCountdown) countdown->spriteCountdown->SetFillMethod(platform::UISprite::FillMethod::Radial360);
   }
-  if (platform::GameObject* stars = layout_->Find("Panel/Stars")) {
+  if (platform::GameObject* stars = widgets.Object("Panel/Stars")) {
     starView = stars->AddComponent<RecordView>();
-    for (int i = 0; i < kStarIcons; ++i) starView->recordItem.push_back(layout_->Find("Panel/Stars/Star" + std::to_string(i)));
+    for (std::string_view star : kStarPaths) starView->recordItem.push_back(widgets.Object(star));
   }
-  lbSupportiveMessage = layout_->Find<platform::UILabel>("Panel/Supportive");
-  lbPriceToContinue = layout_->Find<platform::UILabel>("Panel/Pay/Price");
-  lbDiamonds = layout_->Find<platform::UILabel>("Panel/Diamonds/Count");
-  lbPauseReason = layout_->Find<platform::UILabel>("Panel/PauseReason");
+  lbSupportiveMessage = widgets.Get<platform::UILabel>("Panel/Supportive");
+  lbPriceToContinue = widgets.Get<platform::UILabel>("Panel/Pay/Price");
+  lbDiamonds = widgets.Get<platform::UILabel>("Panel/Diamonds/Count");
+  lbPauseReason = widgets.Get<platform::UILabel>("Panel/PauseReason");
   platform::SetShown(lbPauseReason, false);
   built_ = countdown && starView && lbSupportiveMessage && lbPriceToContinue;
   return built_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "core/catalogue/song_data_model.h"
 #include "core/navigation/scene_manager.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_sound.h"
 #include "platform/ui/widget.h"
+#include "platform/ui/widget_binding.h"
 #include "profile/profile_helper.h"
 #include "profile/song_manager.h"
 #include "screens/audio_background.h"
@@ -39,6 +41,26 @@ constexpr float kStarPopSeconds = 0.25f;
 constexpr float kButtonsRise = 120;  // units the buttons rise as they come in
 
 using platform::SetShown;
+
+// Every widget of the result screen's layout that the controller drives.
+constexpr platform::WidgetPath kWidgets[] = {
+    {"Score"},
+    {"SongName"},
+    {"HighScore"},
+    {"Reward/Amount"},
+    {"SaveWarning"},
+    {"Reward/X2"},
+    {"Buttons/Favorite/On"},
+    {"NewBest"},
+    {"Buttons"},
+    {"Stars/Star0/Full"},
+    {"Stars/Star1/Full"},
+    {"Stars/Star2/Full"},
+    {"Title"},
+    {"Buttons/FreeDiamonds"},
+    {"Reward/Icon"},
+};
+constexpr std::string_view kStarPaths[Result::kStarIcons] = {"Stars/Star0/Full", "Stars/Star1/Full", "Stars/Star2/Full"};
 
 // Poses `object` at `t` of a clip that scales it from nothing to full size.
 void PopScale(GameObject* object, float t) {
@@ -79,24 +101,28 @@ bool Result::Build() {
   layout_ = platform::Layout::Load(kLayout, gameObject(), handlers);
   if (!layout_) return false;
 
-  lbScore = layout_->Find<platform::UILabel>("Score");
-  lbSongName = layout_->Find<platform::UILabel>("SongName");
-  lbHighScore = layout_->Find<platform::UILabel>("HighScore");
-  lbDiamondReward = layout_->Find<platform::UILabel>("Reward/Amount");
-  lbSaveWarning = layout_->Find<platform::UILabel>("SaveWarning");
-  btnX2Diamond = layout_->Find("Reward/X2");
-  favoriteActive = layout_->Find("Buttons/Favorite/On");
-  for (int i = 0; i < kStarIcons; ++i) listStar[i] = layout_->Find("Stars/Star" + std::to_string(i) + "/Full");
-  SetShown(lbSaveWarning ? &lbSaveWarning->gameObject() : nullptr, false);
+  const platform::WidgetBinding widgets(*layout_, kWidgets);
+  lbScore = widgets.Get<platform::UILabel>("Score");
+  lbSongName = widgets.Get<platform::UILabel>("SongName");
+  lbHighScore = widgets.Get<platform::UILabel>("HighScore");
+  lbDiamondReward = widgets.Get<platform::UILabel>("Reward/Amount");
+  lbSaveWarning = widgets.Get<platform::UILabel>("SaveWarning");
+  btnX2Diamond = widgets.Object("Reward/X2");
+  favoriteActive = widgets.Object("Buttons/Favorite/On");
+  for (int i = 0; i < kStarIcons; ++i) listStar[i] = widgets.Object(kStarPaths[i]);
+  title_ = widgets.Get<platform::UILocalize>("Title");
+  freeDiamondsButton_ = widgets.Object("Buttons/FreeDiamonds");
+  rewardIcon_ = widgets.Object("Reward/Icon");
+  SetShown(lbSaveWarning, false);
 
-  if (GameObject* best = layout_->Find("NewBest")) {
+  if (GameObject* best = widgets.Object("NewBest")) {
     newBestMoment = NewBestMoment::Attach(*best);
     animatorBestScoreEffect = best->AddComponent<platform::UIAnimator>();
     animatorBestScoreEffect->AddClip("NewBest", NewBestMoment::kSeconds,
                                      [moment = newBestMoment](float t) { moment->Pose(t); });
     best->SetActive(false);
   }
-  if (GameObject* buttons = layout_->Find("Buttons")) {
+  if (GameObject* buttons = widgets.Object("Buttons")) {
     anmEffectMoveButton = buttons->AddComponent<platform::UIAnimator>();
     auto* widget = buttons->GetComponent<platform::Widget>();
     const auto rest = buttons->localPosition();
@@ -164,8 +190,8 @@ void Result::showStar(int stars) {
 void Result::DisplaySongResult() {
   showStar(result_.nStars);
   // "Song complete" only for a run that reached the end; a run given up says so.
-  if (auto* title = layout_->Find<platform::UILocalize>("Title"))
-    title->SetKey(result_.nTiles >= result_.noteCount && result_.noteCount > 0 ? "result_title" : "result_title_over");
+  if (title_)
+    title_->SetKey(result_.nTiles >= result_.noteCount && result_.noteCount > 0 ? "result_title" : "result_title_over");
   lbSongName->SetText(result_.title);
   lbScore->SetText("0");
   lbDiamondReward->SetText("+0");
@@ -306,13 +332,13 @@ void Result::ShowVideoAds() {
   if (!ads) return;
   // The ad manager pays; the diamonds it paid fly from the button to the counter.
   const int32_t before = ProfileHelper::Instance().CurrentDiamond();
-  GameObject* button = layout_ ? layout_->Find("Buttons/FreeDiamonds") : nullptr;
+  GameObject* button = freeDiamondsButton_;
   ads->ShowRewardVideo(RewardType::Ruby, [before, source = button ? button->Weak() : std::weak_ptr<GameObject>()] {
     if (auto from = source.lock(); from && !from->IsDestroyed())
       DiamondFlight::FlyFrom(from.get(), ProfileHelper::Instance().CurrentDiamond() - before);
   });
 }
 
-GameObject* Result::RewardIcon() const { return layout_ ? layout_->Find("Reward/Icon") : nullptr; }
+GameObject* Result::RewardIcon() const { return rewardIcon_; }
 
 }  // namespace tilefall

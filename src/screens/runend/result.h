@@ -30,6 +30,7 @@ class GameObject;
 class Layout;
 class UIAnimator;
 class UILabel;
+class UILocalize;
 }  // namespace platform
 
 class NewBestMoment;
@@ -111,6 +112,9 @@ class Result : public platform::ScreenController {
   void WarnNotSaved();
 
   platform::Layout* layout_ = nullptr;
+  platform::UILocalize* title_ = nullptr;
+  platform::GameObject* freeDiamondsButton_ = nullptr;  // where diamonds won by a video fly from
+  platform::GameObject* rewardIcon_ = nullptr;
   RunResult result_;
   RunSettlement settled_;
   bool built_ = false;  // the layout loaded with every widget the screen fills in

@@ -28,6 +28,7 @@
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_toggle.h"
 #include "platform/ui/widget.h"
+#include "platform/ui/widget_binding.h"
 #include "screens/audio_background.h"
 #include "screens/home/group_home_scene_manager.h"
 #include "screens/home/panel_animations.h"
@@ -43,6 +44,26 @@ constexpr float kBeatPulseGrowth = 0.3f;                           // the circle
 constexpr platform::Color kBeatRestColor{0.855f, 0.792f, 0.561f, 1};  // the accent (#daca8f); white on a click
 
 using platform::SetShown;
+
+// Every widget of the settings panel's layout that the controller drives.
+constexpr platform::WidgetPath kWidgets[] = {
+    {"Rows/Music/State"},
+    {"Rows/Music/Button/On"},
+    {"Rows/Music/Button/Off"},
+    {"Rows/Sound/Toggle"},
+    {"Rows/HD"},
+    {"Rows/HD/Button/On"},
+    {"Rows/HD/Button/Off"},
+    {"Rows/HD/Resolution"},
+    {"Rows/Language/Button/Current"},
+    {"Rows/AudioOffset/Value"},
+    {"Version"},
+    {"Calibration"},
+    {"Calibration/Panel/Status"},
+    {"Calibration/Panel/Beat"},
+    {"Calibration/Panel/Keep"},
+    {"Calibration/Panel/Stop"},
+};
 
 std::string Fill(std::string text, const std::string& value) {
   if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
@@ -82,22 +103,23 @@ bool SettingSceneController::Build() {
   layout_ = platform::Layout::Load(kLayout, gameObject(), handlers);
   if (!layout_) return false;
 
-  musicState = layout_->Find<platform::UILabel>("Rows/Music/State");
-  musicOn = layout_->Find("Rows/Music/Button/On");
-  musicOff = layout_->Find("Rows/Music/Button/Off");
-  soundToggle = layout_->Find<platform::UIToggle>("Rows/Sound/Toggle");
-  hdRow = layout_->Find("Rows/HD");
-  hdOn = layout_->Find("Rows/HD/Button/On");
-  hdOff = layout_->Find("Rows/HD/Button/Off");
-  resolutionLabel = layout_->Find<platform::UILabel>("Rows/HD/Resolution");
-  languageLabel = layout_->Find<platform::UILabel>("Rows/Language/Button/Current");
-  offsetLabel = layout_->Find<platform::UILabel>("Rows/AudioOffset/Value");
-  VersionLabel = layout_->Find<platform::UILabel>("Version");
-  calibrationPanel = layout_->Find("Calibration");
-  calibrationStatus = layout_->Find<platform::UILabel>("Calibration/Panel/Status");
-  beat = layout_->Find("Calibration/Panel/Beat");
-  keepButton = layout_->Find("Calibration/Panel/Keep");
-  stopButton = layout_->Find("Calibration/Panel/Stop");
+  const platform::WidgetBinding widgets(*layout_, kWidgets);
+  musicState = widgets.Get<platform::UILabel>("Rows/Music/State");
+  musicOn = widgets.Object("Rows/Music/Button/On");
+  musicOff = widgets.Object("Rows/Music/Button/Off");
+  soundToggle = widgets.Get<platform::UIToggle>("Rows/Sound/Toggle");
+  hdRow = widgets.Object("Rows/HD");
+  hdOn = widgets.Object("Rows/HD/Button/On");
+  hdOff = widgets.Object("Rows/HD/Button/Off");
+  resolutionLabel = widgets.Get<platform::UILabel>("Rows/HD/Resolution");
+  languageLabel = widgets.Get<platform::UILabel>("Rows/Language/Button/Current");
+  offsetLabel = widgets.Get<platform::UILabel>("Rows/AudioOffset/Value");
+  VersionLabel = widgets.Get<platform::UILabel>("Version");
+  calibrationPanel = widgets.Object("Calibration");
+  calibrationStatus = widgets.Get<platform::UILabel>("Calibration/Panel/Status");
+  beat = widgets.Object("Calibration/Panel/Beat");
+  keepButton = widgets.Object("Calibration/Panel/Keep");
+  stopButton = widgets.Object("Calibration/Panel/Stop");
   SetShown(calibrationPanel, false);
   if (hdRow && hdRow->parent()) {
     const auto& rows = hdRow->parent()->children();

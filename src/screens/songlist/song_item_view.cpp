@@ -12,6 +12,7 @@
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_sprite.h"
+#include "platform/ui/widget_binding.h"
 #include "profile/daily_reward_manager.h"
 #include "profile/high_score_manager.h"
 #include "profile/profile_helper.h"
@@ -39,6 +40,34 @@ std::string ReplaceAll(std::string text, const std::string& what, const std::str
     text.replace(at, what.size(), with);
   return text;
 }
+
+// Every widget of a song item's layouts that the view drives; the featured
+// items leave out the list position.
+constexpr platform::WidgetPath kWidgets[] = {
+    {"Title"},
+    {"Author"},
+    {"Index", platform::kOptionalWidget},
+    {"Records/Stars"},
+    {"Records/Crowns"},
+    {"Records"},
+    {"BannerHot"},
+    {"BannerNew"},
+    {"LockBG"},
+    {"LevelLabel"},
+    {"Play"},
+    {"PriceTag/Price"},
+    {"PriceTag/Icon"},
+    {"Discount"},
+    {"Favorite"},
+    {"Favorite/On"},
+    {"Icon/Normal"},
+    {"Icon/Locked"},
+    {"Icon/Premium"},
+    {"WatchAd"},
+    {"Endless"},
+    {"Leaderboard"},
+    {"Focus"},
+};
 
 // Marks k = 0, 1, 2: child 2k (filled) when k < n, child 2k + 1 (empty) otherwise.
 void ShowMarks(GameObject* group, int32_t n) {
@@ -80,42 +109,30 @@ SongItemView* SongItemView::Create(GameObject& object, const std::string& layout
 
 void SongItemView::Bind(Layout& layout) {
   layout_ = &layout;
-  GameObject& root = layout.gameObject();
-  // Optional parts: a layout may leave any of them out.
-  auto find = [&root](const char* path) -> GameObject* {
-    GameObject* object = &root;
-    std::string_view rest = path;
-    while (object && !rest.empty()) {
-      const size_t slash = rest.find('/');
-      object = object->FindChild(std::string(rest.substr(0, slash)));
-      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-    }
-    return object;
-  };
-  auto label = [&](const char* path) { GameObject* o = find(path); return o ? o->GetComponent<platform::UILabel>() : nullptr; };
-  lbSongTitle = label("Title");
-  lbAuthor = label("Author");
-  lbIndex = label("Index");
-  starImages = find("Records/Stars");
-  crownImages = find("Records/Crowns");
-  records = find("Records");
-  bannerHot = find("BannerHot");
-  bannerNew = find("BannerNew");
-  lockBG = find("LockBG");
-  lblDeficientStar = label("LevelLabel");
-  btnPlaySong = find("Play");
-  priceRuby = label("PriceTag/Price");
-  priceIcon = find("PriceTag/Icon");
-  discountText = find("Discount");
-  favoritebtn = find("Favorite");
-  favoritebtnActive = find("Favorite/On");
-  normalSongIcon = find("Icon/Normal");
-  lockedSongIcon = find("Icon/Locked");
-  if (GameObject* premium = find("Icon/Premium")) premiumSongIcon = premium->GetComponent<platform::UISprite>();
-  watchAdButton = find("WatchAd");
-  endlessGroup = find("Endless");
-  leaderboardButton = find("Leaderboard");
-  focusFrame = find("Focus");
+  const platform::WidgetBinding widgets(layout, kWidgets);
+  lbSongTitle = widgets.Get<platform::UILabel>("Title");
+  lbAuthor = widgets.Get<platform::UILabel>("Author");
+  lbIndex = widgets.Get<platform::UILabel>("Index");
+  starImages = widgets.Object("Records/Stars");
+  crownImages = widgets.Object("Records/Crowns");
+  records = widgets.Object("Records");
+  bannerHot = widgets.Object("BannerHot");
+  bannerNew = widgets.Object("BannerNew");
+  lockBG = widgets.Object("LockBG");
+  lblDeficientStar = widgets.Get<platform::UILabel>("LevelLabel");
+  btnPlaySong = widgets.Object("Play");
+  priceRuby = widgets.Get<platform::UILabel>("PriceTag/Price");
+  priceIcon = widgets.Object("PriceTag/Icon");
+  discountText = widgets.Object("Discount");
+  favoritebtn = widgets.Object("Favorite");
+  favoritebtnActive = widgets.Object("Favorite/On");
+  normalSongIcon = widgets.Object("Icon/Normal");
+  lockedSongIcon = widgets.Object("Icon/Locked");
+  premiumSongIcon = widgets.Get<platform::UISprite>("Icon/Premium");
+  watchAdButton = widgets.Object("WatchAd");
+  endlessGroup = widgets.Object("Endless");
+  leaderboardButton = widgets.Object("Leaderboard");
+  focusFrame = widgets.Object("Focus");
   SetShown(focusFrame, focused_);
   BannerLeftManager& banners = BannerLeftManager::Instance();
   if (banners.defaultBannerLeft.empty() && premiumSongIcon) banners.defaultBannerLeft = premiumSongIcon->spriteName();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "core/messaging/message_bus.h"
 #include "core/navigation/scene_manager.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_scroll_list.h"
+#include "platform/ui/widget_binding.h"
 #include "profile/song_manager.h"
 #include "screens/home/group_home_scene_manager.h"
 #include "screens/home/panel_animations.h"
@@ -32,6 +34,20 @@ using platform::NavigationKey;
 constexpr platform::Color kWhite{1, 1, 1, 1};
 
 using platform::SetShown;
+
+// One tab's button and one tab's page, by the list type they show.
+constexpr std::string_view kTabPaths[kSongListTabCount] = {"Tabs/Tab0", "Tabs/Tab1", "Tabs/Tab2"};
+constexpr std::string_view kContentPaths[kSongListTabCount] = {"Content0", "Content1", "Content2"};
+
+// Every widget of the song list's layout that the controller drives.
+constexpr platform::WidgetPath kWidgets[] = {
+    {kTabPaths[0]},     {kTabPaths[1]},     {kTabPaths[2]},   {kContentPaths[0]},
+    {kContentPaths[1]}, {kContentPaths[2]}, {"Tabs/Tab1/New"}, {"LastSong/Name"},
+};
+// Below each tab's button, and below each page (the favourites' page also says when it is empty).
+constexpr platform::WidgetPath kTabParts[] = {{"Idle"}, {"Active"}, {"Title"}};
+constexpr platform::WidgetPath kContentParts[] = {{"List"}};
+constexpr platform::WidgetPath kFavoriteContentParts[] = {{"List"}, {"Empty"}};
 
 }  // namespace
 
@@ -51,19 +67,22 @@ bool SongListSceneController::Build() {
   layout_ = platform::Layout::Load(kLayout, gameObject(), handlers);
   if (!layout_) return false;
 
+  const platform::WidgetBinding widgets(*layout_, kWidgets);
   for (int32_t i = 0; i < kSongListTabCount; ++i) {
-    const std::string tab = "Tabs/Tab" + std::to_string(i);
-    const std::string content = "Content" + std::to_string(i);
-    tabButtons[i] = layout_->Find(tab + "/Idle");
-    tabActives[i] = layout_->Find(tab + "/Active");
-    tabTitles[i] = layout_->Find<platform::UILabel>(tab + "/Title");
-    tabContents[i] = layout_->Find(content);
-    GameObject* list = layout_->Find(content + "/List");
+    const platform::WidgetBinding tab = widgets.Below(kTabPaths[i], kTabParts);
+    tabButtons[i] = tab.Object("Idle");
+    tabActives[i] = tab.Object("Active");
+    tabTitles[i] = tab.Get<platform::UILabel>("Title");
+    tabContents[i] = widgets.Object(kContentPaths[i]);
+    const bool favorites = static_cast<SongListType>(i) == SongListType::Favorite;
+    const platform::WidgetBinding page =
+        widgets.Below(kContentPaths[i], favorites ? std::span<const platform::WidgetPath>(kFavoriteContentParts) : kContentParts);
+    GameObject* list = page.Object("List");
     if (!list) continue;
     auto* view = list->AddComponent<SongListView>();
     view->type = static_cast<SongListType>(i);
     view->itemScrollList = list->GetComponent<platform::UIScrollList>();
-    if (view->type == SongListType::Favorite) view->lblMessage = layout_->Find(content + "/Empty");
+    if (favorites) view->lblMessage = page.Object("Empty");
     view->Initialize();
     LviewSongList[i] = view;
   }
@@ -73,8 +92,8 @@ bool SongListSceneController::Build() {
       LviewSongList[i]->onFavoriteChanged = [this] {
         if (SongListView* favorites = LviewSongList[kSongListTabCount - 1]) favorites->Refresh();
       };
-  newIndicator = layout_->Find("Tabs/Tab1/New");
-  lbLastSongName = layout_->Find<platform::UILabel>("LastSong/Name");
+  newIndicator = widgets.Object("Tabs/Tab1/New");
+  lbLastSongName = widgets.Get<platform::UILabel>("LastSong/Name");
   anmController = layout_->gameObject().AddComponent<platform::UIAnimator>();
   AddPanelClips(*anmController, layout_->gameObject());
   if (gameObject().activeInHierarchy()) OnEnable();

@@ -14,6 +14,7 @@
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_progress_bar.h"
 #include "platform/ui/widget.h"
+#include "platform/ui/widget_binding.h"
 #include "profile/song_manager.h"
 #include "screens/scene_roots.h"
 
@@ -21,6 +22,15 @@ namespace tilefall {
 namespace {
 
 using platform::GameObject;
+
+// Every widget of the splash screen's layout that the controller drives.
+constexpr platform::WidgetPath kWidgets[] = {
+    {"Message"},
+    {"Retry"},
+    {"Loading"},
+    {"Progress"},
+    {"Retry/Text"},
+};
 
 void SetAlpha(GameObject* object, float alpha) {
   if (!object) return;
@@ -51,10 +61,12 @@ platform::HandlerTable SplashScreenController::Handlers() {
 }
 
 bool SplashScreenController::Bind(const platform::Layout& layout) {
-  lbMessage = layout.Find<platform::UILabel>("Message");
-  retryButton = layout.Find("Retry");
-  loadingContainer = layout.Find("Loading");
-  progress = layout.Find<platform::UIProgressBar>("Progress");
+  const platform::WidgetBinding widgets(layout, kWidgets);
+  lbMessage = widgets.Get<platform::UILabel>("Message");
+  retryButton = widgets.Object("Retry");
+  loadingContainer = widgets.Object("Loading");
+  progress = widgets.Get<platform::UIProgressBar>("Progress");
+  retryText_ = widgets.Get<platform::UILabel>("Retry/Text");
   return lbMessage && retryButton && loadingContainer && progress;
 }
 
@@ -131,10 +143,8 @@ void SplashScreenController::HideMessage() {
 void SplashScreenController::ShowRetryButton() {
   if (!retryButton) return;
   // The table may not be loaded yet (the failing step may be what loads it).
-  if (GameObject* text = retryButton->FindChild("Text")) {
-    if (auto* label = text->GetComponent<platform::UILabel>(); label && platform::Localization::Exists(kRetryTextKey))
-      label->SetText(platform::Localization::Get(kRetryTextKey));
-  }
+  if (retryText_ && platform::Localization::Exists(kRetryTextKey))
+    retryText_->SetText(platform::Localization::Get(kRetryTextKey));
   retryButton->SetActive(true);
   retryOffered_ = true;
   retryFade_.Kill();

@@ -85,6 +85,7 @@ class SplashScreenController : public platform::ScreenController, public SplashS
 
   platform::Tween messageFade_;
   platform::Tween retryFade_;
+  platform::UILabel* retryText_ = nullptr;  // the retry button's caption
   bool started_ = false;
   bool entered_ = false;
   bool retryOffered_ = false;  // the retry button is shown and not fading out

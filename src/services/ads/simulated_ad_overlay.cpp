@@ -16,6 +16,7 @@
 #include "platform/ui/ui_localize.h"
 #include "platform/ui/ui_sprite.h"
 #include "platform/ui/widget.h"
+#include "platform/ui/widget_binding.h"
 #include "services/ads/ads_vorlisk.h"
 #include "services/ads/simulated_ad_network.h"
 
@@ -42,6 +43,15 @@ int CountdownSeconds(double remaining) { return remaining > 0 ? static_cast<int>
 void SetKey(platform::UILocalize& localize, const char* key) {
   if (localize.key() != key) localize.SetKey(key);
 }
+
+// Every widget of the overlay's layout that it drives.
+constexpr platform::WidgetPath kWidgets[] = {
+    {"Close"},
+    {"Panel/Kind"},
+    {"Panel/Countdown"},
+    {"Panel/Icon"},
+    {"Panel/Message"},
+};
 
 }  // namespace
 
@@ -83,12 +93,13 @@ SimulatedAdOverlay* SimulatedAdOverlay::Create() {
 }
 
 bool SimulatedAdOverlay::Bind(platform::Layout& layout) {
+  const platform::WidgetBinding widgets(layout, kWidgets);
   screen_ = layout.gameObject().GetComponent<platform::Widget>();
-  close_ = layout.Find<platform::UIButton>("Close");
-  kind_ = layout.Find<platform::UILocalize>("Panel/Kind");
-  countdown_ = layout.Find<platform::UILabel>("Panel/Countdown");
-  icon_ = layout.Find<platform::UISprite>("Panel/Icon");
-  message_ = layout.Find("Panel/Message");
+  close_ = widgets.Get<platform::UIButton>("Close");
+  kind_ = widgets.Get<platform::UILocalize>("Panel/Kind");
+  countdown_ = widgets.Get<platform::UILabel>("Panel/Countdown");
+  icon_ = widgets.Get<platform::UISprite>("Panel/Icon");
+  message_ = widgets.Object("Panel/Message");
   messageKey_ = message_ ? message_->GetComponent<platform::UILocalize>() : nullptr;
   if (!screen_ || !close_ || !kind_ || !countdown_ || !icon_ || !messageKey_) {
     platform::Debug::LogError("Layout \"" + layout.file() + "\" lacks the ad overlay's widgets");
