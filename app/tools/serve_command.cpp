@@ -18,6 +18,7 @@
 #include "cli/command_line.h"
 #include "tools/commands.h"
 #include "tools/graph_dev_routes.h"
+#include "tools/loopback_origin.h"
 #include "tools/served_path.h"
 
 namespace tilefall::tools {
@@ -64,6 +65,15 @@ httplib::Server::HandlerResponse GuardPath(const std::string& root, const httpli
   return httplib::Server::HandlerResponse::Handled;
 }
 
+// A page on another loopback port (the game in a browser) may read the answers;
+// the answer varies with the origin, so caches keep them apart.
+void AllowLoopbackOrigin(const httplib::Request& request, httplib::Response& response) {
+  if (!request.has_header("Origin")) return;
+  const std::string origin = request.get_header_value("Origin");
+  response.set_header("Vary", "Origin");
+  if (IsLoopbackOrigin(origin)) response.set_header("Access-Control-Allow-Origin", origin);
+}
+
 struct ServeArgs {
   std::string root;
   int port = 0;
@@ -83,6 +93,19 @@ int RunServe(const ServeArgs& args) {
   server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server.set_pre_routing_handler([root](const httplib::Request& request, httplib::Response& response) {
     return GuardPath(root, request, response);
+  });
+  // Browsers compile a module as it arrives only when it comes as application/wasm.
+  server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+  server.set_post_routing_handler(AllowLoopbackOrigin);
+  // A page's preflight for a GET: answered here, with the origin added above.
+  server.Options(R"(/.*)", [](const httplib::Request& request, httplib::Response& response) {
+    response.status = 204;
+    if (IsLoopbackOrigin(request.get_header_value("Origin"))) {
+      response.set_header("Access-Control-Allow-Methods", "GET, HEAD, OPTIONS");
+      if (request.has_header("Access-Control-Request-Headers"))
+        response.set_header("Access-Control-Allow-Headers", request.get_header_value("Access-Control-Request-Headers"));
+      response.set_header("Access-Control-Max-Age", "600");
+    }
   });
   // The mount refuses paths that climb out of the folder by "..".
   if (!server.set_mount_point("/", root)) return Fail(kName, "cannot serve " + root);

@@ -33,7 +33,8 @@ int FreePort() {
 
 // Sends `target` exactly as written (no client re-encodes it) and returns the
 // whole answer; empty when nothing listens.
-std::string RawGet(int port, const std::string& target) {
+std::string RawGet(int port, const std::string& target, const std::string& headers = "",
+                   const std::string& method = "GET") {
   const int connection = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -41,7 +42,8 @@ std::string RawGet(int port, const std::string& target) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   std::string answer;
   if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string request =
+        method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers + "\r\n";
     if (send(connection, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
       char buffer[4096];
       for (ssize_t n; (n = recv(connection, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
@@ -52,6 +54,16 @@ std::string RawGet(int port, const std::string& target) {
 }
 
 std::string StatusLine(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
+
+// The value of the answer's header `name` (case as the host writes it); empty when absent.
+std::string HeaderValue(const std::string& answer, const std::string& name) {
+  const std::string head = answer.substr(0, answer.find("\r\n\r\n"));
+  const std::string key = "\r\n" + name + ": ";
+  const size_t at = head.find(key);
+  if (at == std::string::npos) return "";
+  const size_t start = at + key.size();
+  return head.substr(start, head.find("\r\n", start) - start);
+}
 
 class ServeTest : public ::testing::Test {
  protected:
@@ -69,6 +81,7 @@ class ServeTest : public ::testing::Test {
     fs::create_directories(root_ / "graph");
     std::ofstream(root_ / "graph" / "me.json") << R"({"id":"7"})";
     fs::create_symlink(dir_ / "outside" / "secret.txt", root_ / "graph" / "leak.json");
+    std::ofstream(root_ / "game.wasm", std::ios::binary) << std::string("\0asm\1\0\0\0", 8);
   }
   void TearDown() override {
     std::error_code ec;
@@ -118,6 +131,58 @@ TEST_F(ServeTest, AnswersOnlyFilesInsideItsFolderNamedWithoutControlBytes) {
       EXPECT_EQ(body.find("the served file"), std::string::npos) << c.target;
     }
   }
+}
+
+TEST_F(ServeTest, SendsWebAssemblyAsApplicationWasm) {
+  const int port = FreePort();
+  const auto host = StartHost(port);
+  const std::string answer = RawGet(port, "/game.wasm");
+  EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
+  EXPECT_EQ(HeaderValue(answer, "Content-Type"), "application/wasm");
+  EXPECT_EQ(HeaderValue(RawGet(port, "/a.txt"), "Content-Type"), "text/plain");
+}
+
+// A page on this machine's loopback address, on any port, may read the answers;
+// a page anywhere else may not, whatever its origin looks like.
+TEST_F(ServeTest, LetsOnlyLoopbackPagesReadItsAnswers) {
+  const int port = FreePort();
+  const auto host = StartHost(port);
+  struct Case {
+    const char* origin;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1", true},
+      {"http://127.0.0.1:8080", true},
+      {"http://localhost", true},
+      {"http://localhost:65535", true},
+      {"https://127.0.0.1:8080", false},
+      {"http://127.0.0.1.example.com", false},
+      {"http://localhost.example.com:80", false},
+      {"http://127.0.0.1:0", false},
+      {"http://127.0.0.1:65536", false},
+      {"http://127.0.0.1:80/", false},
+      {"http://127.0.0.2", false},
+      {"http://example.com", false},
+      {"null", false},
+  };
+  for (const Case& c : cases) {
+    const std::string origin = std::string("Origin: ") + c.origin + "\r\n";
+    for (const char* target : {"/a.txt", "/missing.txt"}) {
+      const std::string answer = RawGet(port, target, origin);
+      EXPECT_EQ(HeaderValue(answer, "Access-Control-Allow-Origin"), c.allowed ? c.origin : "") << c.origin << target;
+      EXPECT_EQ(HeaderValue(answer, "Vary"), "Origin") << c.origin << target;
+    }
+    const std::string preflight =
+        RawGet(port, "/a.txt", origin + "Access-Control-Request-Method: GET\r\n", "OPTIONS");
+    EXPECT_EQ(StatusLine(preflight), "HTTP/1.1 204 No Content") << c.origin;
+    EXPECT_EQ(HeaderValue(preflight, "Access-Control-Allow-Origin"), c.allowed ? c.origin : "") << c.origin;
+    EXPECT_EQ(HeaderValue(preflight, "Access-Control-Allow-Methods").empty(), !c.allowed) << c.origin;
+  }
+  // Without an Origin (the desktop game, curl) nothing is added.
+  const std::string plain = RawGet(port, "/a.txt");
+  EXPECT_EQ(HeaderValue(plain, "Access-Control-Allow-Origin"), "");
+  EXPECT_EQ(HeaderValue(plain, "Vary"), "");
 }
 
 TEST_F(ServeTest, APortAnotherHostHoldsIsRefusedWithOneLine) {
