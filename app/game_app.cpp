@@ -23,6 +23,7 @@
 #include "platform/debug.h"
 #include "platform/display_pacing.h"
 #include "platform/engine.h"
+#include "platform/host_frames.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/renderer.h"
 #include "platform/scene.h"
@@ -184,8 +185,28 @@ FrameLoopEnd RunFrameLoop(const AppOptions& options, const SdlWindow* window) {
   return end;
 }
 
-int RunGame(const AppOptions& options) {
-  const auto started = std::chrono::steady_clock::now();
+namespace {
+
+// Everything one session holds from its start to its end. On the heap: where the
+// host drives the frames, RunGame returns before the session ends. Members end
+// in the reverse order: the composed game outlives the world's teardown, the
+// data folder's lock the last save.
+struct GameSession {
+  AppOptions options;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  DataFolderLock dataLock;
+  Output output;
+  std::unique_ptr<ComposedGame> game;
+  std::unique_ptr<StateFile> stateFile;
+  std::unique_ptr<DirectPlay> directPlay;
+  Engine::HookId firstFrame = 0;
+  bool firstFrameLogged = false;
+  int code = 0;
+};
+
+// Everything before the first frame. Returns the exit code when the game cannot start.
+std::optional<int> BeginSession(GameSession& session) {
+  const AppOptions& options = session.options;
   // Before anything is created: the data folder and every file in it are the player's alone.
   KeepNewFilesPrivate();
   Application::SetAssetsPath(options.assetsDir);
@@ -193,9 +214,8 @@ int RunGame(const AppOptions& options) {
   Application::SetHeadless(options.headless);
   Application::SetNoFocusPause(options.noFocusPause);
   if (auto problem = StartupProblem(options)) return cli::ReportFailure(kProgram, *problem);
-  // Held until the process ends, after the last save: one game at a time on a data folder.
-  DataFolderLock dataLock;
-  if (const int code = LockDataFolder(Application::persistentDataPath(), dataLock)) return code;
+  // Held until the session ends, after the last save: one game at a time on a data folder.
+  if (const int code = LockDataFolder(Application::persistentDataPath(), session.dataLock)) return code;
   // The game's own folder may date from a version that wrote for everyone to read;
   // a folder the player names keeps the mode they gave it.
   const int madePrivate = options.dataDir.empty() ? MakeFolderPrivate(Application::persistentDataPath()) : 0;
@@ -213,26 +233,22 @@ int RunGame(const AppOptions& options) {
   InstallQuitSignals();
   if (!UsesFixedFrames(options)) Engine::Instance().UseRealClock();
 
-  Output output;
-  if (auto problem = OpenOutput(options, output)) return cli::ReportFailure(kProgram, *problem);
-  Renderer* renderer = output.renderer;
-  // Declared before the objects below: it outlives the world's teardown.
-  const std::unique_ptr<ComposedGame> game = ComposeGame(GameHost{[renderer] { return renderer->CapturePng(); }});
+  if (auto problem = OpenOutput(options, session.output)) return cli::ReportFailure(kProgram, *problem);
+  Renderer* renderer = session.output.renderer;
+  session.game = ComposeGame(GameHost{[renderer] { return renderer->CapturePng(); }});
   AddSessionObjects(options);
 
-  std::unique_ptr<StateFile> stateFile;
   if (!options.stateFile.empty()) {
-    SdlWindow* window = output.window.get();
-    stateFile = std::make_unique<StateFile>(options.stateFile, [window] {
+    SdlWindow* window = session.output.window.get();
+    session.stateFile = std::make_unique<StateFile>(options.stateFile, [window] {
       return window ? window->PointViewport() : DesignViewport::FitScreen(kHeadlessWidth, kHeadlessHeight);
     });
   }
 
   // --play: the same start-up, then the song's run where the home screen would open.
-  std::unique_ptr<DirectPlay> directPlay;
-  int code = 0;
   if (!options.playStoreId.empty()) {
-    SplashScreenController::FirstScreenOverride() = [&options, &directPlay, &code] {
+    SplashScreenController::FirstScreenOverride() = [&session] {
+      const AppOptions& options = session.options;
       // With the result screen registered the run goes through scene navigation, so
       // a finished run pays and saves as one from the song list; without it the
       // direct play prints its result and quits.
@@ -243,46 +259,75 @@ int RunGame(const AppOptions& options) {
           Engine::Instance().DontDestroyOnLoad(watch);
           auto* playWatch = watch->AddComponent<PlayRunWatch>();
           playWatch->storeId = options.playStoreId;
-          playWatch->exitCode = &code;
+          playWatch->exitCode = &session.code;
           playWatch->endsSession = options.frames < 0;
           SceneManager::Instance().OpenScene(Scenes::OnManager, song);
           return;
         }
       }
       std::string error;
-      directPlay = DirectPlay::Start(options.playStoreId, error);
-      if (!directPlay) {
-        code = cli::ReportFailure(kProgram, "Cannot play " + options.playStoreId + ": " + error);
+      session.directPlay = DirectPlay::Start(options.playStoreId, error);
+      if (!session.directPlay) {
+        session.code = cli::ReportFailure(kProgram, "Cannot play " + options.playStoreId + ": " + error);
         Application::Quit();
       }
     };
   }
   StartFirstScene();
 
-  Debug::Log("Tilefall started in " + WallMilliseconds(started));
-  bool firstFrameLogged = false;
-  const Engine::HookId firstFrame = Engine::Instance().AddHook(FrameStage::Render, [&] {
-    if (firstFrameLogged) return;
-    firstFrameLogged = true;
-    Debug::Log("First frame drawn " + WallMilliseconds(started) + " after start");
+  Debug::Log("Tilefall started in " + WallMilliseconds(session.started));
+  session.firstFrame = Engine::Instance().AddHook(FrameStage::Render, [&session] {
+    if (session.firstFrameLogged) return;
+    session.firstFrameLogged = true;
+    Debug::Log("First frame drawn " + WallMilliseconds(session.started) + " after start");
   });
-  const FrameLoopEnd end = RunFrameLoop(options, output.window.get());
-  Engine::Instance().RemoveHook(firstFrame);
+  return std::nullopt;
+}
 
-  if (!options.screenshot.empty() && !output.renderer->CaptureScreenshot(options.screenshot.c_str())) {
+// Everything after the last frame; returns the session's exit code.
+int FinishSession(GameSession& session, const FrameLoopEnd& end) {
+  Engine::Instance().RemoveHook(session.firstFrame);
+  const AppOptions& options = session.options;
+  if (!options.screenshot.empty() && !session.output.renderer->CaptureScreenshot(options.screenshot.c_str())) {
     Debug::LogError("Cannot write the screenshot " + options.screenshot);
-    code = cli::kExitFailure;
+    session.code = cli::kExitFailure;
   }
-  if (directPlay && directPlay->failed()) code = cli::kExitFailure;
-  EndSession(end.reason, end.frames, [&] {
-    if (stateFile) {
+  if (session.directPlay && session.directPlay->failed()) session.code = cli::kExitFailure;
+  EndSession(end.reason, end.frames, [&session] {
+    if (session.stateFile) {
       // The last state is the session's answer: losing it fails the run, as a lost screenshot does.
-      if (!stateFile->Write()) code = cli::kExitFailure;
-      stateFile.reset();
+      if (!session.stateFile->Write()) session.code = cli::kExitFailure;
+      session.stateFile.reset();
     }
-    directPlay.reset();
+    session.directPlay.reset();
   });
-  return code;
+  return session.code;
+}
+
+// One frame of a loop the host drives: no pacing, the host's frames are the rhythm.
+bool StepHostFrame(const AppOptions& options, FrameLoopEnd& end) {
+  if (auto reason = QuitReason(options, end.frames)) {
+    end.reason = std::move(*reason);
+    return false;
+  }
+  Engine::Instance().Step();
+  ++end.frames;
+  return true;
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& options) {
+  auto session = std::make_shared<GameSession>();
+  session->options = options;
+  if (const auto code = BeginSession(*session)) return *code;
+  if (platform::HostDrivesFrames()) {
+    auto end = std::make_shared<FrameLoopEnd>();
+    platform::DriveFramesByHost([session, end] { return StepHostFrame(session->options, *end); },
+                                [session, end] { return FinishSession(*session, *end); });
+    return 0;
+  }
+  return FinishSession(*session, RunFrameLoop(session->options, session->output.window.get()));
 }
 
 }  // namespace tilefall::app
