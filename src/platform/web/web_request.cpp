@@ -1,3 +1,5 @@
+// The desktop form, on libcurl; a page uses platform/browser/web_request_fetch.cpp.
+#ifndef __EMSCRIPTEN__
 #include "platform/web/web_request.h"
 
 #include <curl/curl.h>
@@ -40,7 +42,7 @@ std::string TrimLineEnd(std::string line) {
 float WebRequest::downloadProgress() const {
   // Whole once it arrived; a failed request tells what arrived of it.
   if (done_ && error_.empty()) return 1.0f;
-  const double received = static_cast<double>(body_.size());
+  const double received = static_cast<double>(bytesReceived());
   if (announcedBytes_ > 0) return static_cast<float>(std::min(0.999, received / static_cast<double>(announcedBytes_)));
   // No announced length: half way at 1 MB, always below 1 until done.
   return static_cast<float>(received / (received + 1024.0 * 1024.0));
@@ -274,3 +276,4 @@ void WebClient::Detach(WebRequest& request) {
 }
 
 }  // namespace tilefall::platform
+#endif

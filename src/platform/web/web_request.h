@@ -1,16 +1,21 @@
 #pragma once
-// Web GET and multipart POST requests on libcurl's multi interface. `WebClient::Get`
+// Web GET and multipart POST requests: on libcurl's multi interface on the
+// desktop (web_request.cpp), on the browser's fetch in a page
+// (platform/browser/web_request_fetch.cpp), with the same rules. `WebClient::Get`
 // (or `Post`) starts a request
 // and returns at once; the client moves every transfer on once per frame from an
 // input hook, without ever waiting on the network, so a request's progress, done
 // flag, error text and body change only between frames. A "file://" address reads
 // the local file instead (the asset cache serves its copies that way).
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tilefall::platform {
+
+struct FetchCallbacks;  // the browser form's callbacks
 
 // The body of a multipart form POST: text fields and file fields, in order.
 struct WebForm {
@@ -37,7 +42,7 @@ class WebRequest {
   // server that announces no length gets a fraction that still grows with every
   // byte, so "no progress" always means "no bytes".
   float downloadProgress() const;
-  uint64_t bytesReceived() const { return body_.size(); }
+  uint64_t bytesReceived() const { return std::max<uint64_t>(body_.size(), transferredBytes_); }
   // The HTTP status (0 for a local file or before the answer).
   long responseCode() const { return responseCode_; }
   // Empty on success; otherwise what went wrong, e.g. "HTTP/1.1 404 Not Found",
@@ -52,12 +57,16 @@ class WebRequest {
 
  private:
   friend class WebClient;
+  friend struct FetchCallbacks;
 
   std::string url_;
   std::string body_;
   std::string error_;
   std::string statusLine_;
   uint64_t announcedBytes_ = 0;
+  // Bytes a transport that hands over the body only once it is whole has received
+  // so far (the browser's fetch); 0 where the body grows as bytes arrive.
+  uint64_t transferredBytes_ = 0;
   uint64_t maxBytes_ = 0;
   long responseCode_ = 0;
   bool done_ = false;
