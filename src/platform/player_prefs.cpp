@@ -18,6 +18,7 @@
 #include "platform/application.h"
 #include "platform/debug.h"
 #include "platform/file_aside.h"
+#include "platform/files_changed.h"
 #include "platform/singleton.h"
 
 namespace tilefall::platform {
@@ -233,6 +234,8 @@ void Run(Store& s, sqlite3_stmt* stmt, std::string_view key, const char* what) {
   const int rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE)
     Debug::LogError("PlayerPrefs: cannot " + std::string(what) + " \"" + std::string(key) + "\": " + sqlite3_errmsg(s.db));
+  else
+    FilesChanged();
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
 }

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "platform/file_aside.h"
+#include "platform/files_changed.h"
 
 namespace tilefall {
 namespace {
@@ -89,6 +90,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view content, std::s
     ::fsync(dir);
     ::close(dir);
   }
+  platform::FilesChanged();
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/application.h"
 #include "platform/debug.h"
+#include "platform/files_changed.h"
 #include "platform/frame_time.h"
 
 namespace tilefall {
@@ -50,6 +51,7 @@ void EngineAnalytics::Record(AnalyticsEvent event) {
     failedPath_ = path;
   } else {
     failedPath_.clear();
+    platform::FilesChanged();
   }
   recent_.push_back(std::move(event));
   while (recent_.size() > kRecentCapacity) recent_.pop_front();

@@ -9,6 +9,7 @@
 #include "core/config/deployment_settings.h"
 #include "platform/application.h"
 #include "platform/debug.h"
+#include "platform/files_changed.h"
 #include "platform/engine.h"
 #include "platform/frame_time.h"
 #include "platform/json_parse.h"
@@ -247,6 +248,7 @@ void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueT
     failedLogPath_ = path;
   } else {
     failedLogPath_.clear();
+    platform::FilesChanged();
   }
 }
 
