@@ -1,5 +1,7 @@
 #include "core/files/data_folder_lock.h"
 
+#ifndef __EMSCRIPTEN__  // a page takes its lock in data_folder_lock_browser.cpp
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -50,6 +52,12 @@ void DataFolderLock::Unlock() {
   if (fd_ >= 0) ::close(fd_);  // closing the last descriptor lets go of the lock
   fd_ = -1;
 }
+
+}  // namespace tilefall
+
+#endif
+
+namespace tilefall {
 
 std::string DataFolderLock::HeldMessage(const std::string& folder) {
   return "Tilefall is already running with the data folder " + folder;
