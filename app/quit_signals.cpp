@@ -1,3 +1,5 @@
+// The desktop form; a page has no signals (quit_signals_browser.cpp).
+#ifndef __EMSCRIPTEN__
 #include "quit_signals.h"
 
 #include <atomic>
@@ -39,3 +41,4 @@ void InstallQuitSignals() {
 int QuitSignal() { return quitSignal.load(std::memory_order_relaxed); }
 
 }  // namespace tilefall::app
+#endif

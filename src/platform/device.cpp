@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "platform/application.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/browser/open_link_browser.h"
+#endif
 #include "platform/debug.h"
 #include "platform/singleton.h"
 
@@ -224,6 +227,9 @@ bool Device::OpenURL(std::string_view url) {
     return false;
   }
   if (!HasWindow()) return true;
+#ifdef __EMSCRIPTEN__
+  return OpenLinkInPage(std::string(url));
+#endif
 
   ReapChildren();
   std::string link(url);
