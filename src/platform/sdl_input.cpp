@@ -146,16 +146,20 @@ bool SdlInput::HandleEvent(const SDL_Event& event, const DesignViewport* viewpor
     }
     case SDL_WINDOWEVENT: {
       const auto what = event.window.event;
+      // A window hidden (a browser tab left, a phone locked) is a window that lost
+      // its focus, and shown again one that regained it: a page is often hidden
+      // without losing focus first.
+      const bool lost = what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_HIDDEN;
+      const bool gained = what == SDL_WINDOWEVENT_FOCUS_GAINED || what == SDL_WINDOWEVENT_SHOWN;
       // A finger lifted or a key let go while the window is not listening would never end.
-      if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED) {
+      if (lost || what == SDL_WINDOWEVENT_MINIMIZED) {
         fingers.ReleaseAll();
         KeyboardLanes::Forget();
         Input::CancelAllTouches();
       }
       Engine& engine = Engine::Instance();
-      if (what == SDL_WINDOWEVENT_FOCUS_LOST && !Application::noFocusPause() && !engine.IsApplicationPaused())
-        engine.SetApplicationPaused(true);
-      if (what == SDL_WINDOWEVENT_FOCUS_GAINED && !Application::noFocusPause() && engine.IsApplicationPaused())
+      if (lost && !Application::noFocusPause() && !engine.IsApplicationPaused()) engine.SetApplicationPaused(true);
+      if (gained && !Application::noFocusPause() && engine.IsApplicationPaused())
         engine.SetApplicationPaused(false);
       return false;
     }

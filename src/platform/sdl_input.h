@@ -3,8 +3,8 @@
 // pixels of the design screen (origin at the bottom-left); Escape, Backspace and
 // the Android back button into the back key; D, F, J, K (and 1 to 4) into the
 // four lane keys (KeyboardLanes); arrows, Enter, Tab and the page keys into
-// menu keys (NavigationKey). Losing window focus pauses the application and
-// regaining it resumes, unless Application::noFocusPause() is set. With
+// menu keys (NavigationKey). Losing window focus (or the window hidden: a
+// browser tab left) pauses the application and regaining it resumes, unless Application::noFocusPause() is set. With
 // SDL_HINT_MOUSE_TOUCH_EVENTS set the mouse arrives as finger events too, so
 // mouse button events are left alone: a click counts once.
 union SDL_Event;

@@ -147,11 +147,32 @@ TEST_F(KeyboardLanesTest, LosingFocusCancelsHeldLanesAndPausesTheApplication) {
   EXPECT_EQ(Describe(), "22:Began@120,300");
 }
 
+// A browser tab left or a phone locked hides the window, often with no focus
+// event at all: hidden and shown again pause and resume as focus does.
+TEST_F(KeyboardLanesTest, AHiddenWindowPausesAsLostFocusDoes) {
+  auto* recorder = engine().CreateObject("Recorder")->AddComponent<PauseRecorder>();
+  StepFrames(1);
+  SdlInput::HandleEvent(Key(SDL_KEYDOWN, SDLK_j), nullptr);
+  StepFrames(1);
+  SdlInput::HandleEvent(Window(SDL_WINDOWEVENT_HIDDEN), nullptr);
+  StepFrames(1);
+  EXPECT_EQ(Describe(), "22:Canceled@120,300");
+  EXPECT_TRUE(engine().IsApplicationPaused());
+  SdlInput::HandleEvent(Window(SDL_WINDOWEVENT_FOCUS_LOST), nullptr);  // both arrive: one pause
+  SdlInput::HandleEvent(Window(SDL_WINDOWEVENT_SHOWN), nullptr);
+  SdlInput::HandleEvent(Window(SDL_WINDOWEVENT_FOCUS_GAINED), nullptr);
+  StepFrames(2);
+  EXPECT_FALSE(engine().IsApplicationPaused());
+  EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false})) << "paused once, resumed once";
+}
+
 TEST_F(KeyboardLanesTest, TheNoFocusPauseSettingKeepsTheApplicationRunning) {
   platform::Application::SetNoFocusPause(true);
   auto* recorder = engine().CreateObject("Recorder")->AddComponent<PauseRecorder>();
   StepFrames(1);
   SdlInput::HandleEvent(Window(SDL_WINDOWEVENT_FOCUS_LOST), nullptr);
+  SdlInput::HandleEvent(Window(SDL_WINDOWEVENT_HIDDEN), nullptr);
+  SdlInput::HandleEvent(Window(SDL_WINDOWEVENT_SHOWN), nullptr);
   SdlInput::HandleEvent(Window(SDL_WINDOWEVENT_FOCUS_GAINED), nullptr);
   StepFrames(1);
   EXPECT_FALSE(engine().IsApplicationPaused());
