@@ -24,6 +24,7 @@
 #include "platform/display_pacing.h"
 #include "platform/engine.h"
 #include "platform/host_frames.h"
+#include "platform/page_state.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/renderer.h"
 #include "platform/scene.h"
@@ -198,6 +199,7 @@ struct GameSession {
   Output output;
   std::unique_ptr<ComposedGame> game;
   std::unique_ptr<StateFile> stateFile;
+  std::unique_ptr<StateFile> pageState;  // where a host page reads the state
   std::unique_ptr<DirectPlay> directPlay;
   Engine::HookId firstFrame = 0;
   bool firstFrameLogged = false;
@@ -238,11 +240,14 @@ std::optional<int> BeginSession(GameSession& session) {
   session.game = ComposeGame(GameHost{[renderer] { return renderer->CapturePng(); }});
   AddSessionObjects(options);
 
-  if (!options.stateFile.empty()) {
-    SdlWindow* window = session.output.window.get();
-    session.stateFile = std::make_unique<StateFile>(options.stateFile, [window] {
-      return window ? window->PointViewport() : DesignViewport::FitScreen(kHeadlessWidth, kHeadlessHeight);
-    });
+  SdlWindow* window = session.output.window.get();
+  const auto windowViewport = [window] {
+    return window ? window->PointViewport() : DesignViewport::FitScreen(kHeadlessWidth, kHeadlessHeight);
+  };
+  if (!options.stateFile.empty()) session.stateFile = std::make_unique<StateFile>(options.stateFile, windowViewport);
+  if (platform::PageReadsState()) {
+    session.pageState = std::make_unique<StateFile>(std::string(), windowViewport);
+    platform::SetPageState([state = session.pageState.get()] { return state->Text(); });
   }
 
   // --play: the same start-up, then the song's run where the home screen would open.
@@ -299,6 +304,8 @@ int FinishSession(GameSession& session, const FrameLoopEnd& end) {
       if (!session.stateFile->Write()) session.code = cli::kExitFailure;
       session.stateFile.reset();
     }
+    platform::SetPageState({});
+    session.pageState.reset();
     session.directPlay.reset();
   });
   return session.code;

@@ -23,18 +23,24 @@ StateFile::StateFile(std::string path, std::function<platform::DesignViewport()>
     const double now = Engine::Instance().Time().unscaledTime;
     if (now < nextWrite_) return;
     nextWrite_ = now + kPeriodSeconds;
-    Write();
+    if (path_.empty())
+      Run();
+    else
+      Write();
   });
 }
 
 StateFile::~StateFile() { Engine::Instance().RemoveHook(hook_); }
 
-bool StateFile::Write() {
-  std::string error;
+std::string StateFile::Text() {
   // Logged errors and song names may quote outside bytes that are not UTF-8:
   // they are replaced (U+FFFD) rather than stopping the file.
-  const std::string text = Snapshot().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  if (AtomicFile::Write(path_, text + "\n", error)) return true;
+  return Snapshot().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool StateFile::Write() {
+  std::string error;
+  if (AtomicFile::Write(path_, Text() + "\n", error)) return true;
   if (!failureLogged_) {
     failureLogged_ = true;
     Debug::LogError("Cannot write the state file " + path_ + ": " + error);

@@ -22,7 +22,9 @@ class StateFile {
  public:
   static constexpr double kPeriodSeconds = 1.0;
 
-  // `windowViewport` gives the design screen's fit in window coordinates.
+  // `windowViewport` gives the design screen's fit in window coordinates. With
+  // an empty `path` nothing is written: the state is read through Text() (a
+  // host page's), and the period only keeps the last run for its result screen.
   StateFile(std::string path, std::function<platform::DesignViewport()> windowViewport);
   ~StateFile();
   StateFile(const StateFile&) = delete;
@@ -30,6 +32,8 @@ class StateFile {
 
   // Writes the file now; false (logged once) when it cannot be written.
   bool Write();
+  // The file's text, as of now.
+  std::string Text();
   // The object the file holds, as of now.
   nlohmann::ordered_json Snapshot();
 

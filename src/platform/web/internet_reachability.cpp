@@ -1,3 +1,5 @@
+// The desktop form; a page asks the browser (platform/browser/internet_reachability_browser.cpp).
+#ifndef __EMSCRIPTEN__
 #include "platform/web/internet_reachability.h"
 
 #include <ifaddrs.h>
@@ -45,3 +47,4 @@ NetworkReachability InternetReachability() {
 void SetInternetReachability(std::optional<NetworkReachability> answer) { Fixed().get() = answer; }
 
 }  // namespace tilefall::platform
+#endif
