@@ -29,4 +29,4 @@ set(TILEFALL_BROWSER_LINK_OPTIONS
   "SHELL:-s FORCE_FILESYSTEM=1"
   "SHELL:-s EXIT_RUNTIME=0"
   "SHELL:-s EXPORTED_FUNCTIONS=['_main','_tilefall_page_state']"
-  "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','UTF8ToString','addRunDependency','removeRunDependency']")
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','callMain','UTF8ToString','addRunDependency','removeRunDependency']")

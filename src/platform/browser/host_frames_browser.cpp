@@ -2,12 +2,19 @@
 // page (emscripten_set_main_loop with fps 0 follows requestAnimationFrame), never
 // a blocking loop. When the game ends, the loop is cancelled and the page hears
 // the exit code through Module.tilefallEnded.
+//
+// A hidden page gets no animation frames, so the window's "hidden" event would
+// wait for the page to come back while the song plays on: the host pauses the
+// game the moment the page is hidden, between frames, as lost focus does.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <memory>
 #include <utility>
 
+#include "platform/application.h"
+#include "platform/engine.h"
 #include "platform/host_frames.h"
 
 namespace tilefall::platform {
@@ -30,6 +37,13 @@ void RunOneFrame(void* arg) {
   EM_ASM({ if (Module.tilefallEnded) Module.tilefallEnded($0); }, code);
 }
 
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  if (!running || !event->hidden || Application::noFocusPause()) return EM_FALSE;
+  Engine& engine = Engine::Instance();
+  if (!engine.IsApplicationPaused()) engine.SetApplicationPaused(true);
+  return EM_FALSE;
+}
+
 }  // namespace
 
 bool HostDrivesFrames() { return true; }
@@ -37,6 +51,7 @@ bool HostDrivesFrames() { return true; }
 void DriveFramesByHost(std::function<bool()> frame, std::function<int()> ended) {
   running = std::make_unique<HostFrames>(HostFrames{std::move(frame), std::move(ended)});
   EM_ASM({ Module.tilefallFramesStarted = true; });
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
   // fps 0: the browser's animation frames; false: return to the caller now.
   emscripten_set_main_loop_arg(RunOneFrame, running.get(), 0, false);
 }
