@@ -301,7 +301,8 @@
     // The game's state (the JSON a state file holds) with its control rectangles
     // in the page's CSS pixels; null before the game runs.
     state() {
-      if (!Module._tilefall_page_state) return null;
+      // Only once the game has handed its frames to the page is its state there.
+      if (!Module.tilefallFramesStarted || !Module._tilefall_page_state) return null;
       const state = JSON.parse(Module.UTF8ToString(Module._tilefall_page_state()));
       const box = canvas.getBoundingClientRect();
       return logic.stateInPage(state, box.left, box.top);
