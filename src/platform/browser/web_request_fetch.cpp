@@ -8,6 +8,7 @@
 // the caller's atomic write never sees part of a file. Redirects, decoding and
 // an answer cut short are the browser's: a cut answer is a network error.
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -73,6 +74,19 @@ std::string MultipartBody(const WebForm& form, std::string& boundary) {
 
 WebRequest* Owner(emscripten_fetch_t* fetch) { return static_cast<WebRequest*>(fetch->userData); }
 
+// Ends a fetch and frees it. This emscripten's emscripten_fetch_close frees the
+// fetch without stopping its transfer, whose handlers would then write into the
+// freed memory: the transfer is stopped first (no handler runs after the abort
+// returns), then the fetch is closed.
+void CloseFetch(emscripten_fetch_t* fetch) {
+  fetch->userData = nullptr;  // closing calls back once more for a fetch in flight
+  EM_ASM({
+    var xhr = typeof Fetch !== "undefined" && Fetch.xhrs ? Fetch.xhrs[$0 - 1] : null;
+    if (xhr) xhr.abort();
+  }, fetch->id);
+  emscripten_fetch_close(fetch);
+}
+
 }  // namespace
 
 // The fetch's callbacks: WebRequest's friend WebClient reaches its members.
@@ -123,9 +137,8 @@ struct FetchCallbacks {
     }
     if (!request.error_.empty()) request.body_.clear();
     request.done_ = true;
-    fetch->userData = nullptr;  // closing calls back once more for a fetch in flight
     request.easy_ = nullptr;
-    emscripten_fetch_close(fetch);
+    CloseFetch(fetch);
     delete static_cast<FetchParts*>(request.mime_);
     request.mime_ = nullptr;
   }
@@ -258,9 +271,8 @@ void WebClient::Finish(WebRequest&, int) {}
 void WebClient::Detach(WebRequest& request) {
   if (!request.easy_) return;
   auto* fetch = static_cast<emscripten_fetch_t*>(request.easy_);
-  fetch->userData = nullptr;  // an aborted request keeps the error it was given
   request.easy_ = nullptr;
-  emscripten_fetch_close(fetch);
+  CloseFetch(fetch);  // an aborted request keeps the error it was given
   delete static_cast<FetchParts*>(request.mime_);
   request.mime_ = nullptr;
 }
