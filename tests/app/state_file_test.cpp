@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -25,11 +26,15 @@ namespace {
 
 class StateFileTest : public testing::WorldTest {
  protected:
+  void SetUp() override {
+    testing::WorldTest::SetUp();
+    path_ = dataDir() + "/state.json";  // the data folder is made by the world's set-up
+  }
   nlohmann::json Written() {
     std::ifstream in(path_);
     return nlohmann::json::parse(in, nullptr, false);
   }
-  std::string path_ = dataDir() + "/state.json";
+  std::string path_;
 };
 
 TEST_F(StateFileTest, ErrorsWithBytesThatAreNotUtf8LeaveTheFileValidJson) {
@@ -64,6 +69,22 @@ TEST_F(StateFileTest, ErrorsWithBytesThatAreNotUtf8LeaveTheFileValidJson) {
   }
   StepSeconds(2);  // the frame hook writes it too, without failing
   EXPECT_TRUE(Written().is_object());
+}
+
+// A page reads the state (window.tilefall.state()) through a state with no file:
+// the same text the file holds, and nothing written however long it runs.
+TEST_F(StateFileTest, AStateWithoutAFileGivesTheFilesTextAndWritesNothing) {
+  app::StateFile file(path_, [] { return platform::DesignViewport::FitScreen(540, 960); });
+  app::StateFile page(std::string(), [] { return platform::DesignViewport::FitScreen(540, 960); });
+  StepSeconds(2.5);
+  ASSERT_TRUE(file.Write());
+  std::ifstream in(path_);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(page.Text() + "\n", written);
+  EXPECT_TRUE(nlohmann::json::parse(page.Text(), nullptr, false).is_object());
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1u) << "only the file state's own file";
 }
 
 class StateFileRunTest : public testing::PlayTest {
