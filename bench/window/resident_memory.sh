@@ -3,6 +3,8 @@
 # list and in a run, beside a bare SDL window of the same size asking for the
 # same renderer. Prints each sample and the medians.
 #   bench/window/resident_memory.sh [BUILD_DIR] [RUNS] [STOREID]   (TILEFALL_GAME=path: that executable)
+# With AUDIO_DRIVER=disk the game plays through SDL's disk driver into /dev/null,
+# so what an audio device holds (the mixer, the menu music) is counted too.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -21,6 +23,10 @@ xvfb=$!
 sleep 0.5
 export DISPLAY=$display
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+if [[ -n ${AUDIO_DRIVER:-} ]]; then
+  export SDL_AUDIODRIVER=$AUDIO_DRIVER
+  [[ $AUDIO_DRIVER == disk ]] && export SDL_DISKAUDIOFILE=/dev/null
+fi
 
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }

@@ -41,7 +41,7 @@ void PreloadMenuAudio() {
                            MenuSoundClips::popupClose, MenuSoundClips::countStep})
     player.Preload(clip);
   if (platform::PlayerPrefs::GetInt(ProjectConstants::Keys::canBackgroundMusic, 1) == 1)
-    player.Preload(AudioBackground::kMenuMusic);
+    player.PreloadMusic(AudioBackground::kMenuMusic);
 }
 
 void StartMenuAudio() {

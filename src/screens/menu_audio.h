@@ -25,9 +25,9 @@ struct MenuSoundClips {
 // Plays the clip of a cue.
 void PlayUISoundCue(platform::UISoundCue cue);
 
-// Reads every cue's clip, and the music when the Music switch is on, so that no
-// press and no menu frame reads or decodes a file (decoding the music takes a
-// fifth of a second). Called once before the first frame; later calls only look.
+// Reads every cue's clip, and opens the music's stream when the Music switch is
+// on, so that no press and no menu frame reads or decodes a file. Called once
+// before the first frame; later calls only look.
 void PreloadMenuAudio();
 
 // The menu layer's music (AudioBackground: only when the Music switch is on,

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "platform/application.h"
+#include <SDL_mixer.h>
+
 #include "platform/audio/audio_player.h"
+#include "platform/audio/effect_player.h"
 #include "platform/audio/headless_audio_player.h"
 #include "platform/audio/open_audio_player.h"
 #include "platform/audio/mixer_audio_player.h"
@@ -194,6 +197,54 @@ TEST_F(MixerPlayerTest, ASeekBeforeThePlayIsWhereItStarts) {
   EXPECT_FALSE(player_->IsPlaying(song));
   player_->Release(song);
   EXPECT_LT(player_->PositionMs(song), 0);
+}
+
+// The menu music streams on the same mixer stream as the songs: each acts only
+// on what it started there.
+TEST_F(MixerPlayerTest, TheSongAndTheMenuMusicTakeTurnsOnTheMusicStream) {
+  platform::EffectPlayer& effects = platform::EffectPlayer::Instance();
+  platform::AudioSource& music = effects.musicSource();
+  music.SetLoop(true);
+  music.SetVolume(0.3f);
+  music.Play("menu_music");
+  ASSERT_TRUE(music.isPlaying());
+  EXPECT_EQ(Mix_VolumeMusic(-1), 38);
+  player_->PauseAll();  // no song of the player's plays: the menu music goes on
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+
+  const AudioHandle song = player_->Load("twinkle.mp3", false).handle;
+  music.FadeOut(500);  // a run starts, and its song a moment later
+  player_->Play(song);
+  EXPECT_TRUE(player_->IsPlaying(song));
+  EXPECT_FALSE(music.isPlaying());
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME) << "the song at full volume";
+  // What the menus do to their music leaves the song alone.
+  music.FadeOut(500);
+  music.SetVolume(0.1f);
+  platform::EffectPlayer::SetMusicMute(true);
+  EXPECT_EQ(Mix_FadingMusic(), MIX_NO_FADING);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+  platform::EffectPlayer::SetMusicMute(false);
+
+  // The menus over a paused run take the stream; the run resumed goes on where it was.
+  player_->Seek(song, 2000);
+  player_->Pause(song);
+  music.SetVolume(0.3f);
+  music.Play("menu_music");
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 38);
+  EXPECT_FALSE(player_->IsPlaying(song));
+  player_->Play(song);
+  EXPECT_TRUE(player_->IsPlaying(song));
+  EXPECT_NEAR(player_->PositionMs(song), 2000, 500);
+  EXPECT_FALSE(music.isPlaying());
+
+  player_->Release(song);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  music.Play("menu_music");  // back in the menus
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(Mix_VolumeMusic(-1), 38);
 }
 
 }  // namespace

@@ -62,14 +62,16 @@ TEST_F(MixedEffectPlayerTest, SourcesPlayAndStopTheirOwnClips) {
 TEST_F(MixedEffectPlayerTest, MuteSilencesEffectsAndMusicSeparatelyAndOutlivesAWorldReset) {
   EffectPlayer& player = EffectPlayer::Instance();
   player.musicSource().SetVolume(0.3f);
+  player.musicSource().Play("fanfare");  // streamed: the mixer's music volume is the source's
   player.source(1).Play("heart");
   EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 38);
 
   EffectPlayer::SetMute(true);
   EXPECT_EQ(Mix_Volume(1, -1), 0) << "a playing effect falls silent at once";
-  EXPECT_EQ(Mix_Volume(EffectPlayer::kEffectSources, -1), 38) << "music is not an effect";
+  EXPECT_EQ(Mix_VolumeMusic(-1), 38) << "music is not an effect";
   EffectPlayer::SetMusicMute(true);
-  EXPECT_EQ(Mix_Volume(EffectPlayer::kEffectSources, -1), 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
 
   platform::Engine::ResetWorld();
   EXPECT_TRUE(EffectPlayer::mute());
@@ -78,6 +80,22 @@ TEST_F(MixedEffectPlayerTest, MuteSilencesEffectsAndMusicSeparatelyAndOutlivesAW
   EXPECT_EQ(Mix_Volume(0, -1), 0) << "still muted in the new world";
   EffectPlayer::SetMute(false);
   EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+}
+
+TEST_F(MixedEffectPlayerTest, TheMusicSourceStreamsItsClipOnTheMusicStream) {
+  platform::AudioSource& music = EffectPlayer::Instance().musicSource();
+  music.SetLoop(true);
+  music.Play("menu_music");
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "on the music stream, not decoded into a channel";
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  music.FadeOut(200);
+  EXPECT_TRUE(music.isFadingOut());
+  music.Play("menu_music");  // again at once: the fade-out is cut short, nothing waits for it
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_FALSE(music.isFadingOut());
+  music.Stop();
+  EXPECT_FALSE(music.isPlaying());
 }
 
 TEST_F(MixedEffectPlayerTest, AMissingOrEscapingClipIsLoggedOnceAndPlaysNothing) {

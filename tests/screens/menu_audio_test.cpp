@@ -5,6 +5,7 @@
 // engine runs on the manual clock; the test only waits for the device to have
 // written what it asks for. Also on the manual clock: the music fading in, not
 // started twice, and the diamonds counting up with a tick per step.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -185,12 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"TabSoundOff", "BottomBar/Settings", false}),
     testing::CaseNameFrom(&ClickCase::name));
 
-// The music's fades, on the manual clock; a run's start fades it out on the mixer.
+// The music's fades, on the manual clock; a run's start fades it out on the
+// mixer. The music is streamed on the mixer's music stream, not decoded whole.
 TEST_F(MenuAudioTest, TheMusicFadesBackInAfterARunAndIsNeverStartedTwice) {
   OpenWith(/*music=*/true, /*sound=*/false);
   platform::AudioSource& music = EffectPlayer::Instance().musicSource();
   AudioBackground& background = AudioBackground::Instance();
   EXPECT_EQ(music.clip(), AudioBackground::kMenuMusic);
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "streamed";
   EXPECT_FLOAT_EQ(music.volume(), AudioBackground::kVolume);
   const auto stopped = [&] {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -21,15 +21,25 @@ MuteState& Mute() {
   return state;
 }
 
-// The music source takes the channel after the effect sources.
-constexpr int kMusicChannel = EffectPlayer::kEffectSources;
-
 }  // namespace
 
 // --- AudioSource ---
 
+bool AudioSource::OnStream() const {
+  return player_->hasDevice_ && stream_ && MixerDevice::MusicOnStream() == stream_;
+}
+
 void AudioSource::Play(std::string_view clip) {
   clip_.assign(clip);  // keeps the buffer of the last clip
+  if (isMusic_) {
+    Mix_Music* stream = player_->Stream(clip);
+    if (!stream) return;
+    stream_ = stream;
+    Mix_VolumeMusic(MixerVolume());  // before its first buffer is mixed
+    if (!MixerDevice::PlayOnMusicStream(stream, loop_ ? -1 : 0, 0))
+      Debug::LogError("Cannot play the music " + clip_ + ": " + Mix_GetError());
+    return;
+  }
   Mix_Chunk* chunk = player_->Clip(clip);
   if (!chunk) return;
   ApplyVolume();
@@ -38,16 +48,28 @@ void AudioSource::Play(std::string_view clip) {
 }
 
 void AudioSource::Stop() {
-  if (player_->hasDevice_) Mix_HaltChannel(channel_);
+  if (isMusic_) {
+    if (OnStream()) Mix_HaltMusic();
+  } else if (player_->hasDevice_) {
+    Mix_HaltChannel(channel_);
+  }
 }
 
 void AudioSource::FadeOut(int milliseconds) {
-  if (player_->hasDevice_) Mix_FadeOutChannel(channel_, milliseconds);
+  if (isMusic_) {
+    if (OnStream() && Mix_PlayingMusic() && !Mix_PausedMusic()) Mix_FadeOutMusic(milliseconds);
+  } else if (player_->hasDevice_) {
+    Mix_FadeOutChannel(channel_, milliseconds);
+  }
 }
 
-bool AudioSource::isPlaying() const { return player_->hasDevice_ && Mix_Playing(channel_) != 0; }
+bool AudioSource::isPlaying() const {
+  if (isMusic_) return OnStream() && Mix_PlayingMusic() != 0;
+  return player_->hasDevice_ && Mix_Playing(channel_) != 0;
+}
 
 bool AudioSource::isFadingOut() const {
+  if (isMusic_) return isPlaying() && Mix_FadingMusic() == MIX_FADING_OUT;
   return player_->hasDevice_ && Mix_Playing(channel_) != 0 && Mix_FadingChannel(channel_) == MIX_FADING_OUT;
 }
 
@@ -58,8 +80,16 @@ void AudioSource::SetVolume(float volume) {
 
 void AudioSource::ApplyVolume() {
   if (!player_->hasDevice_) return;
+  if (!isMusic_) {
+    Mix_Volume(channel_, MixerVolume());
+  } else if (OnStream()) {
+    Mix_VolumeMusic(MixerVolume());  // a song on the stream keeps its own volume
+  }
+}
+
+int AudioSource::MixerVolume() const {
   const bool muted = isMusic_ ? Mute().music : Mute().effects;
-  Mix_Volume(channel_, muted ? 0 : static_cast<int>(volume_ * MIX_MAX_VOLUME + 0.5f));
+  return muted ? 0 : static_cast<int>(volume_ * MIX_MAX_VOLUME + 0.5f);
 }
 
 // --- EffectPlayer ---
@@ -67,20 +97,25 @@ void AudioSource::ApplyVolume() {
 EffectPlayer::EffectPlayer() {
   hasDevice_ = MixerDevice::Acquire({});
   if (hasDevice_) {
-    if (Mix_AllocateChannels(-1) < kEffectSources + 1) Mix_AllocateChannels(kEffectSources + 1);
+    if (Mix_AllocateChannels(-1) < kEffectSources) Mix_AllocateChannels(kEffectSources);
     // Our channels are ours: no "first free channel" play can take them.
-    Mix_ReserveChannels(kEffectSources + 1);
+    Mix_ReserveChannels(kEffectSources);
   }
   for (int i = 0; i < kEffectSources; ++i) effects_[i].reset(new AudioSource(*this, i, false));
-  music_.reset(new AudioSource(*this, kMusicChannel, true));
+  music_.reset(new AudioSource(*this, -1, true));  // on the music stream, no channel
   ApplyVolumes();
 }
 
 EffectPlayer::~EffectPlayer() {
   if (!hasDevice_) return;
-  for (int channel = 0; channel <= kMusicChannel; ++channel) Mix_HaltChannel(channel);
+  for (int channel = 0; channel < kEffectSources; ++channel) Mix_HaltChannel(channel);
   for (auto& [name, chunk] : clips_)
     if (chunk) Mix_FreeChunk(chunk);
+  for (auto& [name, stream] : streams_) {
+    if (!stream) continue;
+    MixerDevice::Freeing(stream);
+    Mix_FreeMusic(stream);
+  }
   MixerDevice::Release();
 }
 
@@ -104,6 +139,20 @@ Mix_Chunk* EffectPlayer::Clip(std::string_view name) {
   }
   clips_.emplace(std::string(name), chunk);
   return chunk;
+}
+
+Mix_Music* EffectPlayer::Stream(std::string_view name) {
+  if (auto it = streams_.find(name); it != streams_.end()) return it->second;
+  Mix_Music* stream = nullptr;
+  const auto path = Resources::Resolve(kSoundsFolder + std::string(name));
+  if (!path) {
+    Debug::LogError("Sound not found: " + std::string(kSoundsFolder) + std::string(name));
+  } else if (hasDevice_) {
+    stream = Mix_LoadMUS(path->c_str());
+    if (!stream) Debug::LogError("Cannot decode the sound " + path->string() + ": " + Mix_GetError());
+  }
+  streams_.emplace(std::string(name), stream);
+  return stream;
 }
 
 void EffectPlayer::ApplyVolumes() {

@@ -3,9 +3,13 @@
 // one-shot clicks; popups use the second for their own sounds, so they can stop
 // them without cutting anything else; the third sounds popups opening and
 // closing, the fourth a counter's steps) and one source for background music. Clips
-// are the files of assets/sounds/ by name without extension ("heart"), loaded
-// once and kept. Without an audio device every call is accepted and nothing is
-// heard. Mute lasts for the whole process, for effects and music separately.
+// are the files of assets/sounds/ by name without extension ("heart"). An
+// effect's clip is decoded once and kept; the music source streams its clip on
+// the mixer's music stream (a menu loop decoded whole would hold megabytes), which
+// it shares with the song player: it acts only on what it started there itself,
+// and a song started takes the stream from it. Without an audio device every
+// call is accepted and nothing is heard. Mute lasts for the whole process, for
+// effects and music separately.
 #include <array>
 #include <map>
 #include <memory>
@@ -15,6 +19,7 @@
 #include "platform/singleton.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace tilefall::platform {
 
@@ -43,6 +48,9 @@ class AudioSource {
   friend class EffectPlayer;
   AudioSource(EffectPlayer& player, int channel, bool isMusic) : player_(&player), channel_(channel), isMusic_(isMusic) {}
   void ApplyVolume();
+  int MixerVolume() const;  // 0 .. MIX_MAX_VOLUME, muted or not
+  // The music source's stream is on the mixer's music stream now.
+  bool OnStream() const;
 
   EffectPlayer* player_;
   int channel_;
@@ -50,6 +58,7 @@ class AudioSource {
   bool loop_ = false;
   float volume_ = 1;
   std::string clip_;
+  Mix_Music* stream_ = nullptr;  // the music source's clip last played
 };
 
 class EffectPlayer : public Singleton<EffectPlayer> {
@@ -67,6 +76,8 @@ class EffectPlayer : public Singleton<EffectPlayer> {
   void PlayOneShot(std::string_view clip) { source(0).Play(clip); }
   // Reads a clip now, so that its first play later reads no file.
   void Preload(std::string_view clip) { Clip(clip); }
+  // Opens a clip for the music source now (it is streamed: only its headers are read).
+  void PreloadMusic(std::string_view clip) { Stream(clip); }
 
   // For the whole process, whatever world resets happen.
   static bool mute();
@@ -79,12 +90,14 @@ class EffectPlayer : public Singleton<EffectPlayer> {
  private:
   friend class AudioSource;
   Mix_Chunk* Clip(std::string_view name);  // null when missing or silent
+  Mix_Music* Stream(std::string_view name);  // likewise, for the music source
   void ApplyVolumes();
 
   bool hasDevice_ = false;
   std::array<std::unique_ptr<AudioSource>, kEffectSources> effects_;
   std::unique_ptr<AudioSource> music_;
   std::map<std::string, Mix_Chunk*, std::less<>> clips_;  // null: missing, already logged
+  std::map<std::string, Mix_Music*, std::less<>> streams_;  // likewise
 };
 
 }  // namespace tilefall::platform

@@ -13,8 +13,10 @@ std::unique_ptr<MixerAudioPlayer> MixerAudioPlayer::Open(const MixerSettings& se
 }
 
 MixerAudioPlayer::~MixerAudioPlayer() {
-  if (current_ != kNoAudio) Mix_HaltMusic();
-  for (auto& [handle, song] : songs_) Mix_FreeMusic(song.music);
+  for (auto& [handle, song] : songs_) {
+    MixerDevice::Freeing(song.music);
+    Mix_FreeMusic(song.music);
+  }
   MixerDevice::Release();
 }
 
@@ -28,7 +30,14 @@ const MixerAudioPlayer::Song* MixerAudioPlayer::Find(AudioHandle handle) const {
 }
 
 bool MixerAudioPlayer::Holds(AudioHandle handle) const {
-  return handle != kNoAudio && handle == current_ && Mix_PlayingMusic();
+  if (handle == kNoAudio || handle != current_) return false;
+  const Song* song = Find(handle);
+  return song && MixerDevice::MusicOnStream() == song->music && Mix_PlayingMusic();
+}
+
+bool MixerAudioPlayer::StreamIsOurs() const {
+  const Song* song = Find(current_);
+  return song && MixerDevice::MusicOnStream() == song->music;
 }
 
 double MixerAudioPlayer::MixerPositionMs(const Song& song) {
@@ -55,18 +64,23 @@ void MixerAudioPlayer::Play(AudioHandle handle) {
     Debug::LogError("Audio play ignored: no song loaded as " + std::to_string(handle));
     return;
   }
+  // The stream's volume is shared with the menu music, which plays quieter.
   if (Holds(handle)) {
     if (Mix_PausedMusic()) {
       MixerDevice::MusicStarting(song->resumeFromMs.value_or(-1));
       song->resumeFromMs.reset();
+      Mix_VolumeMusic(MIX_MAX_VOLUME);
       Mix_ResumeMusic();
     }
     return;
   }
+  // A song the menu music took the stream from goes on where it was.
+  if (!song->startMs && handle == current_ && !StreamIsOurs()) song->startMs = MixerPositionMs(*song);
   // Starting at a position is one step for the mixer: the first buffer it mixes
   // already begins there.
   MixerDevice::MusicStarting(song->startMs.value_or(0));
-  if (Mix_FadeInMusicPos(song->music, 0, 0, song->startMs.value_or(0) / 1000) != 0) {
+  Mix_VolumeMusic(MIX_MAX_VOLUME);
+  if (!MixerDevice::PlayOnMusicStream(song->music, 0, song->startMs.value_or(0) / 1000)) {
     MixerDevice::MusicChanged();
     Debug::LogError(std::string("Cannot play the song: ") + Mix_GetError());
     return;
@@ -83,7 +97,7 @@ void MixerAudioPlayer::Pause(AudioHandle handle) {
 }
 
 void MixerAudioPlayer::PauseAll() {
-  if (!Mix_PlayingMusic() || Mix_PausedMusic()) return;
+  if (!StreamIsOurs() || !Mix_PlayingMusic() || Mix_PausedMusic()) return;
   Mix_PauseMusic();
   MixerDevice::MusicChanged();
 }
@@ -119,10 +133,13 @@ void MixerAudioPlayer::Release(AudioHandle handle) {
   Song* song = Find(handle);
   if (!song) return;
   if (handle == current_) {
-    Mix_HaltMusic();
-    MixerDevice::MusicChanged();
+    if (StreamIsOurs()) {
+      Mix_HaltMusic();
+      MixerDevice::MusicChanged();
+    }
     current_ = kNoAudio;
   }
+  MixerDevice::Freeing(song->music);
   Mix_FreeMusic(song->music);
   songs_.erase(handle);
 }

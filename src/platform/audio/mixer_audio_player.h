@@ -1,7 +1,9 @@
 #pragma once
 // The song player on SDL2_mixer's music stream. The mixer plays one song at a
 // time and can only seek a song it holds, so a seek before the first play is
-// kept and applied when the song starts.
+// kept and applied when the song starts. The stream is shared with the menu
+// music (EffectPlayer's music source): a song started takes it, at full volume,
+// and only its own songs are paused or stopped here.
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +55,7 @@ class MixerAudioPlayer final : public AudioPlayer {
   Song* Find(AudioHandle handle);
   const Song* Find(AudioHandle handle) const;
   bool Holds(AudioHandle handle) const;  // the mixer's song: playing, paused or run out
+  bool StreamIsOurs() const;             // the stream was last started with the current song
   static double MixerPositionMs(const Song& song);
 
   std::map<AudioHandle, Song> songs_;

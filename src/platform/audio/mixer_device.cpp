@@ -180,6 +180,7 @@ void MixerDevice::Release() {
   if (state.users == 0) return;
   if (--state.users > 0) return;
   Mix_SetPostMix(nullptr, nullptr);
+  MixerDevice::StartedOnMusicStream(nullptr);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -208,6 +209,32 @@ void MixerDevice::MusicChanged() {
   DeviceClock& clock = Clock();
   clock.requestedMs.store(-1, std::memory_order_relaxed);
   clock.changes.fetch_add(1, std::memory_order_acq_rel);
+}
+
+namespace {
+Mix_Music*& StreamMusic() {
+  static Mix_Music* music = nullptr;
+  return music;
+}
+}  // namespace
+
+void MixerDevice::StartedOnMusicStream(Mix_Music* music) { StreamMusic() = music; }
+Mix_Music* MixerDevice::MusicOnStream() { return StreamMusic(); }
+
+void MixerDevice::Freeing(Mix_Music* music) {
+  if (music && StreamMusic() == music) {
+    Mix_HaltMusic();
+    StreamMusic() = nullptr;
+  }
+}
+
+bool MixerDevice::PlayOnMusicStream(Mix_Music* music, int loops, double fromSeconds) {
+  // The mixer would block this thread until a fade-out on the stream ends.
+  if (Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
+  if (Mix_FadeInMusicPos(music, loops, 0, fromSeconds) != 0) return false;
+  if (Mix_PausedMusic()) Mix_ResumeMusic();  // what it replaced was paused
+  StreamMusic() = music;
+  return true;
 }
 
 void MixerDevice::MusicStarting(double fromMs) {

@@ -12,6 +12,8 @@
 // SDL; the player's audio offset covers it.
 #include <optional>
 
+typedef struct _Mix_Music Mix_Music;
+
 namespace tilefall::platform {
 
 struct MixerSettings {
@@ -47,6 +49,19 @@ class MixerDevice {
   // The song is about to be started, resumed or sought to `fromMs` (negative:
   // resumed where it stopped); said before the mixer is told.
   static void MusicStarting(double fromMs);
+
+  // The mixer has one music stream, which the song player and the menu music
+  // share: each notes what it started there, so neither takes the other's for
+  // its own (a song is never faded or paused as the menu music, nor the other
+  // way round). Null when nothing was started or what was is freed.
+  static void StartedOnMusicStream(Mix_Music* music);
+  static Mix_Music* MusicOnStream();
+  // `music` is about to be freed: the stream no longer names it.
+  static void Freeing(Mix_Music* music);
+  // Starts `music` on the stream from `fromSeconds` with `loops` (-1: for ever),
+  // after cutting short a fade-out under way there (the mixer would otherwise
+  // wait for it to end). False, with the mixer's error set, when it cannot.
+  static bool PlayOnMusicStream(Mix_Music* music, int loops, double fromSeconds);
 };
 
 }  // namespace tilefall::platform
