@@ -178,6 +178,10 @@ std::shared_ptr<WebRequest> WebClient::Start(const std::string& url, const std::
     curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
   }
   curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+  // Under way now (resolving, connecting), not from the next frame's poll; what
+  // it brings is still taken in at a poll.
+  int running = 0;
+  curl_multi_perform(static_cast<CURLM*>(multi_), &running);
   return request;
 }
 
