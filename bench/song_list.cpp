@@ -77,7 +77,7 @@ struct HomeWorld {
       platform::Localization::LoadCsv(*table);
     platform::Localization::SetLanguage("English");
     RegisterHomeScenes();
-    GameManager::Instance().storeData = MakeCatalogue();
+    GameManager::Instance().SetStoreData(MakeCatalogue());
     ProfileHelper& profile = ProfileHelper::Instance();
     profile.Initialize();
     profile.InitializeUserData();

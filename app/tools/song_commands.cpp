@@ -135,7 +135,7 @@ int RunPrepareSongs(const PrepareSongsArgs& args) {
   std::string error;
   auto store = PackedCatalogue(error);
   if (!store) return Fail("prepare-songs", error);
-  GameManager::Instance().storeData = store;
+  GameManager::Instance().SetStoreData(store);
 
   int failed = 0;
   bool done = false;

@@ -161,7 +161,7 @@ platform::Routine AssetDownloader::Download(std::string url, std::string source,
                             std::move(finished), timeout));
       co_return;
     }
-    if (cache && GameManager::IsInstanceValid() && GameManager::Instance().printDebug)
+    if (cache && GameManager::IsInstanceValid() && GameManager::Instance().PrintDebug())
       Debug::Log("Download error: " + problem);
     if (fail) fail(problem);
     co_return;

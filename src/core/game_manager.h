@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/config/packed_data_folder.h"
 #include "core/catalogue/store_data_model.h"
@@ -62,6 +63,16 @@ class GameManager : public platform::SingletonMono<GameManager> {
   GameConfigModel& GameConfigs() { return *configs; }
   SessionDataModel& SessionData() { return *sessionData; }
   std::shared_ptr<StoreDataModel> StoreData() const { return storeData; }
+  // The catalogue, for a tool or a test that reads its own in place of start-up's.
+  void SetStoreData(std::shared_ptr<StoreDataModel> store) { storeData = std::move(store); }
+  // The level table; null until start-up has read it.
+  const ConfigUserLevel* LevelTable() const { return configUserLevel.get(); }
+  void SetLevelTable(std::shared_ptr<ConfigUserLevel> table) { configUserLevel = std::move(table); }
+  // Whether the manager and the downloads it serves log what they do.
+  bool PrintDebug() const { return printDebug; }
+  void SetPrintDebug(bool on) { printDebug = on; }
+  // No onboarding was recorded when the manager was made: the first start.
+  bool IsFirstTime() const { return isFirstTime; }
   GameVersionModel& VersionsData() { return *versionsData; }
   GameDataModel& GameData() { return *gameData; }
   Option& option();
@@ -122,6 +133,17 @@ class GameManager : public platform::SingletonMono<GameManager> {
   };
   static Seams& GetSeams();
 
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  void DebugLog(const std::string& text) const;
+  // Reads a record file; a file that exists but cannot be read is moved aside first.
+  template <typename T>
+  std::shared_ptr<T> ReadRecord(const std::string& path);
+
   bool printDebug = true;
   std::shared_ptr<GameConfigModel> configs;
   std::shared_ptr<ConfigUserLevel> configUserLevel;
@@ -134,18 +156,6 @@ class GameManager : public platform::SingletonMono<GameManager> {
   std::string storedataWritePath, gamestateWritePath, gameconfigWritePath, gameversionWritePath,
       achievementPropertiesWritePath, achievementDataWritePath;
   bool isFirstTime = false;
-
- protected:
-  void Awake() override;
-  void OnEnable() override;
-  void OnApplicationPause(bool paused) override;
-
- private:
-  void DebugLog(const std::string& text) const;
-  // Reads a record file; a file that exists but cannot be read is moved aside first.
-  template <typename T>
-  std::shared_ptr<T> ReadRecord(const std::string& path);
-
   std::unique_ptr<Option> option_;
   bool settingEffectChecked_ = false;
 };

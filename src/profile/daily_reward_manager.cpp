@@ -38,7 +38,7 @@ int32_t TableEntry(const std::vector<int32_t>& table, int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : 0;
 }
 
-const GameConfigModel* Config() { return GameManager::Instance().configs.get(); }
+const GameConfigModel* Config() { return &GameManager::Instance().GameConfigs(); }
 
 }  // namespace
 

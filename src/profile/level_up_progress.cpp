@@ -28,7 +28,7 @@ LevelUpProgress::Seams& LevelUpProgress::GetSeams() {
 
 int32_t LevelUpProgress::AddExp(const SongDataModel* song, float exp) {
   ProfileHelper& profile = ProfileHelper::Instance();
-  const ConfigUserLevel* table = GameManager::Instance().configUserLevel.get();
+  const ConfigUserLevel* table = GameManager::Instance().LevelTable();
   const GameConfigModel& config = GameManager::Instance().GameConfigs();
   const int32_t level = profile.Level();
   const ConfigUserLevelItem* row = table ? table->GetConfigUserByLevel(level) : nullptr;

@@ -13,7 +13,7 @@
 namespace tilefall {
 namespace {
 
-GameConfigModel* Config() { return GameManager::Instance().configs.get(); }
+GameConfigModel* Config() { return &GameManager::Instance().GameConfigs(); }
 
 }  // namespace
 

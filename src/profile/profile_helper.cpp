@@ -363,7 +363,7 @@ std::vector<int32_t> ProfileHelper::AddExpForUser(int32_t expAdd, const ConfigUs
 int32_t ProfileHelper::SetForceLevel(int32_t level) {
   if (!rawUserData) return level;
   if (!SeamWired(GetSeams().forceLevel, "ProfileHelper::Seams::forceLevel")) return level;  // level not set
-  const int32_t set = GetSeams().forceLevel(*rawUserData, level, GameManager::Instance().configUserLevel.get());
+  const int32_t set = GetSeams().forceLevel(*rawUserData, level, GameManager::Instance().LevelTable());
   SaveLocalUserData();
   return set;
 }

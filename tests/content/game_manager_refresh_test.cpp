@@ -160,8 +160,8 @@ TEST_F(GameManagerRefreshTest, ThePackedLevelTableIsUsedWithoutARequest) {
   Outcome o;
   RefreshLevels(o);
   EXPECT_EQ(o.completed, 1);
-  ASSERT_NE(manager().configUserLevel, nullptr);
-  EXPECT_GT(manager().configUserLevel->Count(), 0u);
+  ASSERT_NE(manager().LevelTable(), nullptr);
+  EXPECT_GT(manager().LevelTable()->Count(), 0u);
   EXPECT_EQ(server.RequestCount("/level.txt"), 0);
 }
 
@@ -190,10 +190,10 @@ TEST_F(GameManagerRefreshTest, AnotherLevelTableVersionIsDownloaded) {
     const std::string named = c.error.rfind(" is ", 0) == 0 ? "The level table from " + server.Url(path) : "";
     EXPECT_EQ(o.error, named + c.error);
     if (c.error.empty()) {
-      ASSERT_NE(manager().configUserLevel, nullptr);
-      EXPECT_EQ(manager().configUserLevel->Count(), 2u);
+      ASSERT_NE(manager().LevelTable(), nullptr);
+      EXPECT_EQ(manager().LevelTable()->Count(), 2u);
     } else {
-      EXPECT_EQ(manager().configUserLevel, nullptr);  // nothing half-read replaces the table
+      EXPECT_EQ(manager().LevelTable(), nullptr);  // nothing half-read replaces the table
     }
   }
 }

@@ -227,7 +227,7 @@ TEST_F(SongLoaderTest, PreparingTheCatalogueGoesOnAfterASongThatFails) {
   server.Serve("/broken.mid", "garbage");
   auto store = std::make_shared<StoreDataModel>();
   store->listAllSongs = {Song("broken", "/broken.mid"), Song("duet", "/duet.mid"), Song("silent", "")};
-  GameManager::Instance().storeData = store;
+  GameManager::Instance().SetStoreData(store);
 
   std::vector<SongLoader::SongPrepared> results;
   bool allDone = false;

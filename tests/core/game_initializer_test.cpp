@@ -130,7 +130,7 @@ TEST_F(GameInitializerTest, AFirstStartRunsEveryStepInOrderAndEntersTheGameOnce)
   for (const char* seam : {"social", "profile", "userData", "userDataReady", "storeDataReady", "ads"})
     EXPECT_EQ(calls[seam], 1) << seam;
   EXPECT_EQ(launches, std::vector<int32_t>{1});
-  EXPECT_NE(GameManager::Instance().configUserLevel, nullptr);  // the level table, not waited for
+  EXPECT_NE(GameManager::Instance().LevelTable(), nullptr);  // the level table, not waited for
   EXPECT_TRUE(platform::Localization::HasTable());
   EXPECT_FALSE(FileUtilities::IsFileExist(GameManager::GAME_CONFIG_FILE));
 

@@ -64,7 +64,7 @@ TEST_F(GameManagerTest, AFirstStartUsesTheBuiltInDataAndCountsOneLaunch) {
   EXPECT_EQ(Stored<GameDataModel>(GameManager::GAME_STATE_DATA_FILE)->numStart, 1);
   EXPECT_TRUE(log.Contains("No local game data found, creating new one..."));
   EXPECT_TRUE(log.Contains("No changed in game config version, skipping updates..."));
-  EXPECT_TRUE(manager().isFirstTime);
+  EXPECT_TRUE(manager().IsFirstTime());
 }
 
 TEST_F(GameManagerTest, LaunchesAreCountedAcrossRestarts) {
@@ -121,7 +121,7 @@ TEST_F(GameManagerTest, AConfigurationBehindTheExpectedVersionKeepsTheLocalOne) 
   log.Clear();
   platform::Engine::ResetWorld();
   platform::Application::SetPersistentDataPath(dataDir());
-  manager().printDebug = false;
+  manager().SetPrintDebug(false);
   LoadLocalData();
   EXPECT_FALSE(log.Contains("Can not connect to the Internet, using local game config"));
 }

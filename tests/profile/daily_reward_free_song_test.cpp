@@ -67,7 +67,7 @@ TEST_F(FreeSongTest, ABoughtSongIsNoFreeSong) {
 
 TEST_F(FreeSongTest, WithoutStoreDataThereIsNoFreeSong) {
   StoreFreeSong("2025-06-15T09:00:00_moonlight_3600");
-  GameManager::Instance().storeData = nullptr;
+  GameManager::Instance().SetStoreData(nullptr);
   LogCapture log;
   DailyRewardManager& reward = Fresh();
   EXPECT_EQ(reward.FreeSongLimitedTime(), nullptr);

@@ -25,7 +25,7 @@ class DailyRewardWorldTest : public ProfileWorldTest {
       store->listAllSongs.push_back(song);
       store->listPremiumSongs.push_back(song);
     }
-    GameManager::Instance().storeData = store;
+    GameManager::Instance().SetStoreData(store);
     StartProfile();
   }
 

@@ -26,7 +26,7 @@ class LevelUpProgressTest : public testing::ProfileWorldTest {
     ASSERT_TRUE(table->AppendFromText(
         "level\tEXPInTotal\tExpNeedtoNextLevel\tRewardRuby\tMultiExp\n"
         "100\t10000\t1000\t50\t1\n101\t11000\t1200\t60\t1\n102\t12200\t0\t70\t1\n"));
-    GameManager::Instance().configUserLevel = table;
+    GameManager::Instance().SetLevelTable(table);
     StartProfile();
     record().level = 100;
     record().totalExp = 10500;
@@ -84,12 +84,12 @@ TEST_F(LevelUpProgressTest, AddExpReachingTheNextLevelPaysItsDiamonds) {
 }
 
 TEST_F(LevelUpProgressTest, AddExpWithoutTheLevelsRowWarnsAndChangesNothing) {
-  GameManager::Instance().configUserLevel = std::make_shared<ConfigUserLevel>();
+  GameManager::Instance().SetLevelTable(std::make_shared<ConfigUserLevel>());
   LogCapture log;
   EXPECT_EQ(progress().AddExp(nullptr, 0.2f), 0);
   EXPECT_EQ(record().totalExp, 10500);
   EXPECT_TRUE(log.Contains("Level table has no row for level 100; no experience awarded"));
-  GameManager::Instance().configUserLevel = nullptr;
+  GameManager::Instance().SetLevelTable(nullptr);
   EXPECT_EQ(progress().AddExp(nullptr, 0.2f), 0);
 }
 
@@ -152,7 +152,7 @@ TEST_F(LevelUpProgressTest, UnreadableOrFutureDatesCountAsToday) {
 TEST_F(LevelUpProgressTest, ProfileLevelRulesAreTheTablesRules) {
   ProfileHelper& profile = ProfileHelper::Instance();
   record().totalExp = 10900;
-  EXPECT_EQ(profile.AddExpForUser(150, GameManager::Instance().configUserLevel.get()), std::vector<int32_t>{101});
+  EXPECT_EQ(profile.AddExpForUser(150, GameManager::Instance().LevelTable()), std::vector<int32_t>{101});
   EXPECT_EQ(record().totalExp, 11050);
   {
     // The table starts at 100: no maximum, so nothing is forced.
@@ -163,7 +163,7 @@ TEST_F(LevelUpProgressTest, ProfileLevelRulesAreTheTablesRules) {
   }
   auto table = std::make_shared<ConfigUserLevel>();
   ASSERT_TRUE(table->AppendFromText("h\n1\t0\t100\t0\t1\n2\t100\t200\t5\t1\n3\t300\t0\t10\t1\n"));
-  GameManager::Instance().configUserLevel = table;
+  GameManager::Instance().SetLevelTable(table);
   LogCapture log;
   EXPECT_EQ(profile.SetForceLevel(500), 2);  // maximum 3: one below it
   EXPECT_TRUE(log.Contains("MaxLevel 3"));

@@ -275,7 +275,7 @@ TEST_F(SongManagerTest, PremiumPlaysCountDownAndEnoughCrownsBuyTheSong) {
 TEST_F(SongManagerTest, LevelUpGrantsPlaysOfTheLevelsPremiumSong) {
   auto store = std::make_shared<StoreDataModel>();
   store->listPremiumSongs = {MakeSong("p0", 50), MakeSong("p1", 60)};
-  GameManager::Instance().storeData = store;
+  GameManager::Instance().SetStoreData(store);
   EXPECT_EQ(Manager().OnLevelUp(1), nullptr);
   EXPECT_EQ(Manager().OnLevelUp(3), store->listPremiumSongs[1]);
   EXPECT_EQ(Manager().PlayTimesRemaining(store->listPremiumSongs[1]), 1);
@@ -288,7 +288,7 @@ TEST_F(SongManagerTest, TheFirstSongBecomesFreeAndLeadsTheFreeList) {
   store->listAllSongs = {free1, premium, other};
   store->listNormalSongs = {free1};
   store->listPremiumSongs = {premium, other};
-  GameManager::Instance().storeData = store;
+  GameManager::Instance().SetStoreData(store);
 
   Manager().PlayFirstSong(premium);
   EXPECT_EQ(PlayerPrefs::GetString(SongManager::kFirstSongKey), "twinkle");
@@ -306,7 +306,7 @@ TEST_F(SongManagerTest, LoadFirstSongFreesTheStoredSongOfANewCatalogue) {
   auto premium = MakeSong("twinkle", 40, 3);
   store->listAllSongs = {premium};
   store->listPremiumSongs = {premium};
-  GameManager::Instance().storeData = store;
+  GameManager::Instance().SetStoreData(store);
   Manager().LoadFirstSong();
   EXPECT_EQ(premium->pricePrimary, 0);
   EXPECT_TRUE(store->listPremiumSongs.empty());

@@ -92,7 +92,7 @@ TEST_F(HomeRenderTest, TheSongListDrawsItsBarsCardsAndButtonsInEveryAspect) {
 TEST_F(HomeRenderTest, TheLevelBadgeShowsInTheTopBarAtEverySize) {
   auto levels = std::make_shared<ConfigUserLevel>();
   ASSERT_TRUE(levels->AppendFromText("h\n" + std::to_string(ProfileHelper::Instance().Level()) + "\t0\t500\t0\t1\n"));
-  GameManager::Instance().configUserLevel = levels;
+  GameManager::Instance().SetLevelTable(levels);
   platform::Camera::SetScreenSize(1080, 1920);
   platform::UIRoot::SetScreenSize(1080, 1920);
   OpenHome();

@@ -77,7 +77,7 @@ class HomeScreenTest : public UITest {
     if (auto table = platform::Resources::LoadText(std::string(kBuiltinDataFolder) + "MultiLangu.csv"))
       platform::Localization::LoadCsv(*table);
     platform::Localization::SetLanguage("English");
-    GameManager::Instance().storeData = MakeStore(Catalogue());
+    GameManager::Instance().SetStoreData(MakeStore(Catalogue()));
     ProfileHelper& profile = ProfileHelper::Instance();
     profile.Initialize();
     profile.InitializeUserData();

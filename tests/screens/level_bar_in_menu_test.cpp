@@ -19,7 +19,7 @@ class LevelBarInMenuTest : public testing::ProfileWorldTest {
     ProfileWorldTest::SetUp();
     auto table = std::make_shared<ConfigUserLevel>();
     ASSERT_TRUE(table->AppendFromText("h\n100\t1000\t500\t0\t1\n101\t1500\t0\t0\t1\n"));
-    GameManager::Instance().configUserLevel = table;
+    GameManager::Instance().SetLevelTable(table);
     StartProfile();
   }
   // A bar with its widgets, made inactive so a test can set up before it shows.
@@ -52,7 +52,7 @@ TEST_F(LevelBarInMenuTest, FillFollowsTheExperienceWithinTheLevel) {
 TEST_F(LevelBarInMenuTest, FinalRowShowsEmpty) {
   auto table = std::make_shared<ConfigUserLevel>();
   ASSERT_TRUE(table->AppendFromText("h\n100\t1000\t0\t0\t1\n"));
-  GameManager::Instance().configUserLevel = table;
+  GameManager::Instance().SetLevelTable(table);
   SetExp(5000);
   LevelBarInMenu* bar = MakeBar();
   bar->gameObject().SetActive(true);
@@ -64,7 +64,7 @@ TEST_F(LevelBarInMenuTest, WithoutTheLevelsRowNothingChanges) {
   LevelBarInMenu* bar = MakeBar();
   bar->gameObject().SetActive(true);
   bar->gameObject().SetActive(false);
-  GameManager::Instance().configUserLevel = std::make_shared<ConfigUserLevel>();
+  GameManager::Instance().SetLevelTable(std::make_shared<ConfigUserLevel>());
   SetExp(1400);
   platform::LogCapture log;
   bar->gameObject().SetActive(true);

@@ -49,7 +49,7 @@ TEST_F(MainMenuTest, TheTopBarShowsThePlayersLevelAndItsNumbersShareOneLine) {
   const int32_t level = ProfileHelper::Instance().Level();
   auto table = std::make_shared<ConfigUserLevel>();
   ASSERT_TRUE(table->AppendFromText("h\n" + std::to_string(level) + "\t1000\t500\t0\t1\n"));
-  GameManager::Instance().configUserLevel = table;
+  GameManager::Instance().SetLevelTable(table);
   ProfileHelper::Instance().RawUserData()->totalExp = 1250;
   Announce(MessageBusType::UserDataChanged);
   MainMenuController& menu = Menu();

@@ -50,8 +50,8 @@ std::string GeoLocationManager::RequestUrl() {
   // Start-up asks before the configuration is loaded, so this is normally the
   // deployment's address.
   if (GameManager::IsInstanceValid()) {
-    const auto& configs = GameManager::Instance().configs;
-    if (configs && !configs->CHECK_GEO_IP_URL.empty()) return configs->CHECK_GEO_IP_URL;
+    const GameConfigModel& configs = GameManager::Instance().GameConfigs();
+    if (!configs.CHECK_GEO_IP_URL.empty()) return configs.CHECK_GEO_IP_URL;
   }
   return DeploymentSettings::Instance().GeolocationRequestUrl();
 }

@@ -31,7 +31,7 @@ void LevelBarInMenu::OnDisable() {
 void LevelBarInMenu::Refresh() {
   const ProfileHelper& profile = ProfileHelper::Instance();
   const int32_t level = profile.Level();
-  const ConfigUserLevel* table = GameManager::Instance().configUserLevel.get();
+  const ConfigUserLevel* table = GameManager::Instance().LevelTable();
   const ConfigUserLevelItem* row = table ? table->GetConfigUserByLevel(level) : nullptr;
   if (!row) {
     Debug::LogWarning("Level table has no row for level " + std::to_string(level) + "; level bar unchanged");
