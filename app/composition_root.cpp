@@ -64,8 +64,8 @@ GameConfigModel& Config() { return GameManager::Instance().GameConfigs(); }
 const OnManager* CurrentRun() { return Engine::Instance().FindObjectOfType<OnManager>(); }
 
 // The run's progress from its last star to the next, 0..100 (100 once all three are reached).
-int32_t PercentToNextStar(const OnManager& run) {
-  const int perStar = run.noteCount() / 3;
+int32_t PercentToNextStar(const RunOutcome& run) {
+  const int perStar = run.noteCount / 3;
   if (perStar <= 0 || run.nStars >= 3) return 100;
   const int into = run.nTiles - run.nStars * perStar;
   return std::clamp(into * 100 / perStar, 0, 100);
@@ -124,8 +124,8 @@ void WireAnalytics() {
   analytics.isEndless = [] { return GameManager::Instance().SessionData().endless; };
   analytics.currentDiamond = [] { return ProfileHelper::Instance().CurrentDiamond(); };
   analytics.currentSongName = [] {
-    if (const OnManager* run = CurrentRun(); run && run->songData) return run->songData->name;
-    const auto& song = GameManager::Instance().SessionData().song;
+    const OnManager* run = CurrentRun();
+    const auto song = run ? run->Outcome().songData : nullptr;
     return song ? song->name : std::string();
   };
   analytics.songLevelToUnlock = [](int32_t songId) -> std::optional<int32_t> {
@@ -152,7 +152,7 @@ void WireProfile() {
   LevelUpProgress::GetSeams().runStarProgress = []() -> std::optional<int32_t> {
     const OnManager* run = CurrentRun();
     if (!run || GameManager::Instance().SessionData().playMode != GAME_PLAY_MODE::NORMAL) return std::nullopt;
-    return PercentToNextStar(*run);
+    return PercentToNextStar(run->Outcome());
   };
   auto& songs = SongManager::GetSeams();
   songs.canPlaySong = [] { return LivesManager::Instance().CanPlaySong(); };

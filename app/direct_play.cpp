@@ -28,8 +28,8 @@ class DirectPlayNavigator final : public RunNavigator {
       : storeId_(std::move(storeId)), failed_(std::move(failed)) {}
   void OpenContinuePopup(OnManager& controller) override { controller.Finish(); }
   void OpenResult(OnManager& controller) override {
-    const std::string line =
-        PlayResultLine(storeId_, controller.score, controller.nStars, controller.nTiles, controller.noteCount());
+    const RunOutcome run = controller.Outcome();
+    const std::string line = PlayResultLine(storeId_, run.score, run.nStars, run.nTiles, run.noteCount);
     Debug::Log("Direct play over: " + line);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -54,8 +54,8 @@ class HeadlessStartWatch final : public platform::Component {
 
  protected:
   void Update() override {
-    if (run && !run->run.isInit && !run->loading.failure.empty()) {
-      Debug::LogError("Direct play: " + run->loading.failure);
+    if (run && !run->runState().isInit && !run->runLoading().failure.empty()) {
+      Debug::LogError("Direct play: " + run->runLoading().failure);
       navigator->OpenHome();
       SetEnabled(false);
     }
@@ -84,8 +84,8 @@ std::unique_ptr<DirectPlay> DirectPlay::Start(const std::string& storeId, std::s
   run->StartSong(record);
   // A run that cannot start at all (no chart, no packed audio) is refused here;
   // headless, so is one that cannot download its audio now.
-  if (!run->song || (platform::Application::isHeadless() && !run->loading.failure.empty())) {
-    error = run->loading.failure;
+  if (!run->chart() || (platform::Application::isHeadless() && !run->runLoading().failure.empty())) {
+    error = run->runLoading().failure;
     play->run_ = nullptr;
     return nullptr;  // the destructor takes the scene down with it
   }
@@ -94,16 +94,16 @@ std::unique_ptr<DirectPlay> DirectPlay::Start(const std::string& storeId, std::s
     watch->run = run;
     watch->navigator = play->navigator_.get();
   }
-  Debug::Log("Direct play of " + storeId + (run->loading.downloading ? " (downloading its audio)" : "") +
+  Debug::Log("Direct play of " + storeId + (run->runLoading().downloading ? " (downloading its audio)" : "") +
              (play->player_->IsSilent() ? " (silent)" : ""));
   return play;
 }
 
 DirectPlay::~DirectPlay() {
   if (run_ && root_.lock() && !run_->isFinishing())
-    Debug::Log("Direct play stopped before the end of the run: " + std::to_string(run_->nTiles) + " of " +
-               std::to_string(run_->noteCount()) + " tiles, score " + std::to_string(run_->score) +
-               ", audio at " + std::to_string(static_cast<long>(player_->PositionMs(run_->run.musicID))) +
+    Debug::Log("Direct play stopped before the end of the run: " + std::to_string(run_->Outcome().nTiles) + " of " +
+               std::to_string(run_->noteCount()) + " tiles, score " + std::to_string(run_->Outcome().score) +
+               ", audio at " + std::to_string(static_cast<long>(player_->PositionMs(run_->runState().musicID))) +
                " ms, view at " +
                std::to_string(static_cast<long>(run_->songTimeMs())) +
                " ms");

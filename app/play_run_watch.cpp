@@ -45,13 +45,13 @@ void PlayRunWatch::OnDestroy() { SetRunSettledListener(nullptr); }
 // A run that cannot start: nobody is there to press retry or home.
 void PlayRunWatch::Update() {
   const OnManager* run = OnManager::Instance();
-  if (ended_ || !run || run->run.isInit || run->loading.failure.empty()) return;
+  if (ended_ || !run || run->runState().isInit || run->runLoading().failure.empty()) return;
   const auto shown = [](const platform::GameObject* object) { return object && object->activeInHierarchy(); };
   const bool messageShown = shown(run->field().errorButtons) ||
                             (run->field().homeOnlyButton && shown(&run->field().homeOnlyButton->gameObject()));
   if (!platform::Application::isHeadless() && !messageShown) return;
   ended_ = true;
-  const int code = cli::ReportFailure("tilefall", "Cannot play " + storeId + ": " + run->loading.failure);
+  const int code = cli::ReportFailure("tilefall", "Cannot play " + storeId + ": " + run->runLoading().failure);
   if (exitCode) *exitCode = code;
   if (endsSession) platform::Application::Quit();
 }

@@ -78,12 +78,13 @@ nlohmann::ordered_json StateFile::Snapshot() {
 
 nlohmann::ordered_json StateFile::Run() {
   if (const OnManager* run = Engine::Instance().FindObjectOfType<OnManager>()) {
+    const RunOutcome outcome = run->Outcome();
     nlohmann::ordered_json j;
-    j["storeID"] = run->songData ? run->songData->storeID : std::string();
-    j["score"] = run->score;
-    j["nTiles"] = run->nTiles;
-    j["nStars"] = run->nStars;
-    j["dead"] = run->run.dead;
+    j["storeID"] = outcome.songData ? outcome.songData->storeID : std::string();
+    j["score"] = outcome.score;
+    j["nTiles"] = outcome.nTiles;
+    j["nStars"] = outcome.nStars;
+    j["dead"] = run->runState().dead;
     j["paused"] = run->isPaused();  // held still: the pause panel or its count
     j["finished"] = run->isFinishing();
     // The song time of the frame last drawn, to hold against the audio heard.

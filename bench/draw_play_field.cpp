@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "gameplay/on_manager.h"
+#include "gameplay/on_manager_access.h"
 #include "gameplay/on_s_note.h"
 #include "gameplay/on_s_song.h"
 #include "gameplay/play_field_layout.h"
@@ -57,7 +58,7 @@ class Assistant : public platform::Component {
 
  protected:
   void Update() override {
-    for (OnSNote* note : m_->tiles.notes)
+    for (OnSNote* note : m_->runTiles().notes)
       if (!note->touched && note->Top() < m_->touchLineY()) note->touched = true;
   }
 
@@ -212,12 +213,11 @@ void BM_DrawPlayField(benchmark::State& state) {
   SilentRunAudio audio;
   bench::NoScreens navigator;
   OnManager* m = BuildPlayField(engine.CreateObject("OnManager"), &audio, &navigator);
-  m->song = DenseChart(static_cast<int>(state.range(0)), 4000);
-  if (!m->Init()) {
+  if (!m->Init(DenseChart(static_cast<int>(state.range(0)), 4000))) {
     state.SkipWithError("Init failed");
     return;
   }
-  m->currentSongInfo.title = "Twinkle, Twinkle, Little Star";
+  OnManagerAccess::SongInfo(*m).title = "Twinkle, Twinkle, Little Star";
   engine.CreateObject("PlayerBot")->AddComponent<PlayerBot>(m);
   engine.CreateObject("Assistant")->AddComponent<Assistant>(m);
   auto output = platform::OffscreenRenderer::Create(kWidth, kHeight);
@@ -233,8 +233,8 @@ void BM_DrawPlayField(benchmark::State& state) {
     engine.Step(kFrame);
     output->RenderFrame();
   }
-  if (!m->run.started || m->run.dead) {
-    state.SkipWithError(m->run.dead ? "the run died while the field filled up" : "the run did not start");
+  if (!m->runState().started || m->runState().dead) {
+    state.SkipWithError(m->runState().dead ? "the run died while the field filled up" : "the run did not start");
     return;
   }
   m->field().listStarActive[0]->SetActive(true);
@@ -260,10 +260,10 @@ void BM_DrawPlayField(benchmark::State& state) {
     plain += Seconds(t2 - t1);
     state.SetIterationTime(Seconds(t1 - t0));
     ++frames;
-    laid += static_cast<long long>(m->tiles.notes.size());
+    laid += static_cast<long long>(m->runTiles().notes.size());
     copies += static_cast<long long>(raw.copies.size());
   }
-  if (m->run.dead) state.SkipWithError("the run died");
+  if (m->runState().dead) state.SkipWithError("the run died");
   const auto after = output->stats();
   const double n = frames ? static_cast<double>(frames) : 1;
   state.counters["vs_raw_sdl"] = plain > 0 ? ours / plain : 0;

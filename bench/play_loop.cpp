@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gameplay/on_manager.h"
+#include "gameplay/on_manager_access.h"
 #include "gameplay/on_s_note.h"
 #include "gameplay/on_s_song.h"
 #include "gameplay/play_field_layout.h"
@@ -55,7 +56,7 @@ class Assistant : public platform::Component {
       reaching_.erase(reaching_.begin(), reaching_.begin() + static_cast<std::ptrdiff_t>(first_));
       first_ = 0;
     }
-    const auto& field = m_->tiles.notes;
+    const auto& field = m_->runTiles().notes;
     // The first tile above the line at the last frame is still on the field: no
     // frame scrolls a tile from above the line to below the screen.
     auto it = above_ ? above_->fieldPlace : field.begin();
@@ -112,8 +113,7 @@ void BM_PlayLoopFrame(benchmark::State& state) {
   // stars (at each third of the notes) stay out of the measurement.
   const int frames = 20000;
   const float msPerNote = kFieldSpanUnits / tiles;
-  m->song = DenseChart(tiles, static_cast<int>(3.5 * (frames + 1200) * kFrame * 1000 / msPerNote) + 100);
-  if (!m->Init()) {
+  if (!m->Init(DenseChart(tiles, static_cast<int>(3.5 * (frames + 1200) * kFrame * 1000 / msPerNote) + 100))) {
     state.SkipWithError("Init failed");
     return;
   }
@@ -125,8 +125,8 @@ void BM_PlayLoopFrame(benchmark::State& state) {
   for (int i = 0; i < 900; ++i) engine.Step(kFrame);
   g_counting = false;
   const long long fillingAllocations = g_allocations.load();
-  if (!m->run.started || m->run.dead) {
-    state.SkipWithError(m->run.dead ? "the run died while the field filled up" : "the run did not start");
+  if (!m->runState().started || m->runState().dead) {
+    state.SkipWithError(m->runState().dead ? "the run died while the field filled up" : "the run did not start");
     return;
   }
 
@@ -136,13 +136,13 @@ void BM_PlayLoopFrame(benchmark::State& state) {
   g_counting = true;
   for (auto _ : state) {
     engine.Step(kFrame);
-    fieldSum += m->tiles.notes.size();
+    fieldSum += m->runTiles().notes.size();
     ++frameCount;
   }
   g_counting = false;
-  if (m->run.dead) state.SkipWithError("the bot missed a tile: the run died");
+  if (m->runState().dead) state.SkipWithError("the bot missed a tile: the run died");
   state.counters["tiles_on_field"] = frameCount ? static_cast<double>(fieldSum) / frameCount : 0;
-  state.counters["hits_per_frame"] = frameCount ? static_cast<double>(m->nTiles) / (frameCount + 900) : 0;
+  state.counters["hits_per_frame"] = frameCount ? static_cast<double>(m->Outcome().nTiles) / (frameCount + 900) : 0;
   state.counters["assisted"] = static_cast<double>(assistant->assisted);
   state.counters["allocs_per_frame"] = frameCount ? static_cast<double>(g_allocations.load()) / frameCount : 0;
   state.counters["allocs_filling"] = static_cast<double>(fillingAllocations);
@@ -168,8 +168,7 @@ void BM_PlayLoopWholeSong(benchmark::State& state) {
       void OpenHome() override {}
     } navigator;
     OnManager* m = BuildPlayField(engine.CreateObject("OnManager"), &audio, &navigator);
-    m->song = DenseChart(10, 150);
-    if (!m->Init()) {
+    if (!m->Init(DenseChart(10, 150))) {
       state.SkipWithError("Init failed");
       return;
     }
@@ -179,13 +178,13 @@ void BM_PlayLoopWholeSong(benchmark::State& state) {
     g_allocations = 0;
     g_counting = true;
     frames = 0;
-    while (!navigator.finished && !m->run.dead && frames < 60 * 120) {
+    while (!navigator.finished && !m->runState().dead && frames < 60 * 120) {
       engine.Step(kFrame);
       ++frames;
     }
     g_counting = false;
     allocations = g_allocations.load();
-    stars = m->nStars;
+    stars = m->Outcome().nStars;
     finished = navigator.finished;
     state.PauseTiming();
     platform::Engine::ResetWorld();  // while the audio and navigator the run names still live

@@ -242,7 +242,7 @@ void BM_Run(benchmark::State& state) {
     }
     const platform::RenderStats before = w.window->scene().stats();
     for (int i = 0; i < 1200 && !engine.QuitRequested(); ++i) TimedFrame(w);
-    state.counters["tiles"] = play->run().nTiles;
+    state.counters["tiles"] = play->run().Outcome().nTiles;
     Report(state, w, before);
     play.reset();
     game.reset();

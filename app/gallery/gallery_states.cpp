@@ -11,6 +11,7 @@
 #include "gameplay/hit_feedback.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/run_pause.h"
+#include "gameplay/on_manager_access.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "profile/daily_reward_manager.h"
 #include "screens/home/diamond_flight.h"
@@ -62,9 +63,9 @@ bool ResultMoments(GallerySession& s) {
   if (!OpenRun(s, "twinkle")) return false;
   Continue* offer = DieAndOffer(s, 2);
   OnManager* run = OnManager::Instance();
-  if (!offer || !run || !run->song) return false;
-  run->score = 9999;
-  run->nTiles = static_cast<int>(run->song->notes.size() * 6 / 10);  // 60 %: a reward
+  if (!offer || !run || !run->chart()) return false;
+  OnManagerAccess::Score(*run) = 9999;
+  OnManagerAccess::NTiles(*run) = run->noteCount() * 6 / 10;  // 60 %: a reward
   offer->FinishGame();
   const std::string result = GetSceneName(Scenes::Finish);
   if (!s.StepUntil([&] { return s.stack().IsOpen(result); }, 5)) return false;
@@ -203,13 +204,13 @@ std::vector<GalleryJourney> MakeJourneys() {
       const platform::UILabel* word = run && run->field().hitFeedback ? run->field().hitFeedback->shownWord() : nullptr;
       return word && word->alpha() > 0.95f;
     }, 2);
-    return OnManager::Instance() && OnManager::Instance()->run.started && !OnManager::Instance()->run.dead;
+    return OnManager::Instance() && OnManager::Instance()->runState().started && !OnManager::Instance()->runState().dead;
   });
   add("run", "death_blink", From::StartUp, [](GallerySession& s) {
     StopPlaying();
     return s.StepUntil([] {
       const OnManager* run = OnManager::Instance();
-      return run && run->death.deadStatus == DeadStatus::BLINKING && run->death.blink;
+      return run && run->runDeath().deadStatus == DeadStatus::BLINKING && run->runDeath().blink;
     }, 20);
   });
   add("continue", "price_1st", From::StartUp, [](GallerySession& s) {
@@ -261,7 +262,7 @@ std::vector<GalleryJourney> MakeJourneys() {
     return OnManager::Instance() != nullptr;
   });
   add("run", "download_failed", From::StartUp, [](GallerySession& s) {
-    if (!s.StepUntil([] { return OnManager::Instance() && !OnManager::Instance()->loading.failure.empty(); }, 30))
+    if (!s.StepUntil([] { return OnManager::Instance() && !OnManager::Instance()->runLoading().failure.empty(); }, 30))
       return false;
     s.StepSeconds(OnManager::kErrorButtonsDelay + 0.5);
     return true;

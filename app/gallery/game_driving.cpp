@@ -190,7 +190,7 @@ bool OpenRun(GallerySession& s, const std::string& storeId) {
   const auto song = CatalogueSong(storeId);
   if (!song) return false;
   SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(song));
-  const bool loaded = s.StepUntil([] { return OnManager::Instance() && OnManager::Instance()->run.loadedData; }, 20);
+  const bool loaded = s.StepUntil([] { return OnManager::Instance() && OnManager::Instance()->runState().loadedData; }, 20);
   DismissAd(s);
   return loaded;
 }
@@ -213,7 +213,7 @@ bool Revive(GallerySession& s) {
   Continue* offer = Offer(s);
   if (!offer) return false;
   offer->ContinueGame();
-  return s.StepUntil([] { return OnManager::Instance() && OnManager::Instance()->death.deadStatus == DeadStatus::REVIVED; }, 5) &&
+  return s.StepUntil([] { return OnManager::Instance() && OnManager::Instance()->runDeath().deadStatus == DeadStatus::REVIVED; }, 5) &&
          (s.StepSeconds(0.5), true);
 }
 

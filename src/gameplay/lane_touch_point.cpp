@@ -8,7 +8,7 @@ namespace tilefall {
 
 std::optional<platform::Vector2> TouchLinePoint(int lane) {
   const OnManager* m = OnManager::Instance();
-  if (!m || !m->run.isInit || !m->field().noteCamera) return std::nullopt;
+  if (!m || !m->runState().isInit || !m->field().noteCamera) return std::nullopt;
   // Lanes are laid out from the field's left edge, as the tiles are.
   const float x = m->gameObject().position().x + OnSNote::kLaneWidth * (lane + 0.5f) - 540;
   const auto s = m->field().noteCamera->WorldToScreenPoint({x, m->touchLineY(), 0});

@@ -1,13 +1,15 @@
 // The play controller's view, Init, frame step, touches and pools.
 //
-// Sections: The view · Init · Frame step · Laying and retiring tiles · Touches ·
+// Sections: The view · What the run has come to · Init · Frame step · Laying and retiring tiles · Touches ·
 // Before the start · Pools
 #include "gameplay/on_manager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
+#include "core/catalogue/song_data_model.h"
 #include "gameplay/field_capacity.h"
 #include "gameplay/on_long.h"
 #include "gameplay/on_simp.h"
@@ -72,7 +74,32 @@ OnSNote* OnManager::HeldBy(int fingerId) const {
   return nullptr;
 }
 
+// --- What the run has come to ---
+
+RunOutcome OnManager::Outcome() const {
+  RunOutcome outcome;
+  outcome.songData = songData;
+  outcome.title = currentSongInfo.title.empty() && songData ? songData->name : currentSongInfo.title;
+  outcome.score = score;
+  outcome.nTiles = nTiles;
+  outcome.nStars = nStars;
+  outcome.noteCount = noteCount();
+  outcome.scoreToNextStar = scoreToNextStar;
+  return outcome;
+}
+
+bool OnManager::TakeResult() {
+  if (resultShown) return false;
+  resultShown = true;
+  return true;
+}
+
 // --- Init ---
+
+bool OnManager::Init(std::shared_ptr<OnSSong> chart) {
+  song = std::move(chart);
+  return Init();
+}
 
 bool OnManager::Init() {
   // Whatever ran before is over: a refused chart leaves no run going, and a

@@ -23,6 +23,7 @@
 #include "gameplay/on_s_song.h"
 #include "gameplay/on_song_info.h"
 #include "gameplay/play_field_view.h"
+#include "gameplay/run_outcome.h"
 #include "gameplay/run_pause.h"
 #include "gameplay/run_state.h"
 #include "platform/component.h"
@@ -41,48 +42,35 @@ class SongDataModel;
 
 class OnManager : public platform::Component {
  public:
-  static constexpr int LONG_NOTE_POOL_SIZE = 5;
-  static constexpr int SIMPLE_NOTE_POOL_SIZE = 20;
   static constexpr float FINISH_TIME = 5.0f;
   static constexpr int kStartTileLayer = 12;
   static constexpr int32_t kStartTileLayerMask = 1 << kStartTileLayer;
-  static constexpr platform::Vector2 DIAGON_VECTOR{-2000, 0};
   static constexpr const char* kScoreClip = "ScorePop";
-  // Run start.
-  static constexpr double kHomeOnlyButtonDelay = 1.2;   // s until the home-only button of a run that cannot start
-  static constexpr double kErrorButtonsDelay = 1.1;     // s until retry and home after a failed download
-  static constexpr double kDownloadTimeout = 15;        // s without progress before a download gives up
-  static constexpr double kHiddenLoadingWait = 0.7;     // s before the loading overlay fades
-  static constexpr double kHiddenLoadingFade = 0.5;     // s of its fade
-  static constexpr const char* kOpeningClick = "open_click";  // sound of the scene's opening
-  static constexpr int kMenuMusicFadeMs = 500;
-
-  using NoteList = RunTiles::NoteList;
+  static constexpr double kErrorButtonsDelay = 1.1;  // s until retry and home after a failed download
 
   // The controller of the running gameplay scene, or none.
   static OnManager* Instance() { return instance_; }
 
   // --- What the continue offer and the result screen read ---
-  std::shared_ptr<OnSSong> song;          // the chart being played
-  std::shared_ptr<SongDataModel> songData;  // the song's catalogue record
-  OnSongInfo currentSongInfo;             // the song's descriptor
-  int nTiles = 0;                         // tiles hit so far
-  int score = 0;                          // sum of the tile scores of released tiles
-  int nStars = 0;                         // stars reached so far
-  int scoreToNextStar = 0;                // tiles still needed for the next star, set when the offer opens
-  bool resultShown = false;               // a result screen took this run (it pays once per run)
+  // The run so far: its song, score, hits and stars.
+  RunOutcome Outcome() const;
+  // The result screen takes the run once (it pays once per run): false, when a
+  // result already took it.
+  bool TakeResult();
+  const std::shared_ptr<OnSSong>& chart() const { return song; }  // the chart being played; none before the run
 
-  // --- The run's parts ---
-  RunState run;      // start, lead-in, audio, death and finish flags
-  RunTiles tiles;    // pools, the field, the next tile, the lane choice
-  RunDeath death;    // the death sequence
-  RunView view;      // the view's height, touch line and position
-  RunLoading loading;  // chart, audio and download before the run
-  RunPause pause;      // held still by the player or the application
+  // --- The run's parts, read only (the run writes them itself) ---
+  const RunState& runState() const { return run; }          // start, lead-in, audio, death and finish flags
+  const RunTiles& runTiles() const { return tiles; }        // pools, the field, the next tile, the lane choice
+  const RunDeath& runDeath() const { return death; }        // the death sequence
+  const RunLoading& runLoading() const { return loading; }  // chart, audio and download before the run
+  const RunPause& runPause() const { return pause; }        // held still by the player or the application
 
   // --- Outside services (the scene's builder sets them) ---
-  RunAudio* audio = nullptr;          // the song audio; none: a silent run
-  RunNavigator* navigator = nullptr;  // opens the continue offer and the result
+  RunAudio* audio = nullptr;  // the song audio; none: a silent run
+  // Opens the continue offer and the result; none: the run opens nothing.
+  void SetNavigator(RunNavigator* navigator) { this->navigator = navigator; }
+  bool HasNavigator() const { return navigator != nullptr; }
 
   // The scene's objects; the scene's builder hands them over once.
   const PlayFieldView& field() const { return field_; }
@@ -95,43 +83,21 @@ class OnManager : public platform::Component {
   // address and no copy is kept; then Init. Without a song, or with a chart that
   // cannot be read, the loading overlay says so and offers only the way home.
   void StartSong(std::shared_ptr<SongDataModel> songData);
-  void DownloadMp3();
-  void ProgressMp3Download(float progress);
-  void DownloadFinish(const std::string& file);  // the downloaded bytes
   void DownloadFail(const std::string& fail);
   void RetryDownload();  // the retry button
   void BackHome();       // the home buttons
-  void ShowbtnWhenError();
-  void ShowbtnHomeOny();
-  void ShowInfo();
-  platform::Routine HiddenLoading();
 
-  // The loop's state for a fresh run of `song`. False, with a logged error, when
-  // there is no chart, no notes or no usable tempo.
-  bool Init();
+  // The loop's state for a fresh run of `chart` (the run keeps it). False, with a
+  // logged error, when there is no chart, no notes or no usable tempo.
+  bool Init(std::shared_ptr<OnSSong> chart);
 
   // --- Steps of the frame ---
   void GenerateNextNotes();
-  void UpdateCamera(double dtms);
-  void UpdateNotes(float deltaMs);
-  void StartFinishWhenNoTileIsLeft();
-  void UpdateTouch();
   void UpdateTouch(int id, platform::Vector2 pos, platform::TouchPhase phase);
-  void CheckMiss(platform::Vector2 origin);
-  void UpdateNoStarted();
-  void UpdateTouchNotStarted(platform::Vector2 pos);
   void OnStartGame();
-  void UpdateProgressBar();
-  platform::Routine UpdateBackgroundEffect(int star);
-  platform::Routine ShowStar(int currentStar);
-  OnLong* allocateLongNote();
-  OnSimp* allocateSimpleNote();
-  void InitNote(OnSNote* note);
 
   // --- Death, revive and finish ---
   void GoDead();
-  void UpdateDead();
-  void UpdateBlink();
   void TryToShowContinue();
   void Continue();
   void Finish();
@@ -176,11 +142,43 @@ class OnManager : public platform::Component {
   void OnApplicationPause(bool pausing) override;
 
  private:
+  friend struct OnManagerAccess;  // tests, benchmarks and the gallery stage a run's state
+
+  static constexpr int LONG_NOTE_POOL_SIZE = 5;
+  static constexpr int SIMPLE_NOTE_POOL_SIZE = 20;
+  static constexpr platform::Vector2 DIAGON_VECTOR{-2000, 0};
+  // Run start.
+  static constexpr double kHomeOnlyButtonDelay = 1.2;   // s until the home-only button of a run that cannot start
+  static constexpr double kDownloadTimeout = 15;        // s without progress before a download gives up
+  static constexpr double kHiddenLoadingWait = 0.7;     // s before the loading overlay fades
+  static constexpr double kHiddenLoadingFade = 0.5;     // s of its fade
+  static constexpr const char* kOpeningClick = "open_click";  // sound of the scene's opening
+  static constexpr int kMenuMusicFadeMs = 500;
+
+  using NoteList = RunTiles::NoteList;
+
   // A tap's place: the world point and the tile under it, if any.
   struct TapHit {
     platform::Vector2 world;
     OnSNote* tile = nullptr;
   };
+
+  // Steps of the frame (on_manager.cpp).
+  void UpdateCamera(double dtms);
+  void UpdateNotes(float deltaMs);
+  void StartFinishWhenNoTileIsLeft();
+  void UpdateTouch();
+  void CheckMiss(platform::Vector2 origin);
+  void UpdateNoStarted();
+  void UpdateTouchNotStarted(platform::Vector2 pos);
+  void UpdateProgressBar();
+  OnLong* allocateLongNote();
+  OnSimp* allocateSimpleNote();
+  void InitNote(OnSNote* note);
+
+  // Death (on_manager_dead.cpp).
+  void UpdateDead();
+  void UpdateBlink();
 
   // Touches (on_manager.cpp).
   void TouchBegan(int id, platform::Vector2 pos);
@@ -200,6 +198,14 @@ class OnManager : public platform::Component {
   void PrepareEffects();  // on_manager_effects.cpp
 
   // Run start (on_manager_start.cpp).
+  void DownloadMp3();
+  void ProgressMp3Download(float progress);
+  void DownloadFinish(const std::string& file);  // the downloaded bytes
+  void ShowbtnWhenError();
+  void ShowbtnHomeOny();
+  void ShowInfo();
+  platform::Routine HiddenLoading();
+  bool Init();  // for `song`
   void ResetLoadingOverlay();
   void ShowDownloading();
   void CannotStart(const std::string& error);
@@ -228,10 +234,31 @@ class OnManager : public platform::Component {
 
   // Effects (on_manager_effects.cpp).
   // The rating of a hit at `world` on `tile`: its burst and word where the tile was hit.
+  platform::Routine UpdateBackgroundEffect(int star);
+  platform::Routine ShowStar(int currentStar);
   void ShowRating(float viewportY, const OnSNote& tile, platform::Vector2 world);
   void StopRatingEffects(bool all = false);
   void ShowMissText();
   void ShowCulprit();  // the death's cause in red, and the field shaken
+
+  // What the continue offer and the result read (through Outcome()).
+  std::shared_ptr<OnSSong> song;            // the chart being played
+  std::shared_ptr<SongDataModel> songData;  // the song's catalogue record
+  OnSongInfo currentSongInfo;               // the song's descriptor
+  int nTiles = 0;                           // tiles hit so far
+  int score = 0;                            // sum of the tile scores of released tiles
+  int nStars = 0;                           // stars reached so far
+  int scoreToNextStar = 0;                  // tiles still needed for the next star, set when the offer opens
+  bool resultShown = false;                 // a result screen took this run
+
+  // The run's parts.
+  RunState run;
+  RunTiles tiles;
+  RunDeath death;
+  RunView view;
+  RunLoading loading;
+  RunPause pause;
+  RunNavigator* navigator = nullptr;
 
   static inline OnManager* instance_ = nullptr;
   PlayFieldView field_;

@@ -187,7 +187,7 @@ void BuildLoadingOverlay(GameObject* ui, OnManager* m, PlayFieldView& v) {
 OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navigator) {
   auto* m = root->AddComponent<OnManager>();
   m->audio = audio;
-  m->navigator = navigator ? navigator : &SceneManagerNavigator::Shared();
+  m->SetNavigator(navigator ? navigator : &SceneManagerNavigator::Shared());
   PlayFieldView v;
   v.simpleNote = &CreateSimpleNoteObject;
   v.longNote = &CreateLongNoteObject;

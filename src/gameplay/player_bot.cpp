@@ -56,14 +56,14 @@ void PlayerBot::Play() {
     fingers_.clear();
     startTapped_ = false;
   }
-  if (!m || !m->run.isInit || !m->field().noteCamera || !m->field().bgCamera || m->isFinishing()) return;
+  if (!m || !m->runState().isInit || !m->field().noteCamera || !m->field().bgCamera || m->isFinishing()) return;
   if (m->isPaused()) return;  // a held run takes no taps; its fingers were let go
 
-  if (!m->run.started) {
+  if (!m->runState().started) {
     // Tap the start tile; again after a while if the run is still waiting (it
     // was set up afresh, or the tap came too early).
     if (startTapped_ && ++sinceStartTap_ > kStartRetryFrames) startTapped_ = false;
-    if (m->run.loadedData && !startTapped_ && m->field().startNote) {
+    if (m->runState().loadedData && !startTapped_ && m->field().startNote) {
       sinceStartTap_ = 0;
       const auto p = m->field().startNote->position();
       const auto s = m->field().bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
@@ -89,14 +89,14 @@ void PlayerBot::Play() {
     }
   }
 
-  const bool waitingForRevive = m->run.dead && m->death.deadStatus != DeadStatus::REVIVED;
-  if (waitingForRevive || !m->tiles.noteToTouch) return;
+  const bool waitingForRevive = m->runState().dead && m->runDeath().deadStatus != DeadStatus::REVIVED;
+  if (waitingForRevive || !m->runTiles().noteToTouch) return;
   // Every tile that has reached the touch line, in order: after a late frame a
   // whole chord may be due at once, as for a player's several fingers. The taps
   // land next frame, judged against the field as it stands now.
   const float touchLine = m->touchLineY();  // taps do not move the view
-  auto it = m->tiles.noteToTouch->fieldPlace;
-  for (; it != m->tiles.notes.end(); ++it) {
+  auto it = m->runTiles().noteToTouch->fieldPlace;
+  for (; it != m->runTiles().notes.end(); ++it) {
     OnSNote* tile = *it;
     if (tile->Bottom() > touchLine) break;
     if (tile->touched) continue;
@@ -111,7 +111,7 @@ void PlayerBot::Play() {
     const float target = std::max({tile->Bottom() + kTapAboveBottom, m->screenBottom() + kTapAboveBottom, onLine});
     Tap(*m, finger, tile->gameObject().position().x, target);
     fingers_.push_back({finger, tile, 0});
-    if (m->run.dead) break;  // a revived board takes its one tap first
+    if (m->runState().dead) break;  // a revived board takes its one tap first
   }
 }
 

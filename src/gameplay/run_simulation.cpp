@@ -51,8 +51,8 @@ void PlayRun(OnManager* m, SimulationNavigator& navigator, const SimulationOptio
   // Far enough for any run to end: the whole chart, its lead-in, the finish
   // countdown and a death sequence for each offer, with room to spare.
   float lastMs = 0;
-  for (const auto& n : m->song->notes) lastMs = std::max(lastMs, n.timeMs + n.durationMs);
-  const double limitSeconds = lastMs / 1000.0 + m->run.waitDuration + OnManager::FINISH_TIME + 60;
+  for (const auto& n : m->chart()->notes) lastMs = std::max(lastMs, n.timeMs + n.durationMs);
+  const double limitSeconds = lastMs / 1000.0 + m->runState().waitDuration + OnManager::FINISH_TIME + 60;
   // Notes far past any song's end (up to float's 3e38 ms) would give a frame
   // count beyond int64: such a chart is not played at all.
   const bool playable = std::isfinite(limitSeconds) && limitSeconds <= kMaxSimulatedSeconds;
@@ -62,7 +62,7 @@ void PlayRun(OnManager* m, SimulationNavigator& navigator, const SimulationOptio
   bool wasDead = false;
   double elapsed = 0;
   while (result.frames < maxFrames && elapsed < limitSeconds && !navigator.resultOpened && !navigator.waitingForOffer) {
-    if (!options.autoplay && !startTapped && m->run.loadedData && m->field().startNote) {
+    if (!options.autoplay && !startTapped && m->runState().loadedData && m->field().startNote) {
       const auto p = m->field().startNote->position();
       const auto s = m->field().bgCamera->WorldToScreenPoint({p.x, p.y + OnSNote::kTileSize / 2, 0});
       platform::Input::Tap(0, {s.x, s.y});
@@ -72,15 +72,16 @@ void PlayRun(OnManager* m, SimulationNavigator& navigator, const SimulationOptio
     engine.Step(dt);
     elapsed += dt;
     ++result.frames;
-    if (m->run.dead && !wasDead) ++result.deaths;
-    wasDead = m->run.dead;
+    if (m->runState().dead && !wasDead) ++result.deaths;
+    wasDead = m->runState().dead;
   }
 }
 
 void Report(const OnManager* m, const SimulationNavigator& navigator, SimulationResult& result) {
-  result.nTiles = m->nTiles;
-  result.score = m->score;
-  result.nStars = m->nStars;
+  const RunOutcome outcome = m->Outcome();
+  result.nTiles = outcome.nTiles;
+  result.score = outcome.score;
+  result.nStars = outcome.nStars;
   result.finished = navigator.resultOpened;
 }
 
@@ -100,8 +101,7 @@ SimulationResult SimulateRun(std::shared_ptr<OnSSong> song, const SimulationOpti
   SimulationNavigator navigator;
   auto* root = engine.CreateObject("OnManager");
   OnManager* m = BuildPlayField(root, &audio, &navigator);
-  m->song = song;
-  if (m->Init()) PlayRun(m, navigator, options, result);
+  if (m->Init(song)) PlayRun(m, navigator, options, result);
   Report(m, navigator, result);
   platform::Engine::ResetWorld();
   Static::countPSContinuePopup = savedOffers;
@@ -124,14 +124,14 @@ SongSimulation SimulateSongRun(std::shared_ptr<SongDataModel> song, const Simula
   OnManager* m = BuildOnManagerScene(engine.CreateObject("OnManager"), &audio, &navigator)->gameplay;
   m->StartSong(song);
   // A download runs on real time: frames follow the clock until it ends.
-  platform::StepAtWallClockUntil([m] { return !m->loading.downloading; });
-  out.audio = m->loading.audioInWritableDirectory ? "downloaded" : "packed";
-  if (m->run.isInit) {
+  platform::StepAtWallClockUntil([m] { return !m->runLoading().downloading; });
+  out.audio = m->runLoading().audioInWritableDirectory ? "downloaded" : "packed";
+  if (m->runState().isInit) {
     out.result.notes = m->noteCount();
     PlayRun(m, navigator, options, out.result);
     Report(m, navigator, out.result);
   } else {
-    out.error = m->loading.failure.empty() ? "the run did not start" : m->loading.failure;
+    out.error = m->runLoading().failure.empty() ? "the run did not start" : m->runLoading().failure;
   }
   platform::Engine::ResetWorld();
   Static::countPSContinuePopup = savedOffers;

@@ -110,7 +110,7 @@ TEST_F(StateFileRunTest, TheRunsSongTimeIsTheViewsInWholeMillisecondsPlayingPaus
   expectSongTime("before the start tile is tapped");
   StartRun();
   StepSeconds(1.25);
-  ASSERT_FALSE(m->run.dead);
+  ASSERT_FALSE(m->runState().dead);
   ASSERT_GT(m->songTimeMs(), 1000);
   expectSongTime("playing");
   engine().SetApplicationPaused(true);
@@ -119,7 +119,7 @@ TEST_F(StateFileRunTest, TheRunsSongTimeIsTheViewsInWholeMillisecondsPlayingPaus
   expectSongTime("paused");
   m->GoDead();
   StepSeconds(0.5);
-  ASSERT_TRUE(m->run.dead);
+  ASSERT_TRUE(m->runState().dead);
   expectSongTime("dead");
 }
 

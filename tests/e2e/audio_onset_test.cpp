@@ -116,11 +116,11 @@ TEST_F(AudioOnsetTest, TheFirstNoteIsHeardWhereTheChartPutsIt) {
   StartRecordingAudio audio(*play->run().audio);
   play->run().audio = &audio;
   engine().CreateObject("PlayerBot")->AddComponent<PlayerBot>(&play->run());
-  const double chartFirstNoteMs = play->run().song->notes.front().timeMs;
+  const double chartFirstNoteMs = play->run().chart()->notes.front().timeMs;
 
   // Real-time frames until the audio has played a second and a half.
   platform::FrameLimiter limiter;
-  const int musicID = play->run().run.musicID;
+  const int musicID = play->run().runState().musicID;
   for (int frame = 0; frame < 60 * 8; ++frame) {
     limiter.WaitForNextFrame(60);
     engine().Step();
@@ -186,7 +186,7 @@ TEST_F(AudioOnsetTest, DirectPlayRefusesSongsItCannotPlayWithAReason) {
   auto play = app::DirectPlay::Start("minuet", error);
   ASSERT_NE(play, nullptr) << error;
   EXPECT_TRUE(play->player().IsSilent());
-  EXPECT_EQ(play->run().songData->storeID, "minuet");
+  EXPECT_EQ(play->run().Outcome().songData->storeID, "minuet");
   EXPECT_GT(play->run().noteCount(), 0);
 }
 

@@ -37,7 +37,7 @@ TEST_P(ViewDriftTest, AfterThreeMinutesOfSteadyFramesTheViewIsWhereTheSongIs) {
   constexpr double kMinutesMs = 180000;
   constexpr float kNoteMs = 180500;  // laid shortly before the end; nothing to hit before it
   Begin(Chart(c.bpm, {{kNoteMs, 100}}));
-  ASSERT_EQ(m->run.waitDuration, 0);
+  ASSERT_EQ(m->runState().waitDuration, 0);
   StartRun();
   const double startMs = engine().Time().realtimeSinceStartup * 1000;
   const double dt = 1.0 / c.hz;
@@ -47,9 +47,9 @@ TEST_P(ViewDriftTest, AfterThreeMinutesOfSteadyFramesTheViewIsWhereTheSongIs) {
   EXPECT_NEAR(m->songTimeMs(), songMs, 0.2);
   // The camera object (a float) agrees: the tile stands its note time ahead of
   // the touch line.
-  ASSERT_EQ(m->tiles.notes.size(), 1u);
+  ASSERT_EQ(m->runTiles().notes.size(), 1u);
   const float units = c.bpm / 60;
-  EXPECT_NEAR(m->tiles.notes.front()->Bottom() - m->touchLineY(), units * (kNoteMs - songMs), units * 0.2);
+  EXPECT_NEAR(m->runTiles().notes.front()->Bottom() - m->touchLineY(), units * (kNoteMs - songMs), units * 0.2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ViewDriftTest,
@@ -114,7 +114,7 @@ class AudioSyncTest : public PlayTest {
     const double end = engine().Time().realtimeSinceStartup + seconds;
     while (engine().Time().realtimeSinceStartup < end) {
       engine().Step(JitteryFrame());
-      ASSERT_FALSE(m->run.dead) << "the bot missed a tile";
+      ASSERT_FALSE(m->runState().dead) << "the bot missed a tile";
       if (meter && song_.IsPlaying(0)) meter->Sample(song_.PositionMs(0), m->songTimeMs());
     }
   }
@@ -134,7 +134,7 @@ TEST_F(AudioSyncTest, TenMinutesOfJitteryFramesKeepAudioAndViewWithinFiveMs) {
   const double worst = meter.WorstFrom(0);
   EXPECT_LE(worst, 5.0);
   RecordProperty("worst_window_ms", std::to_string(worst));
-  EXPECT_GE(m->nTiles, 599);
+  EXPECT_GE(m->Outcome().nTiles, 599);
 }
 
 TEST_F(AudioSyncTest, TheAudioStartsWhereTheViewIsWhenTheLeadInRunsOut) {
@@ -158,7 +158,7 @@ TEST_P(AudioOffsetTest, TheOffsetShiftsTheAudioAgainstTheView) {
   const auto c = GetParam();
   platform::PlayerPrefs::SetInt(kAudioOffsetKey, c.stored);
   BeginPlayed(40);
-  EXPECT_EQ(m->run.audioOffsetMs, c.applied);
+  EXPECT_EQ(m->runState().audioOffsetMs, c.applied);
   while (song_.plays == 0) engine().Step(JitteryFrame());
   // A later offset starts the audio that much behind the view.
   EXPECT_NEAR(m->songTimeMs() - song_.TrueMs(), c.applied, 0.5);
@@ -213,12 +213,12 @@ TEST_P(ReviveSyncTest, TheHitThatRevivesStartsTheAudioWhereTheViewIs) {
   platform::PlayerPrefs::SetInt(kAudioOffsetKey, offset);
   Begin(EvenChart(120, 20, 1000));
   StartRun();
-  while (!m->run.dead) engine().Step(1.0 / 60);  // the first tile leaves the screen untouched
+  while (!m->runState().dead) engine().Step(1.0 / 60);  // the first tile leaves the screen untouched
   StepSeconds(1.6);
-  ASSERT_EQ(m->death.deadStatus, DeadStatus::IDLE);
+  ASSERT_EQ(m->runDeath().deadStatus, DeadStatus::IDLE);
   m->Continue();
   HitNext(1);
-  ASSERT_FALSE(m->run.dead);
+  ASSERT_FALSE(m->runState().dead);
   StepSeconds(1);
   EXPECT_TRUE(song_.IsPlaying(0));
   EXPECT_NEAR(m->songTimeMs() - song_.TrueMs(), offset, 0.5);

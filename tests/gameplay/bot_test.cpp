@@ -196,21 +196,21 @@ TEST_F(BotTest, TheBotHoldsALongTileUntilCompleteWhileTappingUnderIt) {
   // A four-beat tile with short notes under it in other lanes.
   Begin(Chart(120, {{0, 2000}, {500, 100}, {1000, 100}, {1500, 100}, {4000, 100}, {20000, 100}}));
   auto* bot = engine().CreateObject("Bot")->AddComponent<PlayerBot>(m);
-  OnSNote* longTile = m->tiles.notes.front();
+  OnSNote* longTile = m->runTiles().notes.front();
   int fingersSeen = 0;
-  for (int frame = 0; frame < 60 * 8 && m->nTiles < 5; ++frame) {
+  for (int frame = 0; frame < 60 * 8 && m->Outcome().nTiles < 5; ++frame) {
     engine().Step(1.0 / 60);
     fingersSeen = std::max(fingersSeen, static_cast<int>(m->holdNotes().size()));
   }
   StepFrames(3);  // the last finger lifts
-  EXPECT_EQ(m->nTiles, 5);
+  EXPECT_EQ(m->Outcome().nTiles, 5);
   EXPECT_EQ(fingersSeen, 2);  // the long tile's finger and a short tile's
-  EXPECT_FALSE(m->run.dead);
+  EXPECT_FALSE(m->runState().dead);
   EXPECT_TRUE(longTile->touched);
   EXPECT_FALSE(longTile->Hold());
   // Held to completion: the tile (4000 units) counts its head and every started
   // 486 units up to within one tile of its top.
-  EXPECT_EQ(m->score, 4 + 9);
+  EXPECT_EQ(m->Outcome().score, 4 + 9);
   EXPECT_EQ(bot->taps(), 5);
 }
 
@@ -218,19 +218,19 @@ TEST_F(BotTest, TheBotRevivesByHittingTheWaitingTile) {
   Begin(EvenChart(120, 20, 500));
   StartRun();
   // Let the first tile go by: the run dies on it.
-  while (!m->run.dead) engine().Step(1.0 / 60);
+  while (!m->runState().dead) engine().Step(1.0 / 60);
   StepSeconds(1.6);
-  ASSERT_EQ(m->death.deadStatus, DeadStatus::IDLE);
+  ASSERT_EQ(m->runDeath().deadStatus, DeadStatus::IDLE);
   engine().CreateObject("Bot")->AddComponent<PlayerBot>(m);
   StepSeconds(1);
-  EXPECT_EQ(m->death.deadStatus, DeadStatus::IDLE);  // no tap while the offer is open
-  EXPECT_EQ(m->nTiles, 0);
+  EXPECT_EQ(m->runDeath().deadStatus, DeadStatus::IDLE);  // no tap while the offer is open
+  EXPECT_EQ(m->Outcome().nTiles, 0);
   m->Continue();
   StepFrames(3);
-  EXPECT_FALSE(m->run.dead);
-  EXPECT_EQ(m->nTiles, 1);
+  EXPECT_FALSE(m->runState().dead);
+  EXPECT_EQ(m->Outcome().nTiles, 1);
   StepSeconds(15);
-  EXPECT_EQ(m->nTiles, 20);
+  EXPECT_EQ(m->Outcome().nTiles, 20);
   EXPECT_EQ(navigator.results, 1);
 }
 
@@ -242,9 +242,9 @@ TEST_F(BotTest, ChordsAreHitOnConsecutiveFramesWithFreshFingers) {
   Begin(Chart(120, notes));
   engine().CreateObject("Bot")->AddComponent<PlayerBot>();  // follows the running controller
   StepSeconds(9);
-  EXPECT_EQ(m->nTiles, 48);
-  EXPECT_FALSE(m->run.dead);
-  EXPECT_EQ(m->score, 48);
+  EXPECT_EQ(m->Outcome().nTiles, 48);
+  EXPECT_FALSE(m->runState().dead);
+  EXPECT_EQ(m->Outcome().score, 48);
   EXPECT_TRUE(m->holdNotes().empty());
 }
 
@@ -252,17 +252,17 @@ TEST_F(PlayTest, TheBotWaitsOutAPauseAndPlaysOnWithoutAMiss) {
   Begin(EvenChart(120, 30, 500));
   engine().CreateObject("Bot")->AddComponent<PlayerBot>();
   StepSeconds(3);
-  ASSERT_TRUE(m->run.started);
-  const int hits = m->nTiles;
+  ASSERT_TRUE(m->runState().started);
+  const int hits = m->Outcome().nTiles;
   engine().SetApplicationPaused(true);
   engine().SetApplicationPaused(false);
   StepSeconds(5);
   EXPECT_TRUE(m->isPaused());
-  EXPECT_EQ(m->nTiles, hits);
+  EXPECT_EQ(m->Outcome().nTiles, hits);
   m->ResumeRun();
   StepSeconds(15);
-  EXPECT_FALSE(m->run.dead);
-  EXPECT_EQ(m->nTiles, 30);
+  EXPECT_FALSE(m->runState().dead);
+  EXPECT_EQ(m->Outcome().nTiles, 30);
 }
 
 }  // namespace

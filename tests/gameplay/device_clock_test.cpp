@@ -97,7 +97,7 @@ TEST_F(DeviceClockTest, OverTenMinutesTheViewStaysOnADeviceOnePercentSlow) {
   std::vector<double> differences;
   while (engine().Time().realtimeSinceStartup - startS < 600) {
     engine().Step(JitteryFrame());
-    ASSERT_FALSE(m->run.dead) << "the bot missed a tile";
+    ASSERT_FALSE(m->runState().dead) << "the bot missed a tile";
     const std::optional<double> heard = device.HeardPositionMs(0);
     if (heard && *heard > 1000) differences.push_back(std::abs(m->songTimeMs() - *heard));
   }
@@ -111,9 +111,9 @@ TEST_F(DeviceClockTest, OverTenMinutesTheViewStaysOnADeviceOnePercentSlow) {
   RecordProperty("p99_ms", std::to_string(p99));
   RecordProperty("worst_ms", std::to_string(worst));
   // The view is where the device is, six seconds behind the engine's clock.
-  const double engineSongMs = (engine().Time().realtimeSinceStartup - startS) * 1000 - m->run.waitDuration * 1000;
+  const double engineSongMs = (engine().Time().realtimeSinceStartup - startS) * 1000 - m->runState().waitDuration * 1000;
   EXPECT_NEAR(engineSongMs - m->songTimeMs(), 6000, 100);
-  EXPECT_GE(m->nTiles, 580);
+  EXPECT_GE(m->Outcome().nTiles, 580);
 }
 
 TEST_F(DeviceClockTest, TheSongStartsWhereTheViewIsWhenItsFirstBufferIsHeard) {
@@ -134,7 +134,7 @@ TEST_F(DeviceClockTest, TheOffsetPutsTheViewThatFarFromWhatIsHeard) {
   BeginPlayed(60);
   for (int i = 0; i < 60 * 30; ++i) {
     engine().Step(JitteryFrame());
-    ASSERT_FALSE(m->run.dead);
+    ASSERT_FALSE(m->runState().dead);
   }
   ASSERT_TRUE(device.HeardPositionMs(0));
   EXPECT_NEAR(m->songTimeMs() - *device.HeardPositionMs(0), -40, 3.0);

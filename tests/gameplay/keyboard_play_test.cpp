@@ -21,8 +21,8 @@ class KeyboardPlayTest : public PlayTest {
   }
   // Steps until the next tile's bottom has reached the touch line.
   void StepUntilNextTileOnTheLine() {
-    ASSERT_NE(m->tiles.noteToTouch, nullptr);
-    for (int i = 0; i < 600 && m->tiles.noteToTouch->Bottom() > m->touchLineY(); ++i) StepFrames(1);
+    ASSERT_NE(m->runTiles().noteToTouch, nullptr);
+    for (int i = 0; i < 600 && m->runTiles().noteToTouch->Bottom() > m->touchLineY(); ++i) StepFrames(1);
     StepFrames(2);  // well onto the line
   }
   void Tap(int lane) {
@@ -45,10 +45,10 @@ TEST_F(KeyboardPlayTest, KeysStartTheRunTapShortTilesAndHoldLongOnes) {
   EXPECT_NEAR(point->x, 405, 1) << "the middle of the second lane";
 
   Tap(1);  // the start tile sits in the second lane, on the touch line
-  ASSERT_TRUE(m->run.started);
+  ASSERT_TRUE(m->runState().started);
 
   StepUntilNextTileOnTheLine();
-  OnSNote* longTile = m->tiles.noteToTouch;
+  OnSNote* longTile = m->runTiles().noteToTouch;
   const int lane = LaneOf(longTile);
   KeyboardLanes::Press(lane);
   StepFrames(1);
@@ -58,25 +58,25 @@ TEST_F(KeyboardPlayTest, KeysStartTheRunTapShortTilesAndHoldLongOnes) {
   KeyboardLanes::Release(lane);
   StepFrames(1);
   EXPECT_FALSE(longTile->Hold());
-  EXPECT_EQ(m->nTiles, 1);
-  EXPECT_GT(m->score, 1) << "a held long tile scores more than a tap";
+  EXPECT_EQ(m->Outcome().nTiles, 1);
+  EXPECT_GT(m->Outcome().score, 1) << "a held long tile scores more than a tap";
 
   StepUntilNextTileOnTheLine();
-  const int scoreBefore = m->score;
-  Tap(LaneOf(m->tiles.noteToTouch));
-  EXPECT_EQ(m->nTiles, 2);
-  EXPECT_EQ(m->score, scoreBefore + 1);
-  EXPECT_FALSE(m->run.dead);
+  const int scoreBefore = m->Outcome().score;
+  Tap(LaneOf(m->runTiles().noteToTouch));
+  EXPECT_EQ(m->Outcome().nTiles, 2);
+  EXPECT_EQ(m->Outcome().score, scoreBefore + 1);
+  EXPECT_FALSE(m->runState().dead);
 }
 
 TEST_F(KeyboardPlayTest, AKeyInTheWrongLaneWhileATileIsOnTheLineIsAMiss) {
   Begin(Chart(60, {{0, 500}, {1000, 500}, {2000, 500}}));
   Tap(1);
-  ASSERT_TRUE(m->run.started);
+  ASSERT_TRUE(m->runState().started);
   StepUntilNextTileOnTheLine();
-  Tap((LaneOf(m->tiles.noteToTouch) + 1) % 4);
-  EXPECT_TRUE(m->run.dead);
-  EXPECT_TRUE(m->death.missedTap);
+  Tap((LaneOf(m->runTiles().noteToTouch) + 1) % 4);
+  EXPECT_TRUE(m->runState().dead);
+  EXPECT_TRUE(m->runDeath().missedTap);
 }
 
 }  // namespace

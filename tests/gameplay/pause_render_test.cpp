@@ -75,11 +75,11 @@ TEST_F(PauseRenderTest, ThePauseButtonShowsInTheCornerAndTheCountOverTheStillFie
 TEST_F(PauseRenderTest, ARevivedRunShowsItsHintAndTheWaitingTileLightsUp) {
   Begin(testing::EvenChart(120, 20, 1000));
   StartRun();
-  while (!m->run.dead) StepFrames(1);
+  while (!m->runState().dead) StepFrames(1);
   StepSeconds(1.6);
-  ASSERT_EQ(m->death.deadStatus, DeadStatus::IDLE);
+  ASSERT_EQ(m->runDeath().deadStatus, DeadStatus::IDLE);
   output_->RenderFrame();
-  const OnSNote* next = m->tiles.noteToTouch;
+  const OnSNote* next = m->runTiles().noteToTouch;
   const auto tile = next->gameObject().position();
   const auto onScreen = m->field().noteCamera->WorldToScreenPoint({tile.x, tile.y + 100, 0});
   const SDL_Point body{static_cast<int>(onScreen.x / 2), static_cast<int>((1920 - onScreen.y) / 2)};

@@ -51,14 +51,14 @@ TEST_P(PauseByTest, TheFieldAndTheSongStandStillUntilResumedAndCountedIn) {
 
   const float camera = m->cameraY();
   const double songMs = m->songTimeMs();
-  const float waitTime = m->run.waitTime;
-  const size_t onField = m->tiles.notes.size();
+  const float waitTime = m->runState().waitTime;
+  const size_t onField = m->runTiles().notes.size();
   StepSeconds(10);  // far longer than a tile takes to leave the screen
   EXPECT_EQ(m->cameraY(), camera);
   EXPECT_EQ(m->songTimeMs(), songMs);
-  EXPECT_EQ(m->run.waitTime, waitTime);
-  EXPECT_EQ(m->tiles.notes.size(), onField);
-  EXPECT_FALSE(m->run.dead);
+  EXPECT_EQ(m->runState().waitTime, waitTime);
+  EXPECT_EQ(m->runTiles().notes.size(), onField);
+  EXPECT_FALSE(m->runState().dead);
   EXPECT_FALSE(audio.playing);
   EXPECT_EQ(navigator.pausePanels, 1);
 
@@ -123,30 +123,30 @@ TEST_F(PauseTest, PausedAgainDuringTheCountTheRunWaitsForTheNextResume) {
 TEST_F(PauseTest, AFingerOnALongTileIsLetGoAtThePauseAndScoresWhatItHeld) {
   Begin(testing::Chart(120, {{0, 2000}, {3000, 100}}));
   StartRun();
-  while (m->tiles.noteToTouch->Bottom() > m->touchLineY()) StepFrames(1);
+  while (m->runTiles().noteToTouch->Bottom() > m->touchLineY()) StepFrames(1);
   HitNext(1);
   StepSeconds(0.5);
   ASSERT_FALSE(m->holdNotes().empty());
   PauseNow(PauseBy::Button);
   EXPECT_TRUE(m->holdNotes().empty());
-  EXPECT_GT(m->score, 0);
+  EXPECT_GT(m->Outcome().score, 0);
 }
 
 TEST_F(PauseTest, TheDeathSequenceWaitsToo) {
   Begin(EvenChart(120, 20, 1000));
   StartRun();
-  while (!m->run.dead) StepFrames(1);  // the first tile leaves the screen untouched
+  while (!m->runState().dead) StepFrames(1);  // the first tile leaves the screen untouched
   StepSeconds(0.3);
-  ASSERT_EQ(m->death.deadStatus, DeadStatus::MOVING);
-  const float deadTime = m->death.deadTime;
+  ASSERT_EQ(m->runDeath().deadStatus, DeadStatus::MOVING);
+  const float deadTime = m->runDeath().deadTime;
   PauseNow(PauseBy::FocusLoss);
   StepSeconds(5);
-  EXPECT_EQ(m->death.deadStatus, DeadStatus::MOVING);
-  EXPECT_EQ(m->death.deadTime, deadTime);
+  EXPECT_EQ(m->runDeath().deadStatus, DeadStatus::MOVING);
+  EXPECT_EQ(m->runDeath().deadTime, deadTime);
   EXPECT_EQ(navigator.continues, 0);
   m->ResumeRun();
   StepSeconds(3 + 1.5);
-  EXPECT_EQ(m->death.deadStatus, DeadStatus::IDLE);
+  EXPECT_EQ(m->runDeath().deadStatus, DeadStatus::IDLE);
   EXPECT_EQ(navigator.continues, 1);
   // While the offer is open the offer has the say: no pause over it.
   EXPECT_FALSE(m->CanPause());
@@ -176,7 +176,7 @@ TEST_F(PauseTest, AFreshRunOnTheSameFieldStartsWithNothingOfTheLastPause) {
   m->ResumeRun();
   StepFrames(1);
   ASSERT_EQ(CountText(), "3");
-  ASSERT_TRUE(m->Init());
+  ASSERT_TRUE(m->Init(m->chart()));
   EXPECT_FALSE(m->isPaused());
   EXPECT_EQ(CountText(), "");
 }
@@ -200,9 +200,9 @@ TEST_F(PauseTest, ALeftRunNeverMovesAgain) {
 TEST_F(PauseTest, ARevivedRunsNextTilePulsesUnderTheHintUntilItIsHit) {
   Begin(EvenChart(120, 20, 1000));
   StartRun();
-  while (!m->run.dead) StepFrames(1);
+  while (!m->runState().dead) StepFrames(1);
   StepSeconds(1.6);
-  ASSERT_EQ(m->death.deadStatus, DeadStatus::IDLE);
+  ASSERT_EQ(m->runDeath().deadStatus, DeadStatus::IDLE);
   const PauseControls& parts = m->pauseControls();
   EXPECT_FALSE(Shown(parts.reviveHint));
   m->Continue();
@@ -210,7 +210,7 @@ TEST_F(PauseTest, ARevivedRunsNextTilePulsesUnderTheHintUntilItIsHit) {
   ASSERT_TRUE(Shown(parts.reviveHint));
   EXPECT_EQ(parts.reviveHint->text(), platform::Localization::Get(kTapToContinueKey));
   ASSERT_TRUE(Shown(parts.reviveGlow));
-  const OnSNote* next = m->tiles.noteToTouch;
+  const OnSNote* next = m->runTiles().noteToTouch;
   EXPECT_EQ(parts.reviveGlow->gameObject().localPosition().x, next->gameObject().localPosition().x);
   EXPECT_NEAR(parts.reviveGlow->gameObject().localPosition().y - parts.reviveGlow->size().y / 2, next->Bottom(), 0.01);
 
@@ -225,7 +225,7 @@ TEST_F(PauseTest, ARevivedRunsNextTilePulsesUnderTheHintUntilItIsHit) {
 
   HitNext(1);
   StepFrames(1);
-  EXPECT_FALSE(m->run.dead);
+  EXPECT_FALSE(m->runState().dead);
   EXPECT_FALSE(Shown(parts.reviveHint));
   EXPECT_FALSE(Shown(parts.reviveGlow));
 }

@@ -57,9 +57,9 @@ TEST_F(PlayFieldRenderTest, TilesShowWhereTheNoteCameraPutsThemUnderTheScore) {
   output_->RenderFrame();
   Keep("play_field_run.png");
 
-  ASSERT_FALSE(m->tiles.notes.empty());
+  ASSERT_FALSE(m->runTiles().notes.empty());
   int checked = 0;
-  for (OnSNote* note : m->tiles.notes) {
+  for (OnSNote* note : m->runTiles().notes) {
     const auto p = note->gameObject().position();
     const SDL_Point at = OutputOf(p.x, p.y + note->height / 2);
     if (at.y < 200 || at.y > 900) continue;  // under the score, or off the screen
@@ -72,8 +72,7 @@ TEST_F(PlayFieldRenderTest, TilesShowWhereTheNoteCameraPutsThemUnderTheScore) {
 }
 
 TEST_F(PlayFieldRenderTest, TheLoadingOverlayCoversTheFieldUntilTheRunIsReady) {
-  m->song = testing::EvenChart(120, 20, 500);
-  ASSERT_TRUE(m->Init());
+  ASSERT_TRUE(m->Init(testing::EvenChart(120, 20, 500)));
   StepFrames(1);
   output_->RenderFrame();
   Keep("play_field_loading.png");
@@ -84,13 +83,13 @@ TEST_F(PlayFieldRenderTest, TheLoadingOverlayCoversTheFieldUntilTheRunIsReady) {
 }
 
 TEST_F(PlayFieldRenderTest, AnAutoplayedRunShowsItsScoreAndSparksWithoutRedrawingUnchangedText) {
-  m->currentSongInfo.title = "Twinkle, Twinkle, Little Star";
+  OnManagerAccess::SongInfo(*m).title = "Twinkle, Twinkle, Little Star";
   Begin(testing::EvenChart(120, 80, 400, 0, 100));
   engine().CreateObject("PlayerBot")->AddComponent<PlayerBot>(m);
   StartRun();
   StepSeconds(6);
-  ASSERT_FALSE(m->run.dead);
-  ASSERT_GT(m->score, 5);
+  ASSERT_FALSE(m->runState().dead);
+  ASSERT_GT(m->Outcome().score, 5);
   output_->RenderFrame();
   Keep("play_field_autoplay.png");
   EXPECT_GT(output_->stats().particlesDrawn, 0);
@@ -132,8 +131,8 @@ TEST_F(PlayFieldRenderTest, ARunReadsNoPictureAfterItsFirstDrawnFrame) {
     StepFrames(1);
     output_->RenderFrame();
   }
-  ASSERT_FALSE(m->run.dead);
-  EXPECT_GT(m->score, 10);
+  ASSERT_FALSE(m->runState().dead);
+  EXPECT_GT(m->Outcome().score, 10);
   EXPECT_GT(output_->stats().particlesDrawn, 0);
   EXPECT_EQ(output_->scene().pictures().uploads(), loaded);
 }
@@ -189,8 +188,8 @@ TEST_F(HitFeedbackRenderTest, TheRatingWordShowsOverTheLaneThatWasHit) {
   const auto textWork = output_->stats().rasterisations;
   std::vector<int> lanes;
   for (int hit = 0; hit < 4; ++hit) {
-    ASSERT_NE(m->tiles.noteToTouch, nullptr);
-    const int lane = LaneOf(m->tiles.noteToTouch);
+    ASSERT_NE(m->runTiles().noteToTouch, nullptr);
+    const int lane = LaneOf(m->runTiles().noteToTouch);
     HitNext();
     Release(1);
     StepFrames(2);
@@ -248,7 +247,7 @@ TEST_F(HitFeedbackRenderTest, AHitTileFlashesThenStaysAsAPaleMark) {
   Begin(testing::EvenChart(120, 40, 500, 0, 100));
   StartRun();
   StepSeconds(0.3);
-  OnSNote* tile = m->tiles.noteToTouch;
+  OnSNote* tile = m->runTiles().noteToTouch;
   ASSERT_NE(tile, nullptr);
   const auto centre = [&] {
     const auto p = tile->gameObject().position();
@@ -276,7 +275,7 @@ TEST_F(HitFeedbackRenderTest, AHeldLongTileShowsItsFillingPart) {
   Begin(testing::Chart(120, {{0, 2000}, {3000, 100}}));
   StartRun();
   StepSeconds(0.25);  // the long tile's bottom has just reached the touch line
-  OnSNote* tile = m->tiles.noteToTouch;
+  OnSNote* tile = m->runTiles().noteToTouch;
   ASSERT_NE(dynamic_cast<OnLong*>(tile), nullptr);
   HitNext();
   StepSeconds(0.3);
@@ -300,10 +299,10 @@ TEST_F(HitFeedbackRenderTest, TheTileThatLeftTheScreenShowsRedAtTheDeathAndTheFi
   StartRun();
   StepSeconds(0.5);
   // Nobody plays: the first tile leaves the screen and the run dies.
-  for (int i = 0; i < 600 && !m->run.dead; ++i) StepFrames(1);
-  ASSERT_TRUE(m->run.dead);
-  ASSERT_FALSE(m->death.missedTap);
-  OnSNote* culprit = m->tiles.noteToTouch;
+  for (int i = 0; i < 600 && !m->runState().dead; ++i) StepFrames(1);
+  ASSERT_TRUE(m->runState().dead);
+  ASSERT_FALSE(m->runDeath().missedTap);
+  OnSNote* culprit = m->runTiles().noteToTouch;
   ASSERT_NE(culprit, nullptr);
   const float baseX = 0;
   StepFrames(3);

@@ -7,6 +7,7 @@
 
 #include "gameplay/on_long.h"
 #include "gameplay/on_manager.h"
+#include "gameplay/on_manager_access.h"
 #include "gameplay/on_simp.h"
 #include "gameplay/play_field_layout.h"
 #include "gameplay/run_audio.h"
@@ -62,11 +63,10 @@ class PlayTest : public WorldTest {
 
   // Init with `song`, then waits out the loading overlay (1.2 s).
   void Begin(std::shared_ptr<OnSSong> song) {
-    m->song = std::move(song);
-    ASSERT_TRUE(m->Init());
+    ASSERT_TRUE(m->Init(std::move(song)));
     StepFrames(1);
     StepSeconds(1.25);
-    ASSERT_TRUE(m->run.loadedData);
+    ASSERT_TRUE(m->runState().loadedData);
   }
   // Taps the start tile and lets the frame that reads the tap run.
   void StartRun() {
@@ -74,7 +74,7 @@ class PlayTest : public WorldTest {
     const auto screen = m->field().bgCamera->WorldToScreenPoint({p.x, p.y + 200, 0});
     platform::Input::Tap(0, {screen.x, screen.y});
     StepFrames(1);
-    ASSERT_TRUE(m->run.started);
+    ASSERT_TRUE(m->runState().started);
   }
   platform::Vector2 ScreenOf(float worldX, float worldY) const {
     const auto s = m->field().noteCamera->WorldToScreenPoint({worldX, worldY, 0});
@@ -87,8 +87,8 @@ class PlayTest : public WorldTest {
   void Release(int finger) { m->UpdateTouch(finger, {0, 0}, platform::TouchPhase::Ended); }
   // Taps the next tile somewhere on its visible part.
   void HitNext(int finger = 1) {
-    ASSERT_NE(m->tiles.noteToTouch, nullptr);
-    OnSNote* note = m->tiles.noteToTouch;
+    ASSERT_NE(m->runTiles().noteToTouch, nullptr);
+    OnSNote* note = m->runTiles().noteToTouch;
     const float y = std::max(note->Bottom(), m->screenBottom()) + 10;
     TouchAt(finger, note->gameObject().localPosition().x, y);
   }
@@ -96,7 +96,7 @@ class PlayTest : public WorldTest {
   int LaneOf(const OnSNote* note) const {
     return static_cast<int>((note->gameObject().localPosition().x + 405) / 270 + 0.5f);
   }
-  std::vector<OnSNote*> Field() const { return {m->tiles.notes.begin(), m->tiles.notes.end()}; }
+  std::vector<OnSNote*> Field() const { return {m->runTiles().notes.begin(), m->runTiles().notes.end()}; }
 
   platform::GameObject* root_ = nullptr;
   OnManager* m = nullptr;

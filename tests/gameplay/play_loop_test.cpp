@@ -58,20 +58,20 @@ TEST_P(LaneSeedTest, FourSimultaneousNotesFillFourLanesAndAFifthComesFromTheBuff
       if (!used.count(k)) expected[j++] = k;
     used.insert(LaneOf(field[i]));
   }
-  EXPECT_EQ(m->tiles.slots, expected);
+  EXPECT_EQ(m->runTiles().slots, expected);
   const int fifth = LaneOf(field[4]);
   EXPECT_NE(std::find(expected.begin(), expected.end(), fifth), expected.end());
-  EXPECT_EQ(m->tiles.iLastSlot, LaneOf(field.back()));
+  EXPECT_EQ(m->runTiles().iLastSlot, LaneOf(field.back()));
 }
 
 TEST_P(LaneSeedTest, NeverTheSameLaneTwiceWhileAnotherIsFree) {
   // Tiles one tile tall, 1000 units apart: every lane but the last one is free.
   Begin(EvenChart(120, 80, 500));
   std::map<float, int> laneByTime;
-  for (int step = 0; step < 200 && m->tiles.iLastVisibleNote < m->noteCount(); ++step) {
+  for (int step = 0; step < 200 && m->runTiles().iLastVisibleNote < m->noteCount(); ++step) {
     m->field().noteCamera->gameObject().SetLocalPosition({0, m->cameraY() + 500, 0});
     m->GenerateNextNotes();
-    for (OnSNote* note : m->tiles.notes) laneByTime[note->time] = LaneOf(note);
+    for (OnSNote* note : m->runTiles().notes) laneByTime[note->time] = LaneOf(note);
   }
   ASSERT_EQ(laneByTime.size(), 80u);
   int previous = -1;
@@ -122,8 +122,8 @@ TEST_P(TileKindTest, ShortBelowOneBeatLongFromOneBeat) {
   const float beatMs = 60000.0f / c.bpm;
   const float duration = c.beats == 1 ? beatMs : beatMs * c.beats;
   Begin(Chart(c.bpm, {{5000, duration}}));
-  ASSERT_EQ(m->tiles.notes.size(), 1u);
-  OnSNote* tile = m->tiles.notes.front();
+  ASSERT_EQ(m->runTiles().notes.size(), 1u);
+  OnSNote* tile = m->runTiles().notes.front();
   EXPECT_EQ(dynamic_cast<OnLong*>(tile) != nullptr, c.isLong);
   if (c.isLong) {
     EXPECT_NEAR(tile->height, 1000 * c.beats, 0.01f);
@@ -156,30 +156,29 @@ TEST_F(PlayTest, PoolsGrowOnceAtRunStartToTheDensestStretchAndTheSongMakesNoTile
   for (int i = 0; i < 400; ++i) notes.push_back({25.0f * i, 100});
   for (int i = 0; i < 40; ++i) notes.push_back({10000 + 25.0f * i, 500});
   for (int i = 0; i < 400; ++i) notes.push_back({11000 + 25.0f * i, 100});
-  m->song = Chart(120, notes);
-  ASSERT_TRUE(m->Init());
+  ASSERT_TRUE(m->Init(Chart(120, notes)));
   const size_t prepared = TileObjects(*m);
-  EXPECT_GT(m->tiles.simpleNotePool.size(), 20u);
-  EXPECT_GT(m->tiles.longNotePool.size(), 5u);
-  EXPECT_EQ(prepared, m->tiles.simpleNotePool.size() + m->tiles.longNotePool.size());
+  EXPECT_GT(m->runTiles().simpleNotePool.size(), 20u);
+  EXPECT_GT(m->runTiles().longNotePool.size(), 5u);
+  EXPECT_EQ(prepared, m->runTiles().simpleNotePool.size() + m->runTiles().longNotePool.size());
   StepFrames(1);
   StepSeconds(1.25);
   StartRun();
   size_t most = 0;
-  for (int frame = 0; frame < 600 && !m->run.dead; ++frame) {
-    for (OnSNote* note : m->tiles.notes) note->touched = true;  // nothing is missed
+  for (int frame = 0; frame < 600 && !m->runState().dead; ++frame) {
+    for (OnSNote* note : m->runTiles().notes) note->touched = true;  // nothing is missed
     StepFrames(1);
-    most = std::max(most, m->tiles.notes.size());
+    most = std::max(most, m->runTiles().notes.size());
   }
   EXPECT_GT(most, 20u);
   EXPECT_EQ(TileObjects(*m), prepared);  // the song made no tile of its own
-  for (OnSNote* note : m->tiles.notes) EXPECT_EQ(note->gameObject().parent(), root_);
+  for (OnSNote* note : m->runTiles().notes) EXPECT_EQ(note->gameObject().parent(), root_);
 }
 
 TEST_F(PlayTest, ASparseChartKeepsThePoolsAtTheirStartingSizes) {
   Begin(EvenChart(120, 40, 1000));
-  EXPECT_EQ(m->tiles.simpleNotePool.size() + m->tiles.notes.size(), 20u);
-  EXPECT_EQ(m->tiles.longNotePool.size(), 5u);
+  EXPECT_EQ(m->runTiles().simpleNotePool.size() + m->runTiles().notes.size(), 20u);
+  EXPECT_EQ(m->runTiles().longNotePool.size(), 5u);
 }
 
 // --- Lead-in and scrolling ---
@@ -195,14 +194,14 @@ class LeadInTest : public PlayTest, public ::testing::WithParamInterface<LeadInC
 TEST_P(LeadInTest, AudioStartsAfterTheLeadIn) {
   const auto c = GetParam();
   Begin(Chart(c.bpm, {{c.firstMs, 100}, {c.firstMs + 20000, 100}, {c.firstMs + 40000, 100}}));
-  EXPECT_NEAR(m->run.waitDuration, c.waitSeconds, 1e-6);
-  EXPECT_EQ(m->run.waitTime, m->run.waitDuration);
+  EXPECT_NEAR(m->runState().waitDuration, c.waitSeconds, 1e-6);
+  EXPECT_EQ(m->runState().waitTime, m->runState().waitDuration);
   const float units = c.bpm / 60;
-  const OnSNote* first = m->tiles.notes.front();
+  const OnSNote* first = m->runTiles().notes.front();
   if (c.waitSeconds > 0) {
-    EXPECT_NEAR(first->Bottom(), m->view.touchPos + 486, 1e-3);
+    EXPECT_NEAR(first->Bottom(), OnManagerAccess::View(*m).touchPos + 486, 1e-3);
   }
-  EXPECT_NEAR(first->Bottom(), m->view.touchPos + units * (c.firstMs + c.waitSeconds * 1000), 1e-2);
+  EXPECT_NEAR(first->Bottom(), OnManagerAccess::View(*m).touchPos + units * (c.firstMs + c.waitSeconds * 1000), 1e-2);
 
   StartRun();
   double elapsed = 0;
@@ -237,7 +236,7 @@ TEST_F(PlayTest, CameraScrollsBySmoothedTimeFromTheStartTap) {
       engine().Step(dt);
       smoothed += platform::Time::smoothDeltaTime();
     }
-  ASSERT_FALSE(m->run.dead);
+  ASSERT_FALSE(m->runState().dead);
   EXPECT_NEAR(m->cameraY(), 2 * 1000 * smoothed, 0.05);
 }
 
@@ -255,11 +254,11 @@ TEST_P(RatingTest, HitAnywhereOnTheNextTileCountsAndTheHeightPicksTheRating) {
   Begin(Chart(120, {{0, 4000}, {20000, 100}}));
   StartRun();
   StepSeconds(0.6);
-  OnSNote* tile = m->tiles.notes.front();
+  OnSNote* tile = m->runTiles().notes.front();
   ASSERT_LT(tile->Bottom(), m->screenBottom());
   const float y = m->cameraY() + (GetParam().v - 0.5f) * 1920;
   TouchAt(1, tile->gameObject().localPosition().x, y);
-  EXPECT_EQ(m->nTiles, 1);
+  EXPECT_EQ(m->Outcome().nTiles, 1);
   EXPECT_TRUE(tile->touched);
   const std::string r = GetParam().rating;
   EXPECT_EQ(m->field().vfxTextPerfect->isPlaying(), r == "perfect");
@@ -284,16 +283,16 @@ TEST_F(PlayTest, ANewRatingStopsAndHidesTheOldOne) {
   Begin(EvenChart(120, 10, 500));
   StartRun();
   StepSeconds(0.3);
-  OnSNote* first = m->tiles.noteToTouch;
+  OnSNote* first = m->runTiles().noteToTouch;
   TouchAt(1, first->gameObject().localPosition().x, first->Bottom() + 10);  // a fifth up the screen
   ASSERT_TRUE(m->field().vfxTextPerfect->isPlaying());
-  OnSNote* second = m->tiles.noteToTouch;
+  OnSNote* second = m->runTiles().noteToTouch;
   TouchAt(2, second->gameObject().localPosition().x, second->Bottom() + 10);  // high up: cool
   EXPECT_TRUE(m->field().vfxTextCool->isPlaying());
   EXPECT_FALSE(m->field().vfxTextPerfect->isPlaying());
   EXPECT_FALSE(m->field().vfxTextPerfect->gameObject().activeSelf());
   EXPECT_FALSE(m->field().vfxPerfect->gameObject().activeSelf());
-  EXPECT_EQ(m->nTiles, 2);
+  EXPECT_EQ(m->Outcome().nTiles, 2);
 }
 
 TEST_F(PlayTest, TapsOnLaterOrTouchedTilesAreIgnored) {
@@ -303,16 +302,16 @@ TEST_F(PlayTest, TapsOnLaterOrTouchedTilesAreIgnored) {
   OnSNote* first = field[0];
   OnSNote* second = field[1];
   TouchAt(1, second->gameObject().localPosition().x, second->Bottom() + 100);
-  EXPECT_EQ(m->nTiles, 0);
+  EXPECT_EQ(m->Outcome().nTiles, 0);
   EXPECT_FALSE(second->touched);
-  EXPECT_FALSE(m->run.dead);
+  EXPECT_FALSE(m->runState().dead);
   TouchAt(2, first->gameObject().localPosition().x, first->Bottom() + 100);
-  EXPECT_EQ(m->nTiles, 1);
-  EXPECT_EQ(m->tiles.noteToTouch, second);
+  EXPECT_EQ(m->Outcome().nTiles, 1);
+  EXPECT_EQ(m->runTiles().noteToTouch, second);
   Release(2);
   TouchAt(3, first->gameObject().localPosition().x, first->Bottom() + 100);  // already touched
-  EXPECT_EQ(m->nTiles, 1);
-  EXPECT_FALSE(m->run.dead);
+  EXPECT_EQ(m->Outcome().nTiles, 1);
+  EXPECT_FALSE(m->runState().dead);
   EXPECT_EQ(m->HeldBy(3), nullptr);
 }
 
@@ -329,14 +328,14 @@ TEST_P(WrongTapTest, OnlyATapBesideTheNextTileAtItsHeightDies) {
   const auto c = GetParam();
   Begin(EvenChart(120, 10, 500));  // tiles at y = 12, 1012, ...: gaps of 514 between them
   StartRun();
-  OnSNote* next = m->tiles.noteToTouch;
+  OnSNote* next = m->runTiles().noteToTouch;
   const int lane = (LaneOf(next) + c.laneOffset) % 4;
   TouchAt(1, LaneX(lane), next->Bottom() + c.yAboveBottom);
-  EXPECT_EQ(m->run.dead, c.dies) << c.what;
-  EXPECT_EQ(m->death.missedTap, c.dies) << c.what;
-  EXPECT_EQ(m->nTiles, 0);
+  EXPECT_EQ(m->runState().dead, c.dies) << c.what;
+  EXPECT_EQ(m->runDeath().missedTap, c.dies) << c.what;
+  EXPECT_EQ(m->Outcome().nTiles, 0);
   if (c.dies) {
-    EXPECT_EQ(m->death.lineMissed, lane - 2);
+    EXPECT_EQ(m->runDeath().lineMissed, lane - 2);
   }
 }
 
@@ -351,12 +350,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongTapTest,
 TEST_F(PlayTest, WrongTapLanesRunFromMinusTwoToOne) {
   for (int lane = 0; lane < 4; ++lane) {
     Begin(Chart(120, {{0, 4000}, {20000, 100}}));
-    m->tiles.noteToTouch = m->tiles.notes.front();
-    m->tiles.noteToTouch->gameObject().SetLocalPosition({LaneX((lane + 1) % 4), 12, 0});
+    OnManagerAccess::Tiles(*m).noteToTouch = m->runTiles().notes.front();
+    m->runTiles().noteToTouch->gameObject().SetLocalPosition({LaneX((lane + 1) % 4), 12, 0});
     StartRun();
     TouchAt(1, LaneX(lane) + 100, 100);
-    ASSERT_TRUE(m->run.dead);
-    EXPECT_EQ(m->death.lineMissed, lane - 2);
+    ASSERT_TRUE(m->runState().dead);
+    EXPECT_EQ(m->runDeath().lineMissed, lane - 2);
     Static::countPSContinuePopup = 0;
   }
 }
@@ -365,22 +364,22 @@ TEST_F(PlayTest, ReleaseAddsTheTileScoreToTheLabel) {
   Begin(EvenChart(120, 10, 500));
   StartRun();
   HitNext(1);
-  EXPECT_EQ(m->score, 0);  // points come on release
+  EXPECT_EQ(m->Outcome().score, 0);  // points come on release
   Release(1);
-  EXPECT_EQ(m->score, 1);
+  EXPECT_EQ(m->Outcome().score, 1);
   EXPECT_EQ(m->field().scoreLabel->text(), "1");
   EXPECT_TRUE(m->field().scoreAnimation->IsPlaying());
   EXPECT_EQ(m->field().scoreAnimation->currentClip(), OnManager::kScoreClip);
   StepSeconds(0.5);
   Release(1);  // a finger that holds nothing
-  EXPECT_EQ(m->score, 1);
+  EXPECT_EQ(m->Outcome().score, 1);
   EXPECT_FALSE(m->field().scoreAnimation->IsPlaying());
 }
 
 TEST_F(PlayTest, LongTileHeldThroughTheLoopScoresByHeldLength) {
   Begin(Chart(120, {{0, 2000}, {9000, 100}}));  // 4000 units tall
   StartRun();
-  OnSNote* tile = m->tiles.noteToTouch;
+  OnSNote* tile = m->runTiles().noteToTouch;
   TouchAt(1, tile->gameObject().localPosition().x, tile->Bottom() + 5);
   double heldMs = 0;
   for (int i = 0; i < 30; ++i) {
@@ -389,20 +388,20 @@ TEST_F(PlayTest, LongTileHeldThroughTheLoopScoresByHeldLength) {
   }
   EXPECT_NEAR(tile->timeMs, heldMs, 0.01);
   Release(1);
-  EXPECT_EQ(m->score, static_cast<int>(std::ceil((2 * heldMs + 486) / 486 - 1e-6)));
+  EXPECT_EQ(m->Outcome().score, static_cast<int>(std::ceil((2 * heldMs + 486) / 486 - 1e-6)));
 }
 
 TEST_F(PlayTest, ATileHeldOffTheScreenScoresNothing) {
   Begin(Chart(120, {{0, 2000}, {9000, 100}}));
   StartRun();
-  OnSNote* tile = m->tiles.noteToTouch;
+  OnSNote* tile = m->runTiles().noteToTouch;
   TouchAt(1, tile->gameObject().localPosition().x, tile->Bottom() + 5);
   StepSeconds(3);  // its top passes the screen bottom after about 2.5 s
-  EXPECT_FALSE(m->run.dead);
+  EXPECT_FALSE(m->runState().dead);
   EXPECT_TRUE(m->holdNotes().empty());
-  EXPECT_EQ(std::count(m->tiles.notes.begin(), m->tiles.notes.end(), tile), 0);
+  EXPECT_EQ(std::count(m->runTiles().notes.begin(), m->runTiles().notes.end(), tile), 0);
   Release(1);
-  EXPECT_EQ(m->score, 0);
+  EXPECT_EQ(m->Outcome().score, 0);
 }
 
 TEST_F(PlayTest, ATileLaidBelowAnEarlierOneEndsTheRunWhenItLeavesTheScreenUntouched) {
@@ -413,28 +412,28 @@ TEST_F(PlayTest, ATileLaidBelowAnEarlierOneEndsTheRunWhenItLeavesTheScreenUntouc
   ASSERT_GE(field.size(), 2u);
   ASSERT_LT(field[1]->Bottom(), field[0]->Bottom());
   StepSeconds(1.2);  // the lower tile's top passes the screen bottom after about 0.75 s, the upper's after 1.7 s
-  EXPECT_TRUE(m->run.dead);
-  EXPECT_FALSE(m->death.missedTap);
-  EXPECT_EQ(std::count(m->tiles.notes.begin(), m->tiles.notes.end(), field[0]), 1);
+  EXPECT_TRUE(m->runState().dead);
+  EXPECT_FALSE(m->runDeath().missedTap);
+  EXPECT_EQ(std::count(m->runTiles().notes.begin(), m->runTiles().notes.end(), field[0]), 1);
 }
 
 TEST_F(PlayTest, ASecondFingerHitsTheNextTileWhileTheFirstHolds) {
   Begin(Chart(120, {{0, 2000}, {500, 100}, {9000, 100}}));
   StartRun();
-  OnSNote* longTile = m->tiles.noteToTouch;
+  OnSNote* longTile = m->runTiles().noteToTouch;
   TouchAt(1, longTile->gameObject().localPosition().x, longTile->Bottom() + 5);
-  OnSNote* shortTile = m->tiles.noteToTouch;
+  OnSNote* shortTile = m->runTiles().noteToTouch;
   ASSERT_NE(shortTile, longTile);
   ASSERT_NE(LaneOf(shortTile), LaneOf(longTile));
   TouchAt(2, shortTile->gameObject().localPosition().x, shortTile->Bottom() + 5);
-  EXPECT_EQ(m->nTiles, 2);
+  EXPECT_EQ(m->Outcome().nTiles, 2);
   EXPECT_EQ(m->HeldBy(1), longTile);
   EXPECT_EQ(m->HeldBy(2), shortTile);
   Release(2);
-  EXPECT_EQ(m->score, 1);
+  EXPECT_EQ(m->Outcome().score, 1);
   EXPECT_TRUE(longTile->Hold());
   Release(1);
-  EXPECT_EQ(m->score, 2);  // released at once: the head alone
+  EXPECT_EQ(m->Outcome().score, 2);  // released at once: the head alone
 }
 
 // --- Stars ---
@@ -451,12 +450,12 @@ TEST_P(StarTest, OneStarPerThirdOfTheNotes) {
   Begin(EvenChart(120, c.notes, 200, 2000));
   StartRun();
   for (size_t i = 0; i < c.starAtHit.size(); ++i) {
-    while (!m->tiles.noteToTouch) {
+    while (!m->runTiles().noteToTouch) {
       m->field().noteCamera->gameObject().SetLocalPosition({0, m->cameraY() + 200, 0});
       m->GenerateNextNotes();
     }
     HitNext(static_cast<int>(i) + 1);
-    EXPECT_EQ(m->nStars, c.starAtHit[i]) << "after hit " << i + 1;
+    EXPECT_EQ(m->Outcome().nStars, c.starAtHit[i]) << "after hit " << i + 1;
     EXPECT_FLOAT_EQ(m->field().progressBar->value(), static_cast<float>(i + 1) / c.notes);
   }
 }
@@ -474,7 +473,7 @@ TEST_F(PlayTest, StarsLightTheBackgroundAndTheIndicators) {
   Begin(EvenChart(120, 3, 200, 2000));
   StartRun();
   HitNext(1);
-  ASSERT_EQ(m->nStars, 1);
+  ASSERT_EQ(m->Outcome().nStars, 1);
   EXPECT_TRUE(m->field().bubbleParticles->gameObject().activeSelf());
   EXPECT_TRUE(m->field().bubbleParticles->isPlaying());
   EXPECT_EQ(m->field().bubbleParticles->maxParticles(), 30);
@@ -492,9 +491,9 @@ TEST_F(PlayTest, StarsLightTheBackgroundAndTheIndicators) {
   StepSeconds(1);
   EXPECT_FALSE(m->field().star[0]->gameObject().activeSelf());
 
-  m->field().noteCamera->gameObject().SetLocalPosition({0, m->tiles.noteToTouch->Bottom(), 0});
+  m->field().noteCamera->gameObject().SetLocalPosition({0, m->runTiles().noteToTouch->Bottom(), 0});
   HitNext(2);
-  ASSERT_EQ(m->nStars, 2);
+  ASSERT_EQ(m->Outcome().nStars, 2);
   EXPECT_TRUE(m->field().snowParticles->isPlaying());
   EXPECT_EQ(m->field().snowParticles->maxParticles(), 20);
   EXPECT_EQ(m->field().bubbleParticles->maxParticles(), 40);
@@ -505,9 +504,9 @@ TEST_F(PlayTest, StarsLightTheBackgroundAndTheIndicators) {
   StepSeconds(4.1);
   EXPECT_FALSE(m->field().sprStar1->enabled());
 
-  m->field().noteCamera->gameObject().SetLocalPosition({0, m->tiles.noteToTouch->Bottom(), 0});
+  m->field().noteCamera->gameObject().SetLocalPosition({0, m->runTiles().noteToTouch->Bottom(), 0});
   HitNext(3);
-  ASSERT_EQ(m->nStars, 3);
+  ASSERT_EQ(m->Outcome().nStars, 3);
   EXPECT_TRUE(m->field().listStarActive[2]->activeSelf());
   EXPECT_TRUE(m->field().star[2]->gameObject().activeSelf());
 }
@@ -515,82 +514,76 @@ TEST_F(PlayTest, StarsLightTheBackgroundAndTheIndicators) {
 // --- Start, finish ---
 
 TEST_F(PlayTest, TheStartTileStartsTheRunOnlyOnceLoaded) {
-  m->song = EvenChart(120, 10, 500);
-  ASSERT_TRUE(m->Init());
+  ASSERT_TRUE(m->Init(EvenChart(120, 10, 500)));
   EXPECT_TRUE(m->field().startNote->activeSelf());
   EXPECT_TRUE(m->field().startBanner->activeSelf());
-  EXPECT_EQ(m->field().startNote->localPosition().y, m->view.touchPos);
+  EXPECT_EQ(m->field().startNote->localPosition().y, OnManagerAccess::View(*m).touchPos);
   EXPECT_EQ(m->field().touchLine->localPosition().y, -474);
   const auto p = m->field().startNote->position();
   const auto s = m->field().bgCamera->WorldToScreenPoint({p.x, p.y + 100, 0});
   platform::Input::Tap(0, {s.x, s.y});
   StepFrames(2);
-  EXPECT_FALSE(m->run.started);  // the overlay is still fading
+  EXPECT_FALSE(m->runState().started);  // the overlay is still fading
   StepSeconds(1.1);
-  EXPECT_FALSE(m->run.loadedData);
+  EXPECT_FALSE(m->runState().loadedData);
   StepSeconds(0.15);
-  EXPECT_TRUE(m->run.loadedData);
+  EXPECT_TRUE(m->runState().loadedData);
   EXPECT_FALSE(m->field().loadingOverlay->activeSelf());
   // A tap beside the start tile does nothing; any phase on it starts.
   const auto beside = m->field().bgCamera->WorldToScreenPoint({p.x + 300, p.y + 100, 0});
   platform::Input::BeginTouch(0, {beside.x, beside.y});
   StepFrames(1);
-  EXPECT_FALSE(m->run.started);
+  EXPECT_FALSE(m->runState().started);
   // Any phase counts: the finger slides onto the start tile.
   platform::Input::MoveTouch(0, {s.x, s.y});
   StepFrames(1);
   EXPECT_EQ(platform::Input::GetTouch(0).phase, platform::TouchPhase::Moved);
-  EXPECT_TRUE(m->run.started);
+  EXPECT_TRUE(m->runState().started);
   EXPECT_FALSE(m->field().startNote->activeSelf());
   EXPECT_FALSE(m->field().startBanner->activeSelf());
 }
 
 TEST_F(PlayTest, AChartPlayedWithinItsLeadInStillHearsItsSongBeforeTheFinish) {
   Begin(Chart(120, {{0, 100}}));
-  EXPECT_TRUE(m->run.finished);
+  EXPECT_TRUE(m->runState().finished);
   StartRun();
   HitNext(1);
   Release(1);
   StepFrames(1);
-  EXPECT_TRUE(m->run.finishing);
+  EXPECT_TRUE(m->runState().finishing);
   // The rest of the lead-in, then five seconds.
-  const float toFinish = m->run.waitTime;
+  const float toFinish = m->runState().waitTime;
   EXPECT_GT(toFinish, 5);
   StepSeconds(toFinish - 0.05);
   EXPECT_EQ(navigator.results, 0);
   EXPECT_EQ(audio.plays, 1);
   StepSeconds(0.1);
   EXPECT_EQ(navigator.results, 1);
-  EXPECT_EQ(m->nTiles, 1);
+  EXPECT_EQ(m->Outcome().nTiles, 1);
 }
 
 TEST_F(PlayTest, InitRefusesAChartItCannotPlay) {
   platform::LogCapture capture;
-  m->song = nullptr;
-  EXPECT_FALSE(m->Init());
+  EXPECT_FALSE(m->Init(nullptr));
   EXPECT_TRUE(capture.Contains("OnManager - Init without a chart: the run cannot start"));
-  m->song = Chart(120, {});
-  EXPECT_FALSE(m->Init());
+  EXPECT_FALSE(m->Init(Chart(120, {})));
   EXPECT_TRUE(capture.Contains("OnManager - the chart has no notes: the run cannot start"));
   for (float bpm : {0.0f, -60.0f, std::nanf(""), INFINITY}) {
-    m->song = Chart(bpm, {{0, 100}});
-    EXPECT_FALSE(m->Init()) << bpm;
+    EXPECT_FALSE(m->Init(Chart(bpm, {{0, 100}}))) << bpm;
   }
   EXPECT_TRUE(capture.Contains("OnManager - the chart's tempo is not a positive number: the run cannot start"));
-  EXPECT_FALSE(m->run.isInit);
+  EXPECT_FALSE(m->runState().isInit);
   StepFrames(5);  // nothing runs without a run
-  EXPECT_TRUE(m->tiles.notes.empty());
+  EXPECT_TRUE(m->runTiles().notes.empty());
   // A refused chart also stops a run that was going.
-  m->song = EvenChart(120, 10, 500);
-  ASSERT_TRUE(m->Init());
+  ASSERT_TRUE(m->Init(EvenChart(120, 10, 500)));
   StepFrames(1);
-  ASSERT_FALSE(m->tiles.notes.empty());
-  m->song = Chart(120, {});
-  EXPECT_FALSE(m->Init());
-  EXPECT_FALSE(m->run.isInit);
-  const size_t laid = m->tiles.notes.size();
+  ASSERT_FALSE(m->runTiles().notes.empty());
+  EXPECT_FALSE(m->Init(Chart(120, {})));
+  EXPECT_FALSE(m->runState().isInit);
+  const size_t laid = m->runTiles().notes.size();
   StepFrames(5);
-  EXPECT_EQ(m->tiles.notes.size(), laid);  // the old field stands still
+  EXPECT_EQ(m->runTiles().notes.size(), laid);  // the old field stands still
 }
 
 TEST_F(PlayTest, InitAgainClearsTheFieldIntoThePools) {
@@ -598,18 +591,18 @@ TEST_F(PlayTest, InitAgainClearsTheFieldIntoThePools) {
   StartRun();
   HitNext(1);
   Release(1);
-  const size_t tiles = m->tiles.notes.size() + m->tiles.simpleNotePool.size() + m->tiles.longNotePool.size();
-  ASSERT_TRUE(m->Init());
-  EXPECT_TRUE(m->tiles.notes.empty());
-  EXPECT_EQ(m->tiles.simpleNotePool.size() + m->tiles.longNotePool.size(), tiles);
-  for (auto* note : m->tiles.simpleNotePool) EXPECT_FALSE(note->gameObject().activeSelf());
-  EXPECT_EQ(m->nTiles, 0);
-  EXPECT_EQ(m->score, 0);
+  const size_t tiles = m->runTiles().notes.size() + m->runTiles().simpleNotePool.size() + m->runTiles().longNotePool.size();
+  ASSERT_TRUE(m->Init(m->chart()));
+  EXPECT_TRUE(m->runTiles().notes.empty());
+  EXPECT_EQ(m->runTiles().simpleNotePool.size() + m->runTiles().longNotePool.size(), tiles);
+  for (auto* note : m->runTiles().simpleNotePool) EXPECT_FALSE(note->gameObject().activeSelf());
+  EXPECT_EQ(m->Outcome().nTiles, 0);
+  EXPECT_EQ(m->Outcome().score, 0);
   EXPECT_EQ(m->field().scoreLabel->text(), "0");
   EXPECT_EQ(m->field().progressBar->value(), 0);
-  EXPECT_FALSE(m->run.started);
+  EXPECT_FALSE(m->runState().started);
   EXPECT_EQ(m->cameraY(), 0);
-  EXPECT_EQ(m->tiles.noteToTouch, nullptr);
+  EXPECT_EQ(m->runTiles().noteToTouch, nullptr);
 }
 
 }  // namespace

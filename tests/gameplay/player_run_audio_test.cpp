@@ -18,7 +18,7 @@ class PlayerRunAudioTest : public PlayTest {
     const auto load = player.Load("twinkle.mp3", false);
     ASSERT_TRUE(load) << load.error;
     m->audio = &runAudio;
-    m->run.musicID = load.handle;
+    OnManagerAccess::State(*m).musicID = load.handle;
   }
   // The song time the view shows: the chart time now on the touch line.
   double ViewSongMs() const { return m->songTimeMs(); }
@@ -30,48 +30,48 @@ class PlayerRunAudioTest : public PlayTest {
 TEST_F(PlayerRunAudioTest, TheSongStartsAfterTheLeadInAndStopsAtTheMissedTile) {
   Begin(EvenChart(60, 10, 1000));  // 1 unit per ms: a lead-in of 270 ms
   StartRun();
-  EXPECT_FALSE(player.IsPlaying(m->run.musicID));
+  EXPECT_FALSE(player.IsPlaying(m->runState().musicID));
   StepSeconds(0.2);
-  EXPECT_FALSE(player.IsPlaying(m->run.musicID)) << "still in the lead-in";
+  EXPECT_FALSE(player.IsPlaying(m->runState().musicID)) << "still in the lead-in";
   StepSeconds(0.3);
-  ASSERT_TRUE(player.IsPlaying(m->run.musicID));
+  ASSERT_TRUE(player.IsPlaying(m->runState().musicID));
   // Started where the view is (to the whole millisecond the seek takes).
-  EXPECT_NEAR(player.PositionMs(m->run.musicID), ViewSongMs(), 1);
+  EXPECT_NEAR(player.PositionMs(m->runState().musicID), ViewSongMs(), 1);
 
   // Nothing is tapped: the first tile leaves the screen, the song waits at its time.
-  while (!m->run.dead) StepFrames(1);
-  EXPECT_FALSE(player.IsPlaying(m->run.musicID));
-  EXPECT_DOUBLE_EQ(player.PositionMs(m->run.musicID), 0);
+  while (!m->runState().dead) StepFrames(1);
+  EXPECT_FALSE(player.IsPlaying(m->runState().musicID));
+  EXPECT_DOUBLE_EQ(player.PositionMs(m->runState().musicID), 0);
 
   // Revived, the next hit resumes the song from that tile.
   StepSeconds(1.6);
-  ASSERT_EQ(m->death.deadStatus, DeadStatus::IDLE);
+  ASSERT_EQ(m->runDeath().deadStatus, DeadStatus::IDLE);
   m->Continue();
   StepFrames(1);
   HitNext();
-  EXPECT_TRUE(player.IsPlaying(m->run.musicID));
+  EXPECT_TRUE(player.IsPlaying(m->runState().musicID));
   StepSeconds(0.5);
-  EXPECT_NEAR(player.PositionMs(m->run.musicID), 500, 1000.0 / 60 + 1);
+  EXPECT_NEAR(player.PositionMs(m->runState().musicID), 500, 1000.0 / 60 + 1);
 }
 
 TEST_F(PlayerRunAudioTest, AnApplicationPausePausesTheSongAndResumedItGoesOnWhereTheViewStands) {
   Begin(EvenChart(60, 10, 1000));
   StartRun();
   StepSeconds(0.5);
-  ASSERT_TRUE(player.IsPlaying(m->run.musicID));
-  const double before = player.PositionMs(m->run.musicID);
+  ASSERT_TRUE(player.IsPlaying(m->runState().musicID));
+  const double before = player.PositionMs(m->runState().musicID);
   engine().SetApplicationPaused(true);
-  EXPECT_FALSE(player.IsPlaying(m->run.musicID));
+  EXPECT_FALSE(player.IsPlaying(m->runState().musicID));
   EXPECT_TRUE(m->isPaused());
   engine().SetApplicationPaused(false);
   StepSeconds(2);
-  EXPECT_DOUBLE_EQ(player.PositionMs(m->run.musicID), before);
+  EXPECT_DOUBLE_EQ(player.PositionMs(m->runState().musicID), before);
   m->ResumeRun();
   while (m->isPaused()) StepFrames(1);
-  EXPECT_TRUE(player.IsPlaying(m->run.musicID));
-  EXPECT_NEAR(player.PositionMs(m->run.musicID), m->songTimeMs(), 1);
+  EXPECT_TRUE(player.IsPlaying(m->runState().musicID));
+  EXPECT_NEAR(player.PositionMs(m->runState().musicID), m->songTimeMs(), 1);
   StepSeconds(0.3);
-  EXPECT_NEAR(player.PositionMs(m->run.musicID), m->songTimeMs(), 5);
+  EXPECT_NEAR(player.PositionMs(m->runState().musicID), m->songTimeMs(), 5);
 }
 
 }  // namespace

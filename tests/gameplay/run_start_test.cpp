@@ -24,6 +24,7 @@
 #include "gameplay/on_control.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/on_manager_scene.h"
+#include "gameplay/on_manager_access.h"
 #include "gameplay/player_run_audio.h"
 #include "gameplay/run_simulation.h"
 #include "gameplay/tile_templates.h"
@@ -162,7 +163,7 @@ class RunStartTest : public testing::WorldTest {
     }
   }
   std::function<bool()> DownloadEnded() const {
-    return [this] { return !m->loading.downloading; };
+    return [this] { return !m->runLoading().downloading; };
   }
   double Now() { return engine().Time().realtimeSinceStartup; }
 
@@ -202,19 +203,19 @@ class RunStartTest : public testing::WorldTest {
 
 TEST_F(RunStartTest, APackedSongStartsAtOnceAndTheOverlayFadesAfterOnePointTwoSeconds) {
   Start(Song("alpha"));
-  ASSERT_TRUE(m->run.isInit) << m->loading.failure;
+  ASSERT_TRUE(m->runState().isInit) << m->runLoading().failure;
   ASSERT_EQ(audio.loads.size(), 1u);
   EXPECT_EQ(audio.loads[0].file, "alpha.mp3");
   EXPECT_FALSE(audio.loads[0].inWritableDirectory);
-  EXPECT_NE(m->run.musicID, platform::kNoAudio);
-  EXPECT_EQ(m->currentSongInfo.title, "Song alpha");
+  EXPECT_NE(m->runState().musicID, platform::kNoAudio);
+  EXPECT_EQ(m->Outcome().title, "Song alpha");
   EXPECT_EQ(m->field().songNameLabel->text(), "Song alpha");
   EXPECT_EQ(m->field().authorLabel->text(), "Author of alpha");
   EXPECT_EQ(m->field().bestScoreLabel->text(), "Best: 0");
   EXPECT_FALSE(LoadingIconShown());
   EXPECT_TRUE(OverlayShown());
 
-  EXPECT_TRUE(AppearsAfter(1.2, [&] { return m->run.loadedData; }));
+  EXPECT_TRUE(AppearsAfter(1.2, [&] { return m->runState().loadedData; }));
   EXPECT_FALSE(OverlayShown());
 }
 
@@ -222,10 +223,10 @@ TEST_F(RunStartTest, AKeptDownloadIsPlayedWithoutTheNetwork) {
   WriteFile(KeptAudio("alpha"), mp3_);
   platform::SetInternetReachability(platform::NetworkReachability::NotReachable);
   Start(Song("alpha", server.Url("/alpha.mp3")));
-  ASSERT_TRUE(m->run.isInit) << m->loading.failure;
+  ASSERT_TRUE(m->runState().isInit) << m->runLoading().failure;
   EXPECT_EQ(audio.loads.back().file, "alpha.mp3");
   EXPECT_TRUE(audio.loads.back().inWritableDirectory);
-  EXPECT_FALSE(m->loading.downloaded);
+  EXPECT_FALSE(m->runLoading().downloaded);
   EXPECT_EQ(server.RequestCount("/alpha.mp3"), 0);
 }
 
@@ -234,8 +235,8 @@ TEST_F(RunStartTest, AKeptDownloadIsPlayedWithoutTheNetwork) {
 TEST_F(RunStartTest, AudioIsDownloadedOnceWrittenWholeAndReusedWithoutNetworkLater) {
   server.ServeSlowly("/alpha.mp3", mp3_, mp3_.size() / 4 + 1, 30);
   Start(Song("alpha", server.Url("/alpha.mp3")));
-  EXPECT_FALSE(m->run.isInit);
-  EXPECT_TRUE(m->loading.downloading);
+  EXPECT_FALSE(m->runState().isInit);
+  EXPECT_TRUE(m->runLoading().downloading);
   EXPECT_TRUE(LoadingIconShown());
   EXPECT_EQ(Message(), Localization::Get("maingame_downloading"));
   EXPECT_EQ(Progress(), "0%");
@@ -244,11 +245,11 @@ TEST_F(RunStartTest, AudioIsDownloadedOnceWrittenWholeAndReusedWithoutNetworkLat
   std::vector<std::string> progress;
   StepUntil([&] {
     if (progress.empty() || progress.back() != Progress()) progress.push_back(Progress());
-    if (m->loading.downloading) EXPECT_FALSE(fs::exists(KeptAudio("alpha")));
-    return !m->loading.downloading;
+    if (m->runLoading().downloading) EXPECT_FALSE(fs::exists(KeptAudio("alpha")));
+    return !m->runLoading().downloading;
   });
-  ASSERT_TRUE(m->run.isInit) << m->loading.failure;
-  EXPECT_TRUE(m->loading.downloaded);
+  ASSERT_TRUE(m->runState().isInit) << m->runLoading().failure;
+  EXPECT_TRUE(m->runLoading().downloaded);
   EXPECT_EQ(Progress(), "100%");
   EXPECT_GE(progress.size(), 3u) << "0%, a share between, 100%";
   EXPECT_EQ(ReadFile(KeptAudio("alpha")), mp3_);
@@ -261,14 +262,14 @@ TEST_F(RunStartTest, AudioIsDownloadedOnceWrittenWholeAndReusedWithoutNetworkLat
   platform::SetInternetReachability(platform::NetworkReachability::NotReachable);
   BuildScene();
   Start(Song("alpha", server.Url("/alpha.mp3")));
-  EXPECT_TRUE(m->run.isInit) << m->loading.failure;
+  EXPECT_TRUE(m->runState().isInit) << m->runLoading().failure;
   EXPECT_EQ(server.RequestCount("/alpha.mp3"), 1);
 }
 
 TEST_F(RunStartTest, WithoutNetworkTheRunWaitsWithRetryAndHomeAfterOnePointOneSeconds) {
   platform::SetInternetReachability(platform::NetworkReachability::NotReachable);
   Start(Song("alpha", server.Url("/alpha.mp3")));
-  EXPECT_FALSE(m->run.isInit);
+  EXPECT_FALSE(m->runState().isInit);
   EXPECT_TRUE(LoadingIconShown());
   EXPECT_EQ(Message(), Localization::Get("er_download_song_failed"));
   EXPECT_NE(Message(), "er_download_song_failed");
@@ -299,9 +300,9 @@ TEST_F(RunStartTest, AFailedDownloadKeepsNothingAndOffersRetryAndHomeAfterOnePoi
     SCOPED_TRACE(c.path);
     Start(Song("alpha", server.Url(c.path)));
     StepUntil(DownloadEnded(), c.frameSeconds);
-    ASSERT_FALSE(m->loading.downloading);
-    EXPECT_FALSE(m->run.isInit);
-    EXPECT_NE(m->loading.failure.find(c.failurePart), std::string::npos) << m->loading.failure;
+    ASSERT_FALSE(m->runLoading().downloading);
+    EXPECT_FALSE(m->runState().isInit);
+    EXPECT_NE(m->runLoading().failure.find(c.failurePart), std::string::npos) << m->runLoading().failure;
     EXPECT_EQ(Message(), Localization::Get("er_download_storedata_failed"));
     EXPECT_TRUE(LoadingIconShown());
     EXPECT_FALSE(fs::exists(KeptAudio("alpha")));
@@ -322,29 +323,29 @@ TEST_F(RunStartTest, ARetryShowsTheButtonsAgainOnePointOneSecondsLaterWhateverIt
   EXPECT_TRUE(LoadingIconShown());
   EXPECT_EQ(Message(), Localization::Get("maingame_downloading"));
   EXPECT_EQ(Progress(), "0%");
-  EXPECT_TRUE(m->loading.failure.empty());
+  EXPECT_TRUE(m->runLoading().failure.empty());
   StepUntil(DownloadEnded());
   EXPECT_EQ(Message(), Localization::Get("er_download_storedata_failed"));
   EXPECT_TRUE(AppearsAt(retryAt + 1.1, [&] { return ErrorButtonsShown(); }));
   EXPECT_EQ(server.RequestCount("/flaky.mp3"), 2);
-  EXPECT_FALSE(m->run.isInit);
+  EXPECT_FALSE(m->runState().isInit);
 
   // A retry that succeeds: the run starts, and the buttons still come 1.1 s after
   // the press, on the overlay that fades 1.2 s after the start.
   retryAt = Now();
   m->field().retryButton->Click();
   StepUntil(DownloadEnded(), 0.002);  // short frames: the download ends well within 1.1 s of game time
-  ASSERT_TRUE(m->run.isInit) << m->loading.failure;
+  ASSERT_TRUE(m->runState().isInit) << m->runLoading().failure;
   EXPECT_EQ(Progress(), "100%");
   EXPECT_EQ(ReadFile(KeptAudio("alpha")), mp3_);
   EXPECT_TRUE(AppearsAt(retryAt + 1.1, [&] { return ErrorButtonsShown(); }));
   EXPECT_TRUE(OverlayShown());
   // A press on the late retry button changes nothing: the run is loaded.
   m->field().retryButton->Click();
-  EXPECT_TRUE(m->run.isInit);
+  EXPECT_TRUE(m->runState().isInit);
   EXPECT_EQ(server.RequestCount("/flaky.mp3"), 3);
   StepSeconds(0.5);
-  EXPECT_TRUE(m->run.loadedData);
+  EXPECT_TRUE(m->runState().loadedData);
   EXPECT_FALSE(OverlayShown());
 }
 
@@ -368,14 +369,15 @@ TEST_F(RunStartTest, TheLeadInBringsAFirstNoteAtZeroToTheLineAndIsNoneForALaterO
     SCOPED_TRACE(c.id);
     PackSong(c.id, ChartJson(c.bpm, c.firstMs));
     Start(Song(c.id));
-    ASSERT_TRUE(m->run.isInit) << m->loading.failure;
-    EXPECT_NEAR(m->run.waitDuration * 1000, c.leadInMs, 1e-3);
-    EXPECT_FLOAT_EQ(m->run.waitTime, m->run.waitDuration);
+    ASSERT_TRUE(m->runState().isInit) << m->runLoading().failure;
+    EXPECT_NEAR(m->runState().waitDuration * 1000, c.leadInMs, 1e-3);
+    EXPECT_FLOAT_EQ(m->runState().waitTime, m->runState().waitDuration);
     // With a lead-in the first tile lies one tile above the touch line.
     StepFrames(1);
-    ASSERT_FALSE(m->tiles.notes.empty());
-    const float firstTileY = m->tiles.notes.front()->gameObject().localPosition().y;
-    EXPECT_NEAR(firstTileY - m->view.touchPos, std::max(486.0f, c.firstMs * m->run.unitsPerMs), 1e-2);
+    ASSERT_FALSE(m->runTiles().notes.empty());
+    const float firstTileY = m->runTiles().notes.front()->gameObject().localPosition().y;
+    EXPECT_NEAR(firstTileY - OnManagerAccess::View(*m).touchPos,
+                std::max(486.0f, c.firstMs * m->runState().unitsPerMs), 1e-2);
   }
 }
 
@@ -405,17 +407,17 @@ TEST_F(RunStartTest, ARunThatCannotStartSaysSoAndOffersOnlyHomeAfterOnePointTwoS
     SCOPED_TRACE(c.logged);
     platform::LogCapture log;
     control->OnSet(c.data);
-    EXPECT_FALSE(m->run.isInit);
-    EXPECT_EQ(m->song, nullptr);
+    EXPECT_FALSE(m->runState().isInit);
+    EXPECT_EQ(m->chart(), nullptr);
     EXPECT_EQ(Message(), Localization::Get("er_parse_song_failed"));
     EXPECT_TRUE(log.ContainsSubstring(c.logged));
-    EXPECT_NE(m->loading.failure.find(c.logged), std::string::npos) << m->loading.failure;
+    EXPECT_NE(m->runLoading().failure.find(c.logged), std::string::npos) << m->runLoading().failure;
     EXPECT_TRUE(AppearsAfter(1.2, [&] { return HomeOnlyShown(); }));
     EXPECT_FALSE(ErrorButtonsShown());
     EXPECT_TRUE(OverlayShown());
     StepSeconds(1);  // nothing runs half-initialised
-    EXPECT_FALSE(m->run.loadedData);
-    EXPECT_TRUE(m->tiles.notes.empty());
+    EXPECT_FALSE(m->runState().loadedData);
+    EXPECT_TRUE(m->runTiles().notes.empty());
     m->field().homeOnlyButton->Click();
     EXPECT_EQ(navigator.homes, ++homes);
   }
@@ -424,7 +426,7 @@ TEST_F(RunStartTest, ARunThatCannotStartSaysSoAndOffersOnlyHomeAfterOnePointTwoS
 TEST_F(RunStartTest, NoDataStartsNothing) {
   control->OnSet(std::any());
   StepSeconds(1.5);
-  EXPECT_EQ(m->songData, nullptr);
+  EXPECT_EQ(m->Outcome().songData, nullptr);
   EXPECT_TRUE(audio.loads.empty());
   EXPECT_EQ(Message(), "");
   EXPECT_FALSE(HomeOnlyShown());
@@ -436,7 +438,7 @@ TEST_F(RunStartTest, TheSceneOwnsTheSongAudioAndStopsItsDownloadWhenItGoes) {
   StepFrames(1);  // Start: the controller is the running one
   EXPECT_EQ(OnManager::Instance(), m);
   Start(Song("alpha"));
-  ASSERT_TRUE(m->run.isInit);
+  ASSERT_TRUE(m->runState().isInit);
   const int pauses = audio.pauseAlls;
   root_->SetActive(false);  // covered by another screen
   EXPECT_GT(audio.pauseAlls, pauses);
@@ -449,7 +451,7 @@ TEST_F(RunStartTest, TheSceneOwnsTheSongAudioAndStopsItsDownloadWhenItGoes) {
   Start(Song("beta", server.Url("/beta.mp3")));
   EXPECT_EQ(audio.releases, 1);  // alpha's, as beta's start let it go
   StepFrames(2);
-  ASSERT_TRUE(m->loading.downloading);
+  ASSERT_TRUE(m->runLoading().downloading);
   engine().Destroy(root_);
   StepFrames(1);
   EXPECT_EQ(OnManager::Instance(), nullptr);
@@ -464,10 +466,10 @@ TEST_F(RunStartTest, OpeningTheSceneByNameWithASongStartsItsRun) {
   StepFrames(1);
   OnManager* run = OnManager::Instance();
   ASSERT_NE(run, nullptr);
-  EXPECT_TRUE(run->run.isInit) << run->loading.failure;
-  EXPECT_EQ(run->songData->storeID, "alpha");
+  EXPECT_TRUE(run->runState().isInit) << run->runLoading().failure;
+  EXPECT_EQ(run->Outcome().songData->storeID, "alpha");
   StepSeconds(1.25);
-  EXPECT_TRUE(run->run.loadedData);
+  EXPECT_TRUE(run->runState().loadedData);
   platform::SceneRegistry::Instance().Clear();  // the builder refers to this test's audio
 }
 

@@ -19,8 +19,8 @@ class ContinueTest : public testing::RunEndTest {
  protected:
   // The run dies (again) and its death sequence opens the offer.
   Continue& Offer() {
-    run->run.dead = true;
-    run->death.deadStatus = DeadStatus::IDLE;
+    OnManagerAccess::State(*run).dead = true;
+    OnManagerAccess::Death(*run).deadStatus = DeadStatus::IDLE;
     run->TryToShowContinue();
     auto* offer = Top<Continue>();
     EXPECT_NE(offer, nullptr);
@@ -81,11 +81,11 @@ TEST_F(ContinueTest, PayingRevivesAtFiveTenAndFifteenThenTheFourthDeathFinishes)
     expected -= price;
     EXPECT_EQ(Diamonds(), expected);
     EXPECT_EQ(StoredProfile()->diamond, expected);  // saved at once, even in gameplay
-    EXPECT_EQ(run->death.deadStatus, DeadStatus::REVIVED);
+    EXPECT_EQ(run->runDeath().deadStatus, DeadStatus::REVIVED);
     StepSeconds(0.5);
     EXPECT_FALSE(OfferOpen());
   }
-  run->death.deadStatus = DeadStatus::IDLE;
+  OnManagerAccess::Death(*run).deadStatus = DeadStatus::IDLE;
   run->TryToShowContinue();
   EXPECT_FALSE(OfferOpen());
   EXPECT_TRUE(ResultOpen());
@@ -111,14 +111,14 @@ TEST_F(ContinueTest, TooFewDiamondsPauseTheCountdownWithTheReasonShown) {
   EXPECT_EQ(offer.lbPauseReason->text(), platform::Localization::Get(Continue::kNotEnoughKey));
   StepSeconds(8);
   EXPECT_TRUE(OfferOpen());  // never resumed: no finish by the clock
-  EXPECT_EQ(run->death.deadStatus, DeadStatus::IDLE);
+  EXPECT_EQ(run->runDeath().deadStatus, DeadStatus::IDLE);
 
   SetDiamonds(9);  // e.g. a free video elsewhere
   StepFrames(2);   // the diamond change reaches the offer
   EXPECT_EQ(offer.lbDiamonds->text(), "9");
   TapWidget(*offer.layout(), "Panel/Pay");
   EXPECT_EQ(Diamonds(), 4);
-  EXPECT_EQ(run->death.deadStatus, DeadStatus::REVIVED);
+  EXPECT_EQ(run->runDeath().deadStatus, DeadStatus::REVIVED);
 }
 
 TEST_F(ContinueTest, APaymentThatCannotBeSavedIsNotGranted) {
@@ -132,7 +132,7 @@ TEST_F(ContinueTest, APaymentThatCannotBeSavedIsNotGranted) {
   LogCapture log;
   offer.ContinueGame();
   EXPECT_EQ(profile.CurrentDiamond(), 50);
-  EXPECT_EQ(run->death.deadStatus, DeadStatus::IDLE);
+  EXPECT_EQ(run->runDeath().deadStatus, DeadStatus::IDLE);
   EXPECT_TRUE(OfferOpen());
   EXPECT_EQ(offer.pauseReason(), platform::Localization::Get(Continue::kSaveFailedKey));
   EXPECT_TRUE(log.ContainsSubstring("could not be saved"));
@@ -145,7 +145,7 @@ TEST_F(ContinueTest, AWatchedVideoRevivesForFree) {
   TapWidget(*offer.layout(), "Panel/Video");
   EXPECT_EQ(network->RewardedShows(), 1);
   EXPECT_EQ(Diamonds(), 50);
-  EXPECT_EQ(run->death.deadStatus, DeadStatus::REVIVED);
+  EXPECT_EQ(run->runDeath().deadStatus, DeadStatus::REVIVED);
   StepSeconds(0.5);
   EXPECT_FALSE(OfferOpen());
 }
@@ -158,7 +158,7 @@ TEST_F(ContinueTest, AFailedVideoLeavesTheOfferPausedAndSaysWhy) {
   network->SetNextRewardedOutcome(ScriptedRewardedOutcome::ClosedWithoutReward);
   offer.WatchRewardVideo();
   EXPECT_TRUE(offer.countdown->IsPaused());
-  EXPECT_EQ(run->death.deadStatus, DeadStatus::IDLE);
+  EXPECT_EQ(run->runDeath().deadStatus, DeadStatus::IDLE);
   EXPECT_TRUE(notices.empty());
   offer.WatchRewardVideo();
   ASSERT_EQ(notices.size(), 1u);
@@ -166,7 +166,7 @@ TEST_F(ContinueTest, AFailedVideoLeavesTheOfferPausedAndSaysWhy) {
   EXPECT_EQ(offer.pauseReason(), platform::Localization::Get(Continue::kVideoFailedKey));
   StepSeconds(6);
   EXPECT_TRUE(OfferOpen());
-  EXPECT_EQ(run->death.deadStatus, DeadStatus::IDLE);
+  EXPECT_EQ(run->runDeath().deadStatus, DeadStatus::IDLE);
   offer.FinishGame();
   EXPECT_TRUE(ResultOpen());
 }
@@ -213,12 +213,12 @@ TEST_F(ContinueTest, AnOfferWithoutARunWaitingClosesItselfWithAnError) {
     EXPECT_TRUE(log.Contains("Continue: opened without a run waiting to continue; closing"));
   }
   {
-    run->death.deadStatus = DeadStatus::MOVING;
+    OnManagerAccess::Death(*run).deadStatus = DeadStatus::MOVING;
     LogCapture log;
     SceneManager::Instance().OpenPopup(Scenes::Continue, std::any(run));
     StepSeconds(6);
     EXPECT_FALSE(OfferOpen());
-    EXPECT_EQ(run->death.deadStatus, DeadStatus::MOVING);  // not revived
+    EXPECT_EQ(run->runDeath().deadStatus, DeadStatus::MOVING);  // not revived
     EXPECT_EQ(stack().TopSceneName(), "OnManager");          // nor finished
     EXPECT_TRUE(log.ContainsSubstring("without a run waiting"));
   }

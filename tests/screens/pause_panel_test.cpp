@@ -50,9 +50,9 @@ class PausePanelTest : public testing::RunEndTest {
     SongManager::Instance().LoadingSong = false;
     SongManager::Instance().TryToPlay(song, "SongList");
     OnManager* m = nullptr;
-    if (!StepUntil([&] { return (m = OnManager::Instance()) && m->run.loadedData; }, 5)) return nullptr;
+    if (!StepUntil([&] { return (m = OnManager::Instance()) && m->runState().loadedData; }, 5)) return nullptr;
     StepSeconds(2);
-    EXPECT_FALSE(m->run.dead);
+    EXPECT_FALSE(m->runState().dead);
     return m;
   }
   PausePanel* Panel() { return Top<PausePanel>(); }
@@ -70,7 +70,7 @@ TEST_F(PausePanelTest, TheBackKeyOpensThePanelOverTheHeldRunAndAgainLetsTheRunGo
   ASSERT_NE(Panel(), nullptr);
   EXPECT_EQ(Panel()->run(), m);
   EXPECT_TRUE(m->isPaused());
-  EXPECT_FALSE(runAudio.IsPlaying(m->run.musicID));
+  EXPECT_FALSE(runAudio.IsPlaying(m->runState().musicID));
   const float camera = m->cameraY();
   StepSeconds(5);
   EXPECT_EQ(m->cameraY(), camera);
@@ -79,26 +79,26 @@ TEST_F(PausePanelTest, TheBackKeyOpensThePanelOverTheHeldRunAndAgainLetsTheRunGo
   platform::Input::InjectBackKey();
   StepSeconds(0.3);  // the panel's closing
   EXPECT_FALSE(stack().IsOpen(kPausePanelScene));
-  EXPECT_EQ(m->pause.stage, PauseStage::CountingIn);
+  EXPECT_EQ(m->runPause().stage, PauseStage::CountingIn);
   EXPECT_EQ(m->cameraY(), camera);
   StepSeconds(2.9);
   EXPECT_FALSE(m->isPaused());
   EXPECT_GT(m->cameraY(), camera);
-  EXPECT_TRUE(runAudio.IsPlaying(m->run.musicID));
+  EXPECT_TRUE(runAudio.IsPlaying(m->runState().musicID));
 }
 
 TEST_F(PausePanelTest, ThePauseButtonOpensThePanelAndResumeLetsTheRunGoOnAfterItsCount) {
   OnManager* m = PlayTwinkle();
   ASSERT_NE(m, nullptr);
-  const int hits = m->nTiles;
+  const int hits = m->Outcome().nTiles;
   // Pressed as a player presses it: the press is the button's, not a tap on the field.
   const auto p = m->pauseControls().pauseButton->gameObject().position();
   const auto screen = m->field().camUI2D->WorldToScreenPoint({p.x, p.y, 0});
   platform::Input::Tap(42, {screen.x, screen.y});  // a finger of its own beside the bot's
   StepFrames(3);
   ASSERT_NE(Panel(), nullptr);
-  EXPECT_FALSE(m->run.dead);
-  EXPECT_EQ(m->nTiles, hits);
+  EXPECT_FALSE(m->runState().dead);
+  EXPECT_EQ(m->Outcome().nTiles, hits);
 
   const float camera = m->cameraY();
   TapWidget(*Panel()->layout(), "Panel/Resume");
@@ -110,25 +110,25 @@ TEST_F(PausePanelTest, ThePauseButtonOpensThePanelAndResumeLetsTheRunGoOnAfterIt
   StepSeconds(0.3);
   EXPECT_FALSE(m->isPaused());
   EXPECT_GT(m->cameraY(), camera);
-  EXPECT_TRUE(runAudio.IsPlaying(m->run.musicID));
-  EXPECT_NEAR(player.PositionMs(m->run.musicID), m->songTimeMs() - m->run.audioOffsetMs, 5);
+  EXPECT_TRUE(runAudio.IsPlaying(m->runState().musicID));
+  EXPECT_NEAR(player.PositionMs(m->runState().musicID), m->songTimeMs() - m->runState().audioOffsetMs, 5);
 }
 
 TEST_F(PausePanelTest, RestartPlaysTheSameSongAgainWithNothingOfTheRunKept) {
   OnManager* m = PlayTwinkle();
   ASSERT_NE(m, nullptr);
   // A hit or two first: the left run has a score to lose.
-  m->nTiles = 5;
-  m->score = 40;
+  OnManagerAccess::NTiles(*m) = 5;
+  OnManagerAccess::Score(*m) = 40;
   Static::countPSContinuePopup = 2;
   ASSERT_TRUE(m->PauseRun());
   StepFrames(2);
   ASSERT_NE(Panel(), nullptr);
   TapWidget(*Panel()->layout(), "Panel/Restart");
   OnManager* again = nullptr;
-  ASSERT_TRUE(StepUntil([&] { return (again = OnManager::Instance()) && again != m && again->run.loadedData; }, 5));
-  EXPECT_EQ(again->songData->storeID, "twinkle");
-  EXPECT_EQ(again->score, 0);
+  ASSERT_TRUE(StepUntil([&] { return (again = OnManager::Instance()) && again != m && again->runState().loadedData; }, 5));
+  EXPECT_EQ(again->Outcome().songData->storeID, "twinkle");
+  EXPECT_EQ(again->Outcome().score, 0);
   EXPECT_FALSE(again->isPaused());
   EXPECT_EQ(stack().StackNames(), (std::vector<std::string>{"OnManager"}));
   EXPECT_EQ(Static::countPSContinuePopup, 0);
@@ -139,8 +139,8 @@ TEST_F(PausePanelTest, RestartPlaysTheSameSongAgainWithNothingOfTheRunKept) {
 TEST_F(PausePanelTest, HomeGoesToTheSongListWithNothingOfTheRunKept) {
   OnManager* m = PlayTwinkle();
   ASSERT_NE(m, nullptr);
-  m->nTiles = 5;
-  m->score = 40;
+  OnManagerAccess::NTiles(*m) = 5;
+  OnManagerAccess::Score(*m) = 40;
   const int32_t diamonds = Diamonds();
   ASSERT_TRUE(m->PauseRun());
   StepFrames(2);

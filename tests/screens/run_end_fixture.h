@@ -11,6 +11,7 @@
 #include "core/navigation/scene_manager.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/on_s_song.h"
+#include "gameplay/on_manager_access.h"
 #include "gameplay/play_field_layout.h"
 #include "gameplay/run_audio.h"
 #include "gameplay/run_counters.h"
@@ -80,15 +81,15 @@ class RunEndTest : public ProfileWorldTest {
     auto chart = std::make_shared<OnSSong>();
     chart->bpm = 120;
     for (int i = 0; i < notes; ++i) chart->notes.push_back({500.0f * i, 100});
-    run->song = chart;
-    run->songData = Song();
-    run->currentSongInfo.title = "Canon in D";
-    run->nTiles = nTiles;
-    run->nStars = nStars;
-    run->score = score;
-    run->run.dead = true;
-    run->run.paused = true;
-    run->death.deadStatus = DeadStatus::IDLE;
+    OnManagerAccess::Song(*run) = chart;
+    OnManagerAccess::SongData(*run) = Song();
+    OnManagerAccess::SongInfo(*run).title = "Canon in D";
+    OnManagerAccess::NTiles(*run) = nTiles;
+    OnManagerAccess::NStars(*run) = nStars;
+    OnManagerAccess::Score(*run) = score;
+    OnManagerAccess::State(*run).dead = true;
+    OnManagerAccess::State(*run).paused = true;
+    OnManagerAccess::Death(*run).deadStatus = DeadStatus::IDLE;
     return *run;
   }
 

@@ -11,6 +11,7 @@
 
 #include "gameplay/on_manager.h"
 #include "gameplay/play_field_layout.h"
+#include "gameplay/on_manager_access.h"
 #include "gameplay/run_audio.h"
 #include "gameplay/run_counters.h"
 #include "gameplay/scene_manager_navigator.h"
@@ -79,15 +80,14 @@ class RunEndRenderTest : public testing::HomeScreenTest {
     auto chart = std::make_shared<OnSSong>();
     chart->bpm = 120;
     for (int i = 0; i < 30; ++i) chart->notes.push_back({500.0f * i, 100});
-    run->song = chart;
-    EXPECT_TRUE(run->Init());
-    run->songData = MakeSong(1, "free1", 0);
-    run->currentSongInfo.title = "Song free1";
-    run->nTiles = 25;
-    run->nStars = 2;
-    run->score = 1234;
-    run->run.dead = true;
-    run->death.deadStatus = DeadStatus::IDLE;
+    EXPECT_TRUE(run->Init(chart));
+    OnManagerAccess::SongData(*run) = MakeSong(1, "free1", 0);
+    OnManagerAccess::SongInfo(*run).title = "Song free1";
+    OnManagerAccess::NTiles(*run) = 25;
+    OnManagerAccess::NStars(*run) = 2;
+    OnManagerAccess::Score(*run) = 1234;
+    OnManagerAccess::State(*run).dead = true;
+    OnManagerAccess::Death(*run).deadStatus = DeadStatus::IDLE;
     return *run;
   }
 

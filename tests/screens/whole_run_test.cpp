@@ -62,12 +62,12 @@ TEST_F(WholeRunTest, DieContinueForDiamondsDieAgainGiveUpResultAndHome) {
   SetDiamonds(50);
   SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(song));
   OnManager* m = nullptr;
-  ASSERT_TRUE(StepUntil([&] { return (m = OnManager::Instance()) && m->run.loadedData; }, 5));
+  ASSERT_TRUE(StepUntil([&] { return (m = OnManager::Instance()) && m->runState().loadedData; }, 5));
 
   // The start tile, then nothing: the first tile leaves the screen untouched.
   const auto start = m->field().startNote->position();
   TapScreen(Screen(m->field().bgCamera, start.x, start.y + 200));
-  ASSERT_TRUE(m->run.started);
+  ASSERT_TRUE(m->runState().started);
   ASSERT_TRUE(StepUntil([&] { return stack().IsOpen("Continue"); }, 15));
   auto* offer = Top<Continue>();
   ASSERT_NE(offer, nullptr);
@@ -75,20 +75,20 @@ TEST_F(WholeRunTest, DieContinueForDiamondsDieAgainGiveUpResultAndHome) {
   EXPECT_EQ(Fact("continue.price"), "5");
   TapWidget(*offer->layout(), "Panel/Pay");
   EXPECT_EQ(Diamonds(), 45);
-  EXPECT_EQ(m->death.deadStatus, DeadStatus::REVIVED);
+  EXPECT_EQ(m->runDeath().deadStatus, DeadStatus::REVIVED);
   StepSeconds(0.5);
 
   // The next hit resumes the run with its audio; then it dies again.
-  OnSNote* next = m->tiles.noteToTouch;
+  OnSNote* next = m->runTiles().noteToTouch;
   ASSERT_NE(next, nullptr);
   TapScreen(Screen(m->field().noteCamera, next->gameObject().localPosition().x, next->Bottom() + 60));
-  EXPECT_FALSE(m->run.dead);
-  EXPECT_TRUE(runAudio.IsPlaying(m->run.musicID));
+  EXPECT_FALSE(m->runState().dead);
+  EXPECT_TRUE(runAudio.IsPlaying(m->runState().musicID));
   ASSERT_TRUE(StepUntil([&] { return stack().IsOpen("Continue"); }, 15));
   offer = Top<Continue>();
   ASSERT_NE(offer, nullptr);
   EXPECT_EQ(offer->priceToContinue, 10);
-  const int tiles = m->nTiles, notes = m->noteCount(), score = m->score;
+  const int tiles = m->Outcome().nTiles, notes = m->noteCount(), score = m->Outcome().score;
   EXPECT_GE(tiles, 1);
   stack().PressBackKey();  // gives up
   StepFrames(1);

@@ -57,7 +57,8 @@ std::string Replace(std::string text, const std::string& what, const std::string
 
 // A run whose death sequence waits for the offer's answer.
 bool WaitsForOffer(const OnManager* run) {
-  return run && run->song && run->run.dead && run->death.deadStatus == DeadStatus::IDLE && !run->isFinishing();
+  return run && run->chart() && run->runState().dead && run->runDeath().deadStatus == DeadStatus::IDLE &&
+         !run->isFinishing();
 }
 
 }  // namespace
@@ -130,12 +131,13 @@ void Continue::OnSet(const std::any& data) {
     return;
   }
   OnDiamondsChanged(Message(MessageBusType::DiamondChanged));
+  const RunOutcome outcome = psGamePlay->Outcome();
   if (lbSupportiveMessage)
     lbSupportiveMessage->SetText(Replace(platform::Localization::Get("pu_continue_supportive"), "{0}",
-                                         std::to_string(psGamePlay->scoreToNextStar)));
+                                         std::to_string(outcome.scoreToNextStar)));
   if (starView) {
     starView->SetVisible(true, 0);
-    starView->ShowNumRecord(psGamePlay->nStars + 1);
+    starView->ShowNumRecord(outcome.nStars + 1);
   }
   AnalyticsHelper::Instance().LogRewardVideoButtonShown(kPlace, watchAdText);
 }
@@ -249,7 +251,7 @@ void Continue::FinishGame() {
   ReleaseRun();
   if (!run) return;
   // Through the run, which opens its result once however many ask.
-  if (run->navigator) {
+  if (run->HasNavigator()) {
     run->Finish();
   } else {
     SceneManager::Instance().OpenScene(Scenes::Finish, std::any(run), false);

@@ -16,7 +16,7 @@ bool PausePanel::Build() {
 
 void PausePanel::OnData(const std::any& data) {
   const auto* run = std::any_cast<OnManager*>(&data);
-  if (!run || !*run || !(*run)->isPaused() || (*run)->pause.discarded) {
+  if (!run || !*run || !(*run)->isPaused() || (*run)->runPause().discarded) {
     Debug::LogError("PausePanel: opened without a run held still; closing");
     CloseOnce(false);
     return;

@@ -32,24 +32,16 @@ int32_t RunRewardForCompletion(int32_t completion) {
 
 std::optional<RunResult> TakeFinishedRun(const std::any& data) {
   const auto* run = std::any_cast<OnManager*>(&data);
-  if (!run || !*run || !(*run)->song || (*run)->noteCount() == 0 || !(*run)->songData) {
+  RunOutcome outcome = run && *run ? (*run)->Outcome() : RunOutcome{};
+  if (!outcome.songData || outcome.noteCount == 0) {
     Debug::LogError("Result: opened without a finished run; going home");
     return std::nullopt;
   }
-  OnManager& finished = **run;
-  if (finished.resultShown) {
+  if (!(*run)->TakeResult()) {
     Debug::LogError("Result: this run's result was already shown; going home");
     return std::nullopt;
   }
-  finished.resultShown = true;
-  RunResult result;
-  result.songData = finished.songData;
-  result.title = finished.currentSongInfo.title.empty() ? finished.songData->name : finished.currentSongInfo.title;
-  result.score = finished.score;
-  result.nTiles = finished.nTiles;
-  result.nStars = finished.nStars;
-  result.noteCount = finished.noteCount();
-  return result;
+  return outcome;
 }
 
 RunSettlement SettleRun(const RunResult& run) {

@@ -11,19 +11,12 @@
 #include <optional>
 #include <string>
 
+#include "gameplay/run_outcome.h"
+
 namespace tilefall {
 
-struct SongDataModel;
-
 // What the result keeps of the run.
-struct RunResult {
-  std::shared_ptr<SongDataModel> songData;
-  std::string title;
-  int score = 0;
-  int nTiles = 0;
-  int nStars = 0;
-  int noteCount = 0;
-};
+using RunResult = RunOutcome;
 
 // What settling paid and stored.
 struct RunSettlement {
