@@ -14,6 +14,7 @@
 #include "core/files/data_folder_lock.h"
 #include "core/files/private_files.h"
 #include "core/game_manager.h"
+#include "core/navigation/run_request.h"
 #include "core/navigation/scene_manager.h"
 #include "direct_play.h"
 #include "play_run_watch.h"
@@ -266,7 +267,7 @@ std::optional<int> BeginSession(GameSession& session) {
           playWatch->storeId = options.playStoreId;
           playWatch->exitCode = &session.code;
           playWatch->endsSession = options.frames < 0;
-          SceneManager::Instance().OpenScene(Scenes::OnManager, song);
+          SceneManager::Instance().OpenScene(Scenes::OnManager, RunRequest{song});
           return;
         }
       }

@@ -3,6 +3,7 @@
 
 #include <any>
 
+#include "core/navigation/run_request.h"
 #include "core/navigation/scene_manager.h"
 #include "core/navigation/scenes.h"
 #include "core/startup/game_initializer.h"
@@ -10,8 +11,8 @@
 #include "gallery/gallery_session.h"
 #include "gameplay/hit_feedback.h"
 #include "gameplay/on_manager.h"
-#include "gameplay/run_pause.h"
 #include "gameplay/on_manager_access.h"
+#include "gameplay/run_pause.h"
 #include "platform/screen_stack/screen_stack_manager.h"
 #include "profile/daily_reward_manager.h"
 #include "screens/home/diamond_flight.h"
@@ -256,7 +257,7 @@ std::vector<GalleryJourney> MakeJourneys() {
     StopPlaying();
     const auto song = CatalogueSong("swanlake");
     if (!song) return false;
-    SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(song));
+    SceneManager::Instance().OpenScene(Scenes::OnManager, RunRequest{song});
     s.StepSeconds(0.3);
     DismissAd(s);
     return OnManager::Instance() != nullptr;

@@ -9,6 +9,7 @@
 
 #include "core/catalogue/song_data_model.h"
 #include "core/game_manager.h"
+#include "core/navigation/run_request.h"
 #include "core/navigation/scene_manager.h"
 #include "core/startup/game_initializer.h"
 #include "gallery/gallery_session.h"
@@ -189,7 +190,7 @@ bool OpenRun(GallerySession& s, const std::string& storeId) {
   Static::countPSContinuePopup = 0;
   const auto song = CatalogueSong(storeId);
   if (!song) return false;
-  SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(song));
+  SceneManager::Instance().OpenScene(Scenes::OnManager, RunRequest{song});
   const bool loaded = s.StepUntil([] { return OnManager::Instance() && OnManager::Instance()->runState().loadedData; }, 20);
   DismissAd(s);
   return loaded;

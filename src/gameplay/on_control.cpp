@@ -1,8 +1,6 @@
 #include "gameplay/on_control.h"
 
-#include <memory>
-
-#include "core/catalogue/song_data_model.h"
+#include "core/navigation/run_request.h"
 #include "gameplay/on_manager.h"
 #include "platform/debug.h"
 
@@ -14,10 +12,9 @@ void OnControl::OnSet(const std::any& data) {
     Debug::LogError("OnControl - the gameplay scene has no OnManager: nothing to start");
     return;
   }
-  std::shared_ptr<SongDataModel> song;
-  if (const auto* shared = std::any_cast<std::shared_ptr<SongDataModel>>(&data)) song = *shared;
-  else if (const auto* record = std::any_cast<SongDataModel>(&data)) song = std::make_shared<SongDataModel>(*record);
-  gameplay->StartSong(song);
+  const auto* request = std::any_cast<RunRequest>(&data);
+  if (!request) Debug::LogError("OnControl - the gameplay scene was opened with no run request");
+  gameplay->StartSong(request ? request->song : nullptr);
 }
 
 void OnControl::OnKeyBack() {

@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay scene by name: registered with the scene registry, it is built
-// when navigation opens `Scenes::OnManager` with a song record
-// (`SceneManager::OpenScene(Scenes::OnManager, song)`): the play field laid out
+// when navigation opens `Scenes::OnManager` with a run request
+// (`SceneManager::OpenScene(Scenes::OnManager, RunRequest{song})`): the play field laid out
 // in code, with OnControl as its screen controller, which starts the run.
 #include "platform/game_object.h"
 

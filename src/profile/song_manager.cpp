@@ -7,6 +7,7 @@
 
 #include "core/game_manager.h"
 #include "core/helpers.h"
+#include "core/navigation/run_request.h"
 #include "core/navigation/scene_manager.h"
 #include "core/parse_number.h"
 #include "core/saturating.h"
@@ -92,9 +93,8 @@ void SongManager::TryToPlay(const SongPtr& song, const std::string& place, const
   if (SeamWired(GetSeams().canPlaySong, "SongManager::Seams::canPlaySong")) GetSeams().canPlaySong();  // asked, but lives never stop a play
   if (LoadingSong) return;
   LoadingSong = true;
-  GameManager::Instance().SessionData().song = song;
   AnalyticsHelper::Instance().LogSinglePlayClicked(place);
-  SceneManager::Instance().OpenScene(Scenes::OnManager, song);
+  SceneManager::Instance().OpenScene(Scenes::OnManager, RunRequest{song});
 }
 
 // --- Ownership and favourites ---

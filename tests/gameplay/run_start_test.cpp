@@ -20,11 +20,12 @@
 #include "content/asset_downloader.h"
 #include "core/catalogue/song_data_model.h"
 #include "core/config/packed_data_folder.h"
+#include "core/navigation/run_request.h"
 #include "core/navigation/scene_manager.h"
 #include "gameplay/on_control.h"
 #include "gameplay/on_manager.h"
-#include "gameplay/on_manager_scene.h"
 #include "gameplay/on_manager_access.h"
+#include "gameplay/on_manager_scene.h"
 #include "gameplay/player_run_audio.h"
 #include "gameplay/run_simulation.h"
 #include "gameplay/tile_templates.h"
@@ -152,7 +153,7 @@ class RunStartTest : public testing::WorldTest {
     song->songURL = url;
     return song;
   }
-  void Start(std::shared_ptr<SongDataModel> song) { control->OnSet(std::any(std::move(song))); }
+  void Start(std::shared_ptr<SongDataModel> song) { control->OnSet(std::any(RunRequest{std::move(song)})); }
 
   // Frames of `dt` game seconds, each after a short real pause for the server.
   void StepUntil(const std::function<bool()>& done, double dt = 0.01, double realLimit = 5) {
@@ -393,14 +394,14 @@ TEST_F(RunStartTest, ARunThatCannotStartSaysSoAndOffersOnlyHomeAfterOnePointTwoS
     const char* logged;  // part of the error line
   };
   const Case cases[] = {
-      {std::any(std::shared_ptr<SongDataModel>()), "PSGameplay -> StartSong(NULL) Line 857"},
+      {std::any(RunRequest{}), "PSGameplay -> StartSong(NULL) Line 857"},
       {std::any(std::string("not a song")), "PSGameplay -> StartSong(NULL) Line 857"},
-      {std::any(Song("nochart")), "the chart of \"nochart\" is missing"},
-      {std::any(Song("unreadable")), "the chart of \"unreadable\""},
-      {std::any(Song("nonotes")), "the chart of \"nonotes\""},
-      {std::any(Song("notempo")), "the chart of \"notempo\""},
-      {std::any(Song("missingaudio")), "the packed audio of \"missingaudio\" cannot be loaded"},
-      {std::any(Song("../alpha")), "is not a plain name"},
+      {std::any(RunRequest{Song("nochart")}), "the chart of \"nochart\" is missing"},
+      {std::any(RunRequest{Song("unreadable")}), "the chart of \"unreadable\""},
+      {std::any(RunRequest{Song("nonotes")}), "the chart of \"nonotes\""},
+      {std::any(RunRequest{Song("notempo")}), "the chart of \"notempo\""},
+      {std::any(RunRequest{Song("missingaudio")}), "the packed audio of \"missingaudio\" cannot be loaded"},
+      {std::any(RunRequest{Song("../alpha")}), "is not a plain name"},
   };
   int homes = 0;
   for (const Case& c : cases) {
@@ -462,7 +463,7 @@ TEST_F(RunStartTest, TheSceneOwnsTheSongAudioAndStopsItsDownloadWhenItGoes) {
 TEST_F(RunStartTest, OpeningTheSceneByNameWithASongStartsItsRun) {
   engine().Destroy(root_);
   RegisterOnManagerScene(&audio, &navigator);
-  SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(Song("alpha")));
+  SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(RunRequest{Song("alpha")}));
   StepFrames(1);
   OnManager* run = OnManager::Instance();
   ASSERT_NE(run, nullptr);

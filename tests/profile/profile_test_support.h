@@ -4,6 +4,7 @@
 // write the encrypted profile file and to count delivered bus messages.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/screen_stack/screen_controller.h"
 #include "profile/profile_helper.h"
+#include "support/run_request_recorder.h"
 #include "support/world_fixture.h"
 
 namespace tilefall::testing {
@@ -26,11 +28,12 @@ class ProfileWorldTest : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     GameManager::GetSeams().deviceId = [] { return std::string(kDevice); };
-    for (Scenes scene : {Scenes::Music_, Scenes::FirstLoad, Scenes::Rate1, Scenes::OnManager, Scenes::Finish}) {
+    for (Scenes scene : {Scenes::Music_, Scenes::FirstLoad, Scenes::Rate1, Scenes::Finish}) {
       const std::string name = GetSceneName(scene);
       platform::SceneRegistry::Instance().Register(
           name, [name](platform::Scene& s) { s.CreateObject(name)->AddComponent<platform::ScreenController>(); });
     }
+    RunRequestRecorder::Register(GetSceneName(Scenes::OnManager), &requestedSong);
     SceneManager::GetSeams().reportOpenScene = [this](const std::string& name, bool) { opened.push_back(name); };
   }
 
@@ -72,6 +75,7 @@ class ProfileWorldTest : public WorldTest {
   }
 
   std::vector<std::string> opened;  // scene and popup names in opening order
+  std::shared_ptr<SongDataModel> requestedSong;  // the song the last run was opened with
   std::map<MessageBusType, int> delivered;
 };
 

@@ -181,13 +181,13 @@ TEST_F(SongManagerTest, PlayingOpensTheGameplaySceneOnceWhileLoading) {
   Manager().TryToPlay(song, "SongList");
   EXPECT_TRUE(Manager().LoadingSong);
   EXPECT_EQ(SceneManager::Instance().CurrentScene(), Scenes::OnManager);
-  EXPECT_EQ(GameManager::Instance().SessionData().song, song);
+  EXPECT_EQ(requestedSong, song);
   EXPECT_EQ(opened, (std::vector<std::string>{"OnManager"}));
   EXPECT_EQ(Events("Single Play Clicked"), 1);
 
   Manager().TryToPlay(MakeSong("other", 0), "SongList");  // a second tap while loading
   EXPECT_EQ(opened.size(), 1u);
-  EXPECT_EQ(GameManager::Instance().SessionData().song, song);
+  EXPECT_EQ(requestedSong, song);
   EXPECT_EQ(Events("Single Play Clicked"), 1);
   EXPECT_EQ(playChecks, 2);  // asked both times, stopped neither
 

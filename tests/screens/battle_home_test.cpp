@@ -39,7 +39,7 @@ TEST_F(BattleHomeTest, ShowsTheLastSongWithItsPlayButtonAndTheFeaturedSongs) {
   EXPECT_TRUE(log.Contains("ERROR: GetSongDataModelById() = NULL , BattleHomeController"));
 
   Tap(*home.btnPlayFree);
-  EXPECT_EQ(GameManager::Instance().SessionData().song->storeID, "free2");
+  EXPECT_EQ(requestedSong->storeID, "free2");
 }
 
 TEST_F(BattleHomeTest, AVideoSongAsTheLastSongShowsOnlyThePlayWithVideoButton) {

@@ -31,6 +31,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_scroll_list.h"
+#include "support/run_request_recorder.h"
 #include "support/ui_fixture.h"
 
 namespace tilefall::testing {
@@ -65,12 +66,12 @@ class HomeScreenTest : public UITest {
   void SetUp() override {
     UITest::SetUp();
     GameManager::GetSeams().deviceId = [] { return std::string("device-under-test"); };
-    for (Scenes scene : {Scenes::OnManager, Scenes::Finish, Scenes::Rate1, Scenes::ExitGame, Scenes::Notice,
-                         Scenes::Reward_}) {
+    for (Scenes scene : {Scenes::Finish, Scenes::Rate1, Scenes::ExitGame, Scenes::Notice, Scenes::Reward_}) {
       const std::string name = GetSceneName(scene);
       platform::SceneRegistry::Instance().Register(
           name, [name](platform::Scene& s) { s.CreateObject(name)->AddComponent<platform::ScreenController>(); });
     }
+    RunRequestRecorder::Register(GetSceneName(Scenes::OnManager), &requestedSong);
     SceneManager::GetSeams().reportOpenScene = [this](const std::string& name, bool) { opened.push_back(name); };
     RegisterHomeScenes();
     // The packed localisation table, in English.
@@ -150,6 +151,7 @@ class HomeScreenTest : public UITest {
   void TapPart(SongItemView& item, const std::string& path) { Tap(*Part(item, path)); }
 
   std::vector<std::string> opened;  // scene and popup names in opening order
+  std::shared_ptr<SongDataModel> requestedSong;  // the song the last run was opened with
 };
 
 }  // namespace tilefall::testing

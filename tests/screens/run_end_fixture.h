@@ -8,10 +8,11 @@
 
 #include "core/catalogue/song_data_model.h"
 #include "core/config/packed_data_folder.h"
+#include "core/navigation/run_request.h"
 #include "core/navigation/scene_manager.h"
 #include "gameplay/on_manager.h"
-#include "gameplay/on_s_song.h"
 #include "gameplay/on_manager_access.h"
+#include "gameplay/on_s_song.h"
 #include "gameplay/play_field_layout.h"
 #include "gameplay/run_audio.h"
 #include "gameplay/run_counters.h"
@@ -76,7 +77,7 @@ class RunEndTest : public ProfileWorldTest {
   // The gameplay screen with a run of `notes` notes at `nTiles` hits and `nStars`
   // stars, its death sequence waiting for the offer (not yet opened).
   OnManager& OpenRun(int notes = 30, int nTiles = 10, int nStars = 1, int score = 120) {
-    SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(Song()));
+    SceneManager::Instance().OpenScene(Scenes::OnManager, RunRequest{Song()});
     EXPECT_NE(run, nullptr);
     auto chart = std::make_shared<OnSSong>();
     chart->bpm = 120;

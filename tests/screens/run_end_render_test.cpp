@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/navigation/run_request.h"
 #include "gameplay/on_manager.h"
-#include "gameplay/play_field_layout.h"
 #include "gameplay/on_manager_access.h"
+#include "gameplay/play_field_layout.h"
 #include "gameplay/run_audio.h"
 #include "gameplay/run_counters.h"
 #include "gameplay/scene_manager_navigator.h"
@@ -76,7 +77,7 @@ class RunEndRenderTest : public testing::HomeScreenTest {
 
   // A run of the gameplay scene, dead and waiting for the offer.
   OnManager& DeadRun() {
-    SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(MakeSong(1, "free1", 0)));
+    SceneManager::Instance().OpenScene(Scenes::OnManager, RunRequest{MakeSong(1, "free1", 0)});
     auto chart = std::make_shared<OnSSong>();
     chart->bpm = 120;
     for (int i = 0; i < 30; ++i) chart->notes.push_back({500.0f * i, 100});

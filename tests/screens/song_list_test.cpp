@@ -119,7 +119,7 @@ TEST_F(SongListTest, PlayingAFreeSongOpensItsRun) {
   SongItemView& item = *Item("free2");
   TapPart(item, "Play");
   EXPECT_EQ(SceneManager::Instance().CurrentScene(), Scenes::OnManager);
-  EXPECT_EQ(GameManager::Instance().SessionData().song->storeID, "free2");
+  EXPECT_EQ(requestedSong->storeID, "free2");
 }
 
 TEST_F(SongListTest, BuyingWithEnoughDiamondsUnlocksTheSongInPlace) {
@@ -156,7 +156,7 @@ TEST_F(SongListTest, AWatchedVideoUnlocksTheSongAndStartsIt) {
   StepFrames(3);
   EXPECT_EQ(network->RewardedShows(), 1);
   EXPECT_EQ(Opened("OnManager"), 1);
-  EXPECT_EQ(GameManager::Instance().SessionData().song->storeID, "video");
+  EXPECT_EQ(requestedSong->storeID, "video");
   EXPECT_EQ(SongManager::Instance().PlayTimesRemaining(item.song), 1);
 }
 
@@ -363,7 +363,7 @@ TEST_F(SongListTest, TheReplayPlaysTheLastSongPlayed) {
   EXPECT_EQ(Panel().GetLastSongPlayedById()->storeID, "free1");
   platform::PlayerPrefs::SetInt(ProjectConstants::Keys::LastSongIDPlayed, 3);
   Tap(*Panel().layout()->Find("LastSong/Replay"));
-  EXPECT_EQ(GameManager::Instance().SessionData().song->storeID, "hot");
+  EXPECT_EQ(requestedSong->storeID, "hot");
 }
 
 // --- Keys ---
@@ -397,7 +397,7 @@ TEST_F(SongListTest, ArrowsMoveTheFocusEnterPlaysAndTabSwitchesTabs) {
 
   normal.SetFocus(1);
   press(NavigationKey::Confirm);
-  EXPECT_EQ(GameManager::Instance().SessionData().song->storeID, "free2");
+  EXPECT_EQ(requestedSong->storeID, "free2");
   EXPECT_EQ(SceneManager::Instance().CurrentScene(), Scenes::OnManager);
 }
 

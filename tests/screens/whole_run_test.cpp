@@ -60,7 +60,7 @@ TEST_F(WholeRunTest, DieContinueForDiamondsDieAgainGiveUpResultAndHome) {
   auto song = FindPackedSong("twinkle", error);
   ASSERT_NE(song, nullptr) << error;
   SetDiamonds(50);
-  SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(song));
+  SceneManager::Instance().OpenScene(Scenes::OnManager, RunRequest{song});
   OnManager* m = nullptr;
   ASSERT_TRUE(StepUntil([&] { return (m = OnManager::Instance()) && m->runState().loadedData; }, 5));
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/catalogue/song_data_model.h"
+#include "core/navigation/run_request.h"
 #include "core/navigation/scene_manager.h"
 #include "gameplay/run_counters.h"
 #include "platform/audio/effect_player.h"
@@ -300,7 +301,7 @@ void Result::PlayAgaint() {
   leaving_ = true;
   if (AudioBackground::IsInstanceValid()) AudioBackground::Instance().StopBackgroundMusic();
   platform::EffectPlayer::Instance().source(kSecondSource).Stop();
-  SceneManager::Instance().OpenScene(Scenes::OnManager, std::any(result_.songData), false);
+  SceneManager::Instance().OpenScene(Scenes::OnManager, RunRequest{result_.songData}, false);
 }
 
 void Result::PlayAgaintAds() {
