@@ -210,10 +210,6 @@ void ProfileHelper::SetRawUserData(std::shared_ptr<UserDataModel> record) {
 
 std::string ProfileHelper::GetJSONString(const UserDataModel& record) { return JsonText<UserDataModel>::Write(record); }
 
-std::string ProfileHelper::SerializedUserData() const {
-  return rawUserData ? GetJSONString(*rawUserData) : std::string("null");
-}
-
 std::shared_ptr<UserDataModel> ProfileHelper::ParseUserDataModel(const std::string& text, bool* partly,
                                                                 std::string* reason) {
   if (partly) *partly = false;
@@ -393,33 +389,6 @@ std::vector<std::string>& ProfileHelper::ListFavoriteSongs() {
 int32_t ProfileHelper::TotalStars() const { return HighScoreManager::Instance().TotalStars(); }
 int32_t ProfileHelper::TotalCrowns() const { return HighScoreManager::Instance().TotalCrowns(); }
 
-// --- Carried counters ---
-
-int32_t ProfileHelper::Wins() const { return isInitialized && rawUserData ? rawUserData->wins : 0; }
-void ProfileHelper::SetWins(int32_t value) {
-  if (isInitialized && rawUserData) rawUserData->wins = value;
-}
-int32_t ProfileHelper::Loses() const { return isInitialized && rawUserData ? rawUserData->loses : 0; }
-void ProfileHelper::SetLoses(int32_t value) {
-  if (isInitialized && rawUserData) rawUserData->loses = value;
-}
-int32_t ProfileHelper::BattleRating() const { return isInitialized && rawUserData ? rawUserData->battleRating : 0; }
-void ProfileHelper::SetBattleRating(int32_t value) {
-  if (isInitialized && rawUserData) rawUserData->battleRating = value;
-}
-std::string ProfileHelper::AchievementPropertiesCSV() const {
-  return isInitialized && rawUserData ? rawUserData->achievementPropertiesValueCSV.value_or("") : std::string();
-}
-void ProfileHelper::SetAchievementPropertiesCSV(const std::string& value) {
-  if (isInitialized && rawUserData) rawUserData->achievementPropertiesValueCSV = value;
-}
-std::string ProfileHelper::AchievementUnlockedAndClaimedCSV() const {
-  return isInitialized && rawUserData ? rawUserData->achievementUnlockedAndClaimedCSV.value_or("") : std::string();
-}
-void ProfileHelper::SetAchievementUnlockedAndClaimedCSV(const std::string& value) {
-  if (isInitialized && rawUserData) rawUserData->achievementUnlockedAndClaimedCSV = value;
-}
-
 // --- Social link ---
 
 bool ProfileHelper::IsLoggedInFacebook() const {
@@ -428,11 +397,6 @@ bool ProfileHelper::IsLoggedInFacebook() const {
 }
 
 bool ProfileHelper::HasConnectedFacebook() const { return rawUserData && rawUserData->isLoggedInFacebook; }
-
-std::string ProfileHelper::Email() const {
-  if (!IsLoggedInFacebook()) return std::string();
-  return FacebookManager::Instance().UserEmail().value_or("");
-}
 
 void ProfileHelper::LoginFacebook() {
   if (FacebookManager::Instance().IsLogin()) return;
@@ -464,16 +428,6 @@ void ProfileHelper::LinkUserData() {
 void ProfileHelper::UnlinkUserData() {
   if (rawUserData) rawUserData->isLoggedInFacebook = false;
   MarkUserDataChanged();
-}
-
-void ProfileHelper::SolveUserDataConflict(bool localChosen) {
-  if (localChosen) {
-    Debug::Log("Solve data conflicted by using data from......local device");
-  } else {
-    Debug::Log("Solve data conflicted by using data from......remote server");
-    Debug::Log("User data failed to parse. Will use old data");
-  }
-  LinkUserData();
 }
 
 void ProfileHelper::AnnouceDataChanged() {

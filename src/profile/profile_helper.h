@@ -39,9 +39,6 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
  public:
   static constexpr const char* USER_DATA_FILE = "userdata";
   static constexpr const char* kLastGoodSuffix = ".lastgood";  // the last copy that read whole: "userdata.lastgood"
-  static constexpr int32_t kNeutralMaxLife = 20;  // MaxLife before the profile is loaded
-  static constexpr int32_t kFreshDiamonds = 20;
-  static constexpr int32_t kLevel = 100;          // the level every profile reports
 
   using InitCallback = std::function<void(bool)>;
 
@@ -71,7 +68,6 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
   // Reads the profile file; the callback gets false when it could not be read
   // (LoadResult() is Unreadable): the start-up step reports it with a retry.
   void InitializeUserData(const InitCallback& onCompleted = nullptr);
-  void LoadLocalUserData();
   UserDataLoadResult LoadResult() const { return loadResult_; }
   // Reads the file again after an Unreadable result; true when a profile is loaded now.
   bool RetryLoadLocalUserData();
@@ -80,7 +76,6 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
   bool IsInitialized() const { return isInitialized; }
   bool IsUserDataChanged() const { return isUserDataChanged; }
   std::shared_ptr<UserDataModel> RawUserData() const { return rawUserData; }
-  void SetRawUserData(std::shared_ptr<UserDataModel> record);
 
   // Diamonds and lives.
   int32_t CurrentDiamond() const;
@@ -108,36 +103,20 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
   int32_t TotalStars() const;
   int32_t TotalCrowns() const;
 
-  // Carried counters and texts (no dirty flag).
-  int32_t Wins() const;
-  void SetWins(int32_t value);
-  int32_t Loses() const;
-  void SetLoses(int32_t value);
-  int32_t BattleRating() const;
-  void SetBattleRating(int32_t value);
-  std::string AchievementPropertiesCSV() const;
-  void SetAchievementPropertiesCSV(const std::string& value);
-  std::string AchievementUnlockedAndClaimedCSV() const;
-  void SetAchievementUnlockedAndClaimedCSV(const std::string& value);
-
   // Social link.
   bool IsLoggedInFacebook() const;
   bool HasConnectedFacebook() const;
-  std::string Email() const;
   void LoginFacebook();
   void LogoutFacebook();
   void LinkUserData();
   void UnlinkUserData();
-  void SolveUserDataConflict(bool localChosen);
 
   // Saving. Each answers whether the profile file was written.
   void MarkUserDataChanged();
   bool SaveLocalUserData();
-  bool SaveUserData(bool unused = false);
   bool PushUserData();
 
   // Text form.
-  std::string SerializedUserData() const;
   // Replaces the record from text; false (record unchanged) when the text is not a readable profile.
   bool DeserializeUserData(const std::string& text);
   static std::string GetJSONString(const UserDataModel& record);
@@ -145,20 +124,10 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
   // members did not fit and kept their constructor values.
   static std::shared_ptr<UserDataModel> ParseUserDataModel(const std::string& text, bool* partly = nullptr,
                                                           std::string* error = nullptr);
-  std::shared_ptr<UserDataModel> PrepareNewUserData() const;
 
   void AnnouceDataChanged();
-  void PushCloudData();
-  void PullCloudData();
 
-  const std::string& UserDataWritePath() const { return userdataWritePath; }
   float TimeToPushData() const { return timeToPushData; }
-  static const std::string& DeviceId() { return deviceId; }
-
-  static std::shared_ptr<Message> MSG_DIAMOND_CHANGED;
-  static std::shared_ptr<Message> MSG_LIFE_CHANGED;
-  static std::shared_ptr<Message> MSG_STARS_CHANGED;
-  static std::shared_ptr<Message> MSG_DATA_CHANGED;
 
  protected:
   void Awake() override;
@@ -166,6 +135,24 @@ class ProfileHelper : public platform::SingletonMono<ProfileHelper> {
   void OnApplicationPause(bool paused) override;
 
  private:
+  static constexpr int32_t kNeutralMaxLife = 20;  // MaxLife before the profile is loaded
+  static constexpr int32_t kFreshDiamonds = 20;
+  static constexpr int32_t kLevel = 100;          // the level every profile reports
+
+  // The messages the bus carries for a change.
+  static std::shared_ptr<Message> MSG_DIAMOND_CHANGED;
+  static std::shared_ptr<Message> MSG_LIFE_CHANGED;
+  static std::shared_ptr<Message> MSG_STARS_CHANGED;
+  static std::shared_ptr<Message> MSG_DATA_CHANGED;
+
+  void LoadLocalUserData();
+  void SetRawUserData(std::shared_ptr<UserDataModel> record);
+  bool SaveUserData(bool unused = false);
+  std::shared_ptr<UserDataModel> PrepareNewUserData() const;
+  // The profile's cloud copy (profile_cloud.cpp): an inert remote-function hook.
+  void PushCloudData();
+  void PullCloudData();
+
   platform::Routine CheckUserDataChangedRoutine();
   void OnFacebookLoggedIn(const Message& message) {}
   static bool InGameplay();
