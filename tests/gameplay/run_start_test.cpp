@@ -424,6 +424,18 @@ TEST_F(RunStartTest, ARunThatCannotStartSaysSoAndOffersOnlyHomeAfterOnePointTwoS
   }
 }
 
+// Only a run request starts a run: a song handed over bare, as a pointer or a
+// copy, is logged and starts nothing, as any other data.
+TEST_F(RunStartTest, DataOtherThanARunRequestIsLoggedAndStartsNoSong) {
+  for (const std::any& data : {std::any(std::string("not a song")), std::any(Song("alpha")), std::any(*Song("alpha"))}) {
+    platform::LogCapture log;
+    control->OnSet(data);
+    EXPECT_TRUE(log.ContainsSubstring("the gameplay scene was opened with no run request"));
+    EXPECT_EQ(m->chart(), nullptr);
+    EXPECT_FALSE(m->runState().isInit);
+  }
+}
+
 TEST_F(RunStartTest, NoDataStartsNothing) {
   control->OnSet(std::any());
   StepSeconds(1.5);
