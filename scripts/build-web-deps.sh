@@ -114,7 +114,7 @@ unpack() {  # unpack <pkg>: the Debian source tree with its patches, path on std
 export EM_PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig"
 OPT=(-O2)
 CM=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX"
-    -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_LIBDIR=lib
+    -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_LIBDIR=lib
     -DCMAKE_C_FLAGS_RELEASE="${OPT[*]} -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="${OPT[*]} -DNDEBUG" -G Ninja)
 cmake_lib() {  # cmake_lib <source dir> <cmake options...>
   local src="$1"; shift
@@ -136,10 +136,10 @@ build_libpng() {
   cmake_lib "$s" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=OFF
 }
-build_freetype() {
+build_freetype() {  # on the zlib above: left to itself it compiles in a copy of its own
   local s; s="$(unpack freetype)"
-  cmake_lib "$s" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  cmake_lib "$s" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DZLIB_ROOT="$PREFIX"
 }
 build_sdl2() {
   local s; s="$(unpack libsdl2)"
@@ -176,7 +176,8 @@ build_fribidi() {  # its own build is meson: the library is a handful of C files
   printf '#define HAVE_STDLIB_H 1\n#define HAVE_STRING_H 1\n#define HAVE_STRINGIZE 1\n#define STDC_HEADERS 1\n#define HAVE_MEMSET 1\n#define HAVE_STRDUP 1\n' > "$s/lib/config.h"
   mkdir -p "$s/o" "$PREFIX/include/fribidi"
   (cd "$s/o" && ls ../lib/*.c | xargs -P "$JOBS" -I{} emcc "${OPT[@]}" -DHAVE_CONFIG_H -DFRIBIDI_LIB_STATIC \
-     -DFRIBIDI_BUILD -I../lib -c {} && emar rcs "$PREFIX/lib/libfribidi.a" ./*.o) >&2
+     -DFRIBIDI_BUILD -I../lib -c {} && emar rcs "$PREFIX/lib/libfribidi.a" ./*.o) >"$s/build-web.log" 2>&1 \
+    || { tail -30 "$s/build-web.log" >&2; return 1; }
   cp "$s"/lib/fribidi*.h "$PREFIX/include/fribidi/"
   cat > "$PREFIX/lib/pkgconfig/fribidi.pc" <<EOF
 prefix=$PREFIX
@@ -198,7 +199,7 @@ build_openssl() {  # libcrypto only, portable C: no assembly, threads, sockets o
   local s; s="$(unpack openssl)"
   (cd "$s" && CC=emcc AR=emar RANLIB=emranlib CFLAGS="${OPT[*]}" ./Configure linux-generic32 --prefix="$PREFIX" \
      --libdir=lib no-asm no-threads no-shared no-dso no-engine no-async no-sock no-afalgeng no-ui-console \
-     no-tests no-apps no-docs no-module no-legacy no-comp no-ct no-ocsp no-ts no-cms no-srp no-psk no-srtp \
+     no-tests no-module no-legacy no-comp no-ct no-ocsp no-ts no-cms no-srp no-psk no-srtp \
      no-aria no-bf no-camellia no-cast no-idea no-mdc2 no-rc2 no-rc4 no-rc5 no-seed no-sm2 no-sm3 no-sm4 \
      no-whirlpool no-ec2m no-siphash no-scrypt no-ssl no-tls no-dtls \
      && sed -i 's/^CROSS_COMPILE=.*/CROSS_COMPILE=/' Makefile \
