@@ -8,13 +8,15 @@ CONTENT_PORT ?= 8765
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_JOBS ?= $(JOBS)
+WEB_BUILD_DIR ?= build-web
+WEB_CMAKE_FLAGS ?=
 # The fuzz build: clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
 # (every check stops the run). All but the function check: with the fuzzer's
 # coverage, clang 14 cannot compile its prologue data for a coroutine ("Cannot
 # represent a difference across sections"); the clang build of the tests keeps it.
 FUZZ_FLAGS = -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: all deps configure build run test bench package clean serve-content fuzz gallery
+.PHONY: all deps configure build run test bench package clean serve-content fuzz gallery web
 
 all: build
 
@@ -54,7 +56,16 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR)
+
+# The game for a web browser in $(WEB_BUILD_DIR)/: index.html, tilefall.js,
+# tilefall.wasm and a copy of the packed content. The libraries it links are
+# built once by scripts/build-web-deps.sh into a cache outside the tree.
+web:
+	@prefix="$$(JOBS=$(JOBS) ./scripts/build-web-deps.sh)" && \
+	  emcmake cmake -S . -B $(WEB_BUILD_DIR) -DTILEFALL_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_PREFIX_PATH="$$prefix" $(WEB_CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # Every parser of outside input fuzzed side by side for FUZZ_SECONDS each.
 fuzz:

@@ -1,4 +1,9 @@
-# Every system library the game builds on. scripts/install-deps.sh installs them.
+# Every system library the game builds on. scripts/install-deps.sh installs them;
+# the web build's come from scripts/build-web-deps.sh.
+if(TILEFALL_WEB)
+  include(${CMAKE_CURRENT_LIST_DIR}/web_dependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 # Debian's SDL2_image version file is broken: ask for no version.

@@ -1,3 +1,18 @@
+# tf_target_sources(<list variable>): the sources of this build's target, the
+# browser's forms (src/platform/browser/) in place of the desktop files listed in
+# cmake/web.cmake for the web build, and left out of the desktop build.
+function(tf_target_sources var)
+  set(sources ${${var}})
+  if(TILEFALL_WEB)
+    foreach(desktop IN LISTS TILEFALL_DESKTOP_ONLY_SOURCES)
+      list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${desktop})
+    endforeach()
+  else()
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/platform/browser/")
+  endif()
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
 # tf_library(<name> LIBS <deps...>): one static library from every .cpp of the
 # calling folder, so adding a source file needs no CMake edit. LIBS lists exactly
 # the libraries the sources include (scripts/check-library-links.sh checks it).
@@ -5,6 +20,7 @@
 function(tf_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  tf_target_sources(sources)
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
