@@ -91,7 +91,7 @@ for pkg in "${PACKAGES[@]}"; do
 done
 
 KEY="$( { for pkg in "${PACKAGES[@]}"; do echo "$pkg=${VERSION[$pkg]}"; done
-          emcc --version | head -1; cat "$SCRIPT"; } | sha256sum | cut -c1-16)"
+          emcc --version | sed -n 1p; cat "$SCRIPT"; } | sha256sum | cut -c1-16)"
 PREFIX="$ROOT/$KEY"
 if [ -f "$PREFIX/.complete" ]; then
   log "reusing $PREFIX"
