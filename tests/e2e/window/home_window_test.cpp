@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "e2e/window/window_game.h"
 #include "support/world_fixture.h"
@@ -23,17 +22,6 @@ const json kQuickAds = {{"simulatedAdFillRate", 1.0},
 std::string Lock(const json& state, const std::string& storeID) {
   auto item = FindControl(state, "/Item", storeID);
   return item ? (*item)["item"]["lock"].get<std::string>() : "";
-}
-
-// Presses the start tile until the run starts (a press before the song has
-// loaded is not taken, as on a phone).
-void TapStartTile(WindowGame& game) {
-  for (int attempt = 0; attempt < 6; ++attempt) {
-    std::this_thread::sleep_for(600ms);
-    auto tile = FindControl(game.State(), "Background/StartNote/noteBg");
-    if (!tile) return;
-    game.Click(*tile);
-  }
 }
 
 TEST(HomeWindowTest, DailyRewardFreeSongRunBackKeyAndABoughtSongThatSurvivesARestart) {
@@ -69,7 +57,6 @@ TEST(HomeWindowTest, DailyRewardFreeSongRunBackKeyAndABoughtSongThatSurvivesARes
     // A free song's play button starts its run.
     auto play = FindControl(state, "Item/Play", "twinkle");
     ASSERT_TRUE(play && (*play)["item"]["lock"] == "free") << state.dump();
-    std::this_thread::sleep_for(300ms);  // the popup's close animation is over
     ASSERT_TRUE(game.ClickWhenShown("Item/Play", "twinkle"));
     state = game.WaitFor("the run", [](const json& s) {
       return HasScene(s, "OnManager") && s["run"].is_object() && s["run"]["storeID"] == "twinkle";
@@ -83,23 +70,25 @@ TEST(HomeWindowTest, DailyRewardFreeSongRunBackKeyAndABoughtSongThatSurvivesARes
       return HasScene(s, "Pause") && s["run"].is_object() && s["run"]["paused"] == true;
     });
     ASSERT_TRUE(state.is_object());
-    std::this_thread::sleep_for(300ms);  // the panel's opening is over
-    ASSERT_TRUE(game.Key("Escape"));
-    ASSERT_TRUE(game.WaitFor("the run again", [](const json& s) {
+    ASSERT_TRUE(game.ActUntil("the run again", [&](const json&) { game.Key("Escape"); }, [](const json& s) {
                       return !HasScene(s, "Pause") && s["run"].is_object() && s["run"]["paused"] == false;
                     }).is_object());
-    TapStartTile(game);
+    ASSERT_TRUE(StartTheRun(game));
     ASSERT_TRUE(game.WaitFor("the continue offer", [](const json& s) { return HasScene(s, "Continue"); }, 20s)
                     .is_object());
     ASSERT_TRUE(game.Key("Escape"));
     ASSERT_TRUE(game.WaitFor("the result screen", [](const json& s) { return HasScene(s, "Finish"); }).is_object());
     // Its interstitial, if one came, is closed like any control.
-    std::this_thread::sleep_for(500ms);
-    if (auto close = FindControl(game.State(), "AdOverlay/Close")) game.Click(*close);
-    std::this_thread::sleep_for(800ms);
-    ASSERT_TRUE(game.Key("Escape"));
-    state = game.WaitFor("home after the result",
-                         [](const json& s) { return s["scenes"] == json::array({"Music_"}); });
+    const auto closeAdOrGoBack = [&](const json& s) {
+      auto close = FindControl(s, "AdOverlay/Close");
+      if (close && (*close)["enabled"].get<bool>()) {
+        game.Click(*close);
+      } else if (!close) {
+        game.Key("Escape");
+      }
+    };
+    state = game.ActUntil("home after the result", closeAdOrGoBack,
+                          [](const json& s) { return s["scenes"] == json::array({"Music_"}); });
     ASSERT_TRUE(state.is_object());
     const int before = Diamonds(state);
 

@@ -3,9 +3,7 @@
 // restart; and a song played to its end by the player bot.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <thread>
 
 #include "e2e/window/window_game.h"
 #include "support/world_fixture.h"
@@ -17,31 +15,14 @@ using namespace std::chrono_literals;
 
 // No ads: the result screen's interstitial stays out of the death flow.
 const json kNoAds = {{"simulatedAdFillRate", 0.0}};
-// Quick ads for the complete run: its result screen's videos are over in seconds.
-const json kQuickAds = {{"simulatedAdFillRate", 1.0},
-                        {"simulatedAdLoadSeconds", 0.2},
-                        {"simulatedRewardedSeconds", 2.0},
-                        {"simulatedInterstitialCloseDelaySeconds", 0.3}};
 
 int Label(const json& state, const std::string& path) {
   auto control = FindControl(state, path);
   return control ? NumberIn(*control) : -1;
 }
 
-// Presses the start tile while it shows (a press before the song has loaded is
-// not taken), then leaves the tiles alone until one passes.
-void TapStartTileAndMiss(WindowGame& game) {
-  for (int attempt = 0; attempt < 6; ++attempt) {
-    std::this_thread::sleep_for(600ms);
-    auto tile = FindControl(game.State(), "Background/StartNote/noteBg");
-    if (!tile) return;
-    game.Click(*tile);
-  }
-}
-
 // A revived run waits for a press on its next tile: the lowest one on screen.
-void TapNextTile(WindowGame& game) {
-  const json state = game.State();
+void TapNextTile(WindowGame& game, const json& state) {
   const json* lowest = nullptr;
   for (const json& control : state["controls"]) {
     const std::string path = control["path"];
@@ -85,12 +66,11 @@ TEST_F(RunEndWindowTest, DeathContinueDeathGiveUpResultAndTheResultAfterARestart
   ASSERT_TRUE(game->WaitFor("the song list", [&](const json& s) {
                     return s["scenes"] == json::array({"Music_"}) && Diamonds(s) == claimed;
                   }).is_object());
-  std::this_thread::sleep_for(300ms);  // the popup's close animation is over
   ASSERT_TRUE(game->ClickWhenShown("Item/Play", "twinkle"));
   ASSERT_TRUE(game->WaitFor("the run", [](const json& s) { return s["run"].is_object(); }).is_object());
 
-  // First death: continue for diamonds.
-  TapStartTileAndMiss(*game);
+  // First death: continue for diamonds (the tiles are left alone after the start).
+  ASSERT_TRUE(StartTheRun(*game));
   state = game->WaitFor("the continue offer", [](const json& s) {
     return HasScene(s, "Continue") && FindControl(s, "ContinueOffer/Panel/Pay/Price");
   }, 20s);
@@ -102,12 +82,11 @@ TEST_F(RunEndWindowTest, DeathContinueDeathGiveUpResultAndTheResultAfterARestart
                     return !HasScene(s, "Continue") && Diamonds(s) == claimed - firstPrice;
                   }).is_object());
 
-  // Second death: give up.
-  std::this_thread::sleep_for(1s);
-  TapNextTile(*game);
-  state = game->WaitFor("the second continue offer", [](const json& s) {
-    return HasScene(s, "Continue") && FindControl(s, "ContinueOffer/Panel/GiveUp");
-  }, 20s);
+  // Second death: the next tile resumes the run, which is then left alone; give up.
+  state = game->ActUntil("the second continue offer", [&](const json& s) { TapNextTile(*game, s); },
+                         [](const json& s) {
+                           return HasScene(s, "Continue") && FindControl(s, "ContinueOffer/Panel/GiveUp");
+                         }, 6);
   ASSERT_TRUE(state.is_object());
   EXPECT_EQ(Label(state, "ContinueOffer/Panel/Pay/Price"), 10);
   ASSERT_TRUE(game->Click(*FindControl(state, "ContinueOffer/Panel/GiveUp")));
@@ -141,14 +120,13 @@ TEST_F(RunEndWindowTest, DeathContinueDeathGiveUpResultAndTheResultAfterARestart
   }
 }
 
-// The shortest song of the catalogue, played whole by the player bot, with the
-// simulated ad network on: its result screen pays the completion reward and a
-// free-diamonds video closed before its countdown ran out pays nothing; a
-// replay's result screen opens the interstitial, and a rewarded video watched to
-// its end doubles that run's reward.
-TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsTheCompletionRewardAndTheAds) {
-  // With --frames the session outlasts the run, so the result screen can be used.
-  auto game = Start({"--autoplay", "--play", "turkishmarch", "--frames", "100000000"}, kQuickAds);
+// The packed song with the shortest chart, played whole by the player bot in real
+// time: its result screen pays the completion reward, and the profile keeps the
+// best result with its three stars. (The result screen's ads are tested headless
+// on the manual clock: tests/app/run_end_ads_test.cpp.)
+TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsAndTheCompletionReward) {
+  // With --frames the session outlasts the run, so the result screen can be read.
+  auto game = Start({"--autoplay", "--play", "turkishmarch", "--frames", "100000000"});
   json state = game->WaitFor("the result screen of a complete run", [](const json& s) {
     return HasScene(s, "Finish") && s["run"].is_object() && s["run"]["finished"].get<bool>();
   }, 90s);
@@ -156,62 +134,19 @@ TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsTheCompletionR
   EXPECT_FALSE(state["run"]["dead"].get<bool>());
   EXPECT_EQ(state["run"]["nTiles"], 106);
   EXPECT_EQ(state["run"]["nStars"], 3);
+  const int score = state["run"]["score"].get<int>();
   // A fresh profile holds 20 diamonds (--play skips the daily reward).
   state = game->WaitFor("the completion reward", [&](const json& s) {
     const int reward = Label(s, "ResultScreen/Reward/Amount");
-    return reward > 0 && reward == Diamonds(s) - 20 && FindControl(s, "ResultScreen/Reward/X2");
+    return reward > 0 && reward == Diamonds(s) - 20;
   });
   ASSERT_TRUE(state.is_object());
-  const int reward = Label(state, "ResultScreen/Reward/Amount"), score = state["run"]["score"].get<int>();
-  EXPECT_EQ(reward, 54);  // 100 % of the tiles
-  // The first interstitial waits for a minute since the start: none opens here.
-  EXPECT_FALSE(FindControl(state, "AdOverlay/Close"));
-
-  ASSERT_TRUE(game->ClickWhenShown("ResultScreen/Buttons/FreeDiamonds"));
-  state = game->WaitFor("the free-diamonds video counting down", [](const json& s) {
-    return FindControl(s, "AdOverlay/Close") && FindControl(s, "AdOverlay/Panel/Countdown");
-  });
-  ASSERT_TRUE(state.is_object());
-  ASSERT_TRUE(game->Click(*FindControl(state, "AdOverlay/Close")));
-  ASSERT_TRUE(game->WaitFor("the video closed", [](const json& s) { return !FindControl(s, "AdOverlay/Close"); })
-                  .is_object());
-  std::this_thread::sleep_for(2500ms);  // past the time the video would have run
-  EXPECT_EQ(Diamonds(game->State()), 20 + reward);
-
-  // A replay: its result screen comes more than a minute after the start, so the
-  // interstitial opens with it (no video was watched to its end, which would skip
-  // it), and is closed through its rectangle.
-  ASSERT_TRUE(game->ClickWhenShown("ResultScreen/Buttons/Replay"));
-  ASSERT_TRUE(game->WaitFor("the replay", [](const json& s) { return HasScene(s, "OnManager"); }).is_object());
-  state = game->WaitFor("the interstitial over the second result screen", [](const json& s) {
-    auto close = FindControl(s, "AdOverlay/Close");
-    return HasScene(s, "Finish") && close && (*close)["enabled"].get<bool>();
-  }, 60s);
-  ASSERT_TRUE(state.is_object());
-  ASSERT_TRUE(game->Click(*FindControl(state, "AdOverlay/Close")));
-  state = game->WaitFor("the second completion reward", [&](const json& s) {
-    return HasScene(s, "Finish") && !FindControl(s, "AdOverlay/Close") && Diamonds(s) == 20 + 2 * reward &&
-           FindControl(s, "ResultScreen/Reward/X2");
-  });
-  ASSERT_TRUE(state.is_object());
-  // The bot's timing follows the machine's load, so the replay may score higher.
-  const int bestScore = std::max(score, state["run"]["score"].get<int>());
-
-  // The doubling video watched to its end pays the reward once more.
-  ASSERT_TRUE(game->ClickWhenShown("ResultScreen/Reward/X2"));
-  state = game->WaitFor("the doubling video watched to its end", [](const json& s) {
-    return FindControl(s, "AdOverlay/Close") && !FindControl(s, "AdOverlay/Panel/Countdown");
-  });
-  ASSERT_TRUE(state.is_object());
-  ASSERT_TRUE(game->Click(*FindControl(state, "AdOverlay/Close")));
-  EXPECT_TRUE(game->WaitFor("the doubled reward", [&](const json& s) {
-                    return !FindControl(s, "AdOverlay/Close") && Diamonds(s) == 20 + 3 * reward;
-                  }).is_object());
+  EXPECT_EQ(Label(state, "ResultScreen/Reward/Amount"), 54);  // 100 % of the tiles
 
   EXPECT_EQ(game->Quit(), 0) << game->errorOutput();
   const json profile = DecryptedProfile(dataDir_);
-  EXPECT_EQ(ProfileBest(profile, "turkishmarch"), std::make_pair(bestScore, 3)) << profile.dump();
-  EXPECT_EQ(profile["diamond"], 20 + 3 * reward);
+  EXPECT_EQ(ProfileBest(profile, "turkishmarch"), std::make_pair(score, 3)) << profile.dump();
+  EXPECT_EQ(profile["diamond"], 20 + 54);
 }
 
 }  // namespace

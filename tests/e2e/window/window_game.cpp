@@ -100,17 +100,34 @@ json WindowGame::State() const {
   return state.is_discarded() ? json(nullptr) : state;
 }
 
+json WindowGame::Poll(const std::function<bool(const json&)>& done, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    const json state = State();
+    if (state.is_object() && done(state)) return state;
+    std::this_thread::sleep_for(50ms);  // how often the file is looked at
+  }
+  return nullptr;
+}
+
 json WindowGame::WaitFor(const std::string& what, const std::function<bool(const json&)>& done,
                          std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  json state;
-  while (std::chrono::steady_clock::now() < end) {
-    state = State();
-    if (state.is_object() && done(state)) return state;
-    std::this_thread::sleep_for(50ms);
+  const json state = Poll(done, timeout);
+  if (state.is_null()) ADD_FAILURE() << "Timed out waiting for " << what << "; last state: " << State().dump();
+  return state;
+}
+
+json WindowGame::ActUntil(const std::string& what, const std::function<void(const json&)>& act,
+                          const std::function<bool(const json&)>& done, int tries) {
+  // Longer than the state file's period: a try is judged on a state written after it.
+  constexpr auto kTryWait = 3s;
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    const json before = State();
+    if (before.is_object() && done(before)) return before;
+    act(before);
+    if (json state = Poll(done, kTryWait); state.is_object()) return state;
   }
-  ADD_FAILURE() << "Timed out waiting for " << what << "; last state: " << state.dump();
-  return nullptr;
+  return WaitFor(what, done, 1s);
 }
 
 bool WindowGame::ClickWhenShown(const std::string& pathSuffix, const std::string& storeID) {
@@ -159,6 +176,19 @@ int WindowGame::Quit() {
   result_ = game_->Wait(20s);
   game_.reset();
   return result_.exitCode;
+}
+
+bool StartTheRun(WindowGame& game) {
+  // Started: the start tile was pressed and is gone (it shows only once the run
+  // has loaded).
+  bool pressed = false;
+  const auto started = [&](const json& s) {
+    return pressed && s["run"].is_object() && !FindControl(s, "Background/StartNote/noteBg");
+  };
+  const auto press = [&](const json& state) {
+    if (auto tile = FindControl(state, "Background/StartNote/noteBg")) pressed = game.Click(*tile);
+  };
+  return game.ActUntil("the run started by its start tile", press, started, 8).is_object();
 }
 
 json DecryptedProfile(const std::string& dataDir) {

@@ -49,6 +49,14 @@ class WindowGame {
   // `what` and the last state, and null comes back.
   nlohmann::json WaitFor(const std::string& what, const std::function<bool(const nlohmann::json&)>& done,
                          std::chrono::milliseconds timeout = std::chrono::seconds(15));
+  // The same without failing: null on time-out.
+  nlohmann::json Poll(const std::function<bool(const nlohmann::json&)>& done, std::chrono::milliseconds timeout);
+  // Does `act` (a click or a key) until `done` holds, for the input a busy game
+  // drops (a press before the song has loaded, a key while a screen opens): after
+  // each try it waits on the state file, past its next write. On the last try's
+  // time-out the test fails naming `what` and null comes back.
+  nlohmann::json ActUntil(const std::string& what, const std::function<void(const nlohmann::json&)>& act,
+                          const std::function<bool(const nlohmann::json&)>& done, int tries = 4);
   // Presses and releases the left button at the middle of a control's rectangle.
   bool Click(const nlohmann::json& control);
   // Types a key by its X name ("Escape") into the window.
@@ -68,6 +76,10 @@ class WindowGame {
   std::unique_ptr<RunningProgram> game_;
   ProgramResult result_;
 };
+
+// Presses the run's start tile until the run has started (a press before the
+// song has loaded is not taken, as on a phone); false (test failed) when it never did.
+bool StartTheRun(WindowGame& game);
 
 // The decrypted profile ("userdata") in `dataDir`, null when it does not read.
 nlohmann::json DecryptedProfile(const std::string& dataDir);
