@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "core/config/packed_data_folder.h"
 #include "e2e/window/window_game.h"
 #include "support/world_fixture.h"
 
@@ -120,19 +122,31 @@ TEST_F(RunEndWindowTest, DeathContinueDeathGiveUpResultAndTheResultAfterARestart
   }
 }
 
-// The packed song with the shortest chart, played whole by the player bot in real
-// time: its result screen pays the completion reward, and the profile keeps the
-// best result with its three stars. (The result screen's ads are tested headless
-// on the manual clock: tests/app/run_end_ads_test.cpp.)
+// The opening bars of a packed song (its first kOpeningNotes notes, some five
+// seconds) as its chart: a run in real time that is over soon.
+constexpr size_t kOpeningNotes = 23;
+std::string OpeningOfChart(const std::string& storeID) {
+  std::ifstream in("assets/" + std::string(kChartResourceFolder) + storeID + "_imported.json");
+  json chart = json::parse(in);
+  chart["notes"].erase(chart["notes"].begin() + kOpeningNotes, chart["notes"].end());
+  return chart.dump();
+}
+
+// A song played whole by the player bot in real time, in the window with its
+// frame pacing and song clock: its result screen pays the completion reward, and
+// the profile keeps the best result with its three stars. (What the result
+// screen's ads do is tested headless on the manual clock: RunEndAdsTest.)
 TEST_F(RunEndWindowTest, APlayerBotPlaysASongToItsEndForThreeStarsAndTheCompletionReward) {
+  assets_ = AssetsWithSettings(
+      kNoAds, {{std::string(kChartResourceFolder) + "turkishmarch_imported.json", OpeningOfChart("turkishmarch")}});
   // With --frames the session outlasts the run, so the result screen can be read.
   auto game = Start({"--autoplay", "--play", "turkishmarch", "--frames", "100000000"});
   json state = game->WaitFor("the result screen of a complete run", [](const json& s) {
     return HasScene(s, "Finish") && s["run"].is_object() && s["run"]["finished"].get<bool>();
-  }, 90s);
+  }, 60s);
   ASSERT_TRUE(state.is_object());
   EXPECT_FALSE(state["run"]["dead"].get<bool>());
-  EXPECT_EQ(state["run"]["nTiles"], 106);
+  EXPECT_EQ(state["run"]["nTiles"], kOpeningNotes);
   EXPECT_EQ(state["run"]["nStars"], 3);
   const int score = state["run"]["score"].get<int>();
   // A fresh profile holds 20 diamonds (--play skips the daily reward).

@@ -207,17 +207,53 @@ std::pair<int, int> ProfileBest(const json& profile, const std::string& storeID)
   return {-1, -1};
 }
 
-std::string AssetsWithSettings(const json& overrides) {
-  const std::string dir = MakeTempDir("tilefall-assets");
-  for (const auto& entry : fs::directory_iterator("assets")) {
-    if (entry.path().filename() == "settings") continue;
-    fs::create_directory_symlink(fs::absolute(entry.path()), dir + "/" + entry.path().filename().string());
+namespace {
+
+// Mirrors `from` into `to` by links, except the entries on the way to one of
+// `replaced` (paths relative to `from`): folders on the way become real ones
+// mirrored the same way, and the replaced files themselves are left out.
+void MirrorExcept(const fs::path& from, const fs::path& to, const std::vector<fs::path>& replaced) {
+  for (const auto& entry : fs::directory_iterator(from)) {
+    const fs::path name = entry.path().filename();
+    std::vector<fs::path> below;
+    bool isReplaced = false;
+    for (const fs::path& path : replaced) {
+      if (*path.begin() != name) continue;
+      const fs::path rest = path.lexically_relative(name);
+      if (rest == ".") {
+        isReplaced = true;
+      } else {
+        below.push_back(rest);
+      }
+    }
+    if (isReplaced) continue;
+    if (below.empty()) {
+      fs::create_symlink(fs::absolute(entry.path()), to / name);
+    } else {
+      fs::create_directory(to / name);
+      MirrorExcept(entry.path(), to / name, below);
+    }
   }
-  fs::create_directory(dir + "/settings");
+}
+
+}  // namespace
+
+std::string AssetsWithSettings(const json& overrides, const std::map<std::string, std::string>& files) {
   std::ifstream in("assets/settings/deployment.json");
   json settings = json::parse(in);
   settings.merge_patch(overrides);
-  std::ofstream(dir + "/settings/deployment.json") << settings.dump(2);
+  std::map<std::string, std::string> written = files;
+  written["settings/deployment.json"] = settings.dump(2);
+
+  const std::string dir = MakeTempDir("tilefall-assets");
+  std::vector<fs::path> replaced;
+  for (const auto& [path, text] : written) replaced.push_back(fs::path(path).lexically_normal());
+  MirrorExcept("assets", dir, replaced);
+  for (const auto& [path, text] : written) {
+    const fs::path file = fs::path(dir) / path;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
   return dir;
 }
 

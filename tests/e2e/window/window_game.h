@@ -5,6 +5,7 @@
 // file, and the player's profile through `tilefall-tools decrypt`.
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -87,8 +88,10 @@ nlohmann::json DecryptedProfile(const std::string& dataDir);
 std::pair<int, int> ProfileBest(const nlohmann::json& profile, const std::string& storeID);
 
 // An assets folder that links every entry of ./assets except settings, whose
-// deployment.json is a copy with `overrides` merged in. Removed by the caller.
-std::string AssetsWithSettings(const nlohmann::json& overrides);
+// deployment.json is a copy with `overrides` merged in, and except the `files`
+// given by their paths inside the folder ("audio/x.mp3"), written with their
+// texts. Removed by the caller.
+std::string AssetsWithSettings(const nlohmann::json& overrides, const std::map<std::string, std::string>& files = {});
 
 bool WindowToolsInstalled();
 
