@@ -18,7 +18,7 @@
 #include "core/navigation/tilefall_scene_manager.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/on_manager_scene.h"
-#include "gameplay/player_run_audio.h"
+#include "platform/audio/audio_player.h"
 #include "platform/audio/open_audio_player.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
@@ -208,9 +208,8 @@ void WireSocial(const GameHost& host) {
 // The song audio of every run: one player for the session.
 class SessionAudio final : public ComposedGame {
  public:
-  SessionAudio() : player(platform::OpenAudioPlayer()), audio(std::make_unique<PlayerRunAudio>(*player)) {}
+  SessionAudio() : player(platform::OpenAudioPlayer()) {}
   std::unique_ptr<platform::AudioPlayer> player;
-  std::unique_ptr<PlayerRunAudio> audio;
 };
 
 void RegisterScenes(SessionAudio& session) {
@@ -218,7 +217,7 @@ void RegisterScenes(SessionAudio& session) {
   registry.Register(GetSceneName(Scenes::FirstLoad), &SplashScreenController::BuildScene);
   registry.Register(GetSceneName(Scenes::Language), &ChooseLanguagePopUp::BuildScene);
   RegisterHomeScenes();  // "Music_" and the menu layer "Menu"
-  RegisterOnManagerScene(session.audio.get());  // the run, through scene navigation
+  RegisterOnManagerScene(session.player.get());  // the run, through scene navigation
   RegisterRunEndScenes();  // continue offer, result, settings and the popups (the daily reward among them)
   // The home screen's and the run's pictures stay loaded across runs: going
   // home and into the next run reads no picture again.

@@ -8,7 +8,6 @@
 #include "gameplay/on_control.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/on_manager_scene.h"
-#include "gameplay/player_run_audio.h"
 #include "gameplay/run_navigator.h"
 #include "platform/application.h"
 #include "platform/audio/open_audio_player.h"
@@ -74,12 +73,11 @@ std::unique_ptr<DirectPlay> DirectPlay::Start(const std::string& storeId, std::s
 
   std::unique_ptr<DirectPlay> play(new DirectPlay());
   play->player_ = platform::OpenAudioPlayer();
-  play->audio_ = std::make_unique<PlayerRunAudio>(*play->player_);
   play->navigator_ = std::make_unique<DirectPlayNavigator>(storeId, play->failed_);
 
   platform::GameObject* root = platform::Engine::Instance().CreateObject("OnManager");
   play->root_ = root->Weak();
-  OnManager* run = BuildOnManagerScene(root, play->audio_.get(), play->navigator_.get())->gameplay;
+  OnManager* run = BuildOnManagerScene(root, play->player_.get(), play->navigator_.get())->gameplay;
   play->run_ = run;
   run->StartSong(record);
   // A run that cannot start at all (no chart, no packed audio) is refused here;

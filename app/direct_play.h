@@ -12,7 +12,6 @@
 
 namespace tilefall {
 class OnManager;
-class PlayerRunAudio;
 class RunNavigator;
 namespace platform {
 class AudioPlayer;
@@ -40,7 +39,6 @@ class DirectPlay {
  private:
   DirectPlay() = default;
   std::unique_ptr<platform::AudioPlayer> player_;
-  std::unique_ptr<PlayerRunAudio> audio_;
   std::unique_ptr<RunNavigator> navigator_;
   std::weak_ptr<platform::GameObject> root_;
   OnManager* run_ = nullptr;

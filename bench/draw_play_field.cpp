@@ -29,8 +29,8 @@
 #include "gameplay/on_s_song.h"
 #include "gameplay/play_field_layout.h"
 #include "gameplay/player_bot.h"
-#include "gameplay/run_audio.h"
 #include "gameplay/run_navigator.h"
+#include "platform/audio/headless_audio_player.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -210,7 +210,7 @@ void BM_DrawPlayField(benchmark::State& state) {
   platform::Engine::ResetWorld();
   platform::Random::InitState(7);
   auto& engine = platform::Engine::Instance();
-  SilentRunAudio audio;
+  platform::HeadlessAudioPlayer audio;  // no song is loaded: the chart alone
   bench::NoScreens navigator;
   OnManager* m = BuildPlayField(engine.CreateObject("OnManager"), &audio, &navigator);
   if (!m->Init(DenseChart(static_cast<int>(state.range(0)), 4000))) {

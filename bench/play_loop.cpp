@@ -22,8 +22,8 @@
 #include "gameplay/on_s_song.h"
 #include "gameplay/play_field_layout.h"
 #include "gameplay/player_bot.h"
-#include "gameplay/run_audio.h"
 #include "gameplay/run_navigator.h"
+#include "platform/audio/headless_audio_player.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "support/allocation_counter.h"
@@ -106,7 +106,7 @@ void BM_PlayLoopFrame(benchmark::State& state) {
   platform::Engine::ResetWorld();
   platform::Random::InitState(7);
   auto& engine = platform::Engine::Instance();
-  SilentRunAudio audio;
+  platform::HeadlessAudioPlayer audio;  // no song is loaded: the chart alone
   bench::NoScreens navigator;
   OnManager* m = BuildPlayField(engine.CreateObject("OnManager"), &audio, &navigator);
   // Notes for well over three times the warm-up and the measured frames: the
@@ -160,7 +160,7 @@ void BM_PlayLoopWholeSong(benchmark::State& state) {
     platform::Engine::ResetWorld();
     platform::Random::InitState(7);
     auto& engine = platform::Engine::Instance();
-    SilentRunAudio audio;
+    platform::HeadlessAudioPlayer audio;  // no song is loaded: the chart alone
     struct FinishWatch : RunNavigator {
       bool finished = false;
       void OpenContinuePopup(OnManager&) override {}

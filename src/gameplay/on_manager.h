@@ -32,11 +32,13 @@
 #include "platform/routine.h"
 
 namespace tilefall {
+namespace platform {
+class AudioPlayer;
+}
 
 class OnSNote;
 class OnSimp;
 class OnLong;
-class RunAudio;
 class RunNavigator;
 class SongDataModel;
 
@@ -67,7 +69,7 @@ class OnManager : public platform::Component {
   const RunPause& runPause() const { return pause; }        // held still by the player or the application
 
   // --- Outside services (the scene's builder sets them) ---
-  RunAudio* audio = nullptr;  // the song audio; none: a silent run
+  platform::AudioPlayer* audio = nullptr;  // the song audio; none: a silent run
   // Opens the continue offer and the result; none: the run opens nothing.
   void SetNavigator(RunNavigator* navigator) { this->navigator = navigator; }
   bool HasNavigator() const { return navigator != nullptr; }

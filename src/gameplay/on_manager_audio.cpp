@@ -22,7 +22,7 @@
 
 #include "gameplay/audio_offset.h"
 #include "gameplay/on_manager.h"
-#include "gameplay/run_audio.h"
+#include "platform/audio/audio_player.h"
 #include "platform/audio/effect_player.h"
 #include "platform/frame_time.h"
 

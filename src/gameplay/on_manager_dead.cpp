@@ -5,9 +5,9 @@
 
 #include "gameplay/on_manager.h"
 #include "gameplay/on_s_note.h"
-#include "gameplay/run_audio.h"
 #include "gameplay/run_counters.h"
 #include "gameplay/run_navigator.h"
+#include "platform/audio/audio_player.h"
 #include "platform/camera.h"
 #include "platform/frame_time.h"
 #include "platform/game_object.h"

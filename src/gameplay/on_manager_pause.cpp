@@ -8,10 +8,10 @@
 
 #include "gameplay/on_manager.h"
 #include "gameplay/on_s_note.h"
-#include "gameplay/run_audio.h"
 #include "gameplay/run_counters.h"
 #include "gameplay/run_navigator.h"
 #include "gameplay/scene_toggles.h"
+#include "platform/audio/audio_player.h"
 #include "platform/frame_time.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_sprite.h"

@@ -8,14 +8,14 @@
 
 namespace tilefall {
 
-OnControl* BuildOnManagerScene(platform::GameObject* root, RunAudio* audio, RunNavigator* navigator) {
+OnControl* BuildOnManagerScene(platform::GameObject* root, platform::AudioPlayer* audio, RunNavigator* navigator) {
   OnManager* run = BuildPlayField(root, audio, navigator);
   auto* control = root->AddComponent<OnControl>();
   control->gameplay = run;
   return control;
 }
 
-void RegisterOnManagerScene(RunAudio* audio, RunNavigator* navigator) {
+void RegisterOnManagerScene(platform::AudioPlayer* audio, RunNavigator* navigator) {
   platform::SceneRegistry::Instance().Register(GetSceneName(Scenes::OnManager), [audio, navigator](platform::Scene& scene) {
     BuildOnManagerScene(scene.CreateObject(GetSceneName(Scenes::OnManager)), audio, navigator);
   });

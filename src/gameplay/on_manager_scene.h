@@ -6,18 +6,20 @@
 #include "platform/game_object.h"
 
 namespace tilefall {
+namespace platform {
+class AudioPlayer;
+}
 
 class OnControl;
-class RunAudio;
 class RunNavigator;
 
 // Lays out the gameplay scene under `root` with its controller. The audio and
 // navigator must outlive the scene; without a navigator the run opens its
 // screens through scene navigation.
-OnControl* BuildOnManagerScene(platform::GameObject* root, RunAudio* audio, RunNavigator* navigator = nullptr);
+OnControl* BuildOnManagerScene(platform::GameObject* root, platform::AudioPlayer* audio, RunNavigator* navigator = nullptr);
 
 // Registers the builder of the scene "OnManager". The composition root calls it
 // once, with the song audio every run uses.
-void RegisterOnManagerScene(RunAudio* audio, RunNavigator* navigator = nullptr);
+void RegisterOnManagerScene(platform::AudioPlayer* audio, RunNavigator* navigator = nullptr);
 
 }  // namespace tilefall

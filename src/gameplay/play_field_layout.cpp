@@ -184,7 +184,7 @@ void BuildLoadingOverlay(GameObject* ui, OnManager* m, PlayFieldView& v) {
 
 }  // namespace
 
-OnManager* BuildPlayField(GameObject* root, RunAudio* audio, RunNavigator* navigator) {
+OnManager* BuildPlayField(GameObject* root, platform::AudioPlayer* audio, RunNavigator* navigator) {
   auto* m = root->AddComponent<OnManager>();
   m->audio = audio;
   m->SetNavigator(navigator ? navigator : &SceneManagerNavigator::Shared());

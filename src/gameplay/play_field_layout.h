@@ -8,11 +8,13 @@
 #include "platform/game_object.h"
 
 namespace tilefall {
+namespace platform {
+class AudioPlayer;
+}
 
 class OnManager;
-class RunAudio;
 class RunNavigator;
 
-OnManager* BuildPlayField(platform::GameObject* root, RunAudio* audio, RunNavigator* navigator);
+OnManager* BuildPlayField(platform::GameObject* root, platform::AudioPlayer* audio, RunNavigator* navigator);
 
 }  // namespace tilefall

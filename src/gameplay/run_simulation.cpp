@@ -13,8 +13,6 @@
 #include "gameplay/on_s_song.h"
 #include "gameplay/play_field_layout.h"
 #include "gameplay/player_bot.h"
-#include "gameplay/player_run_audio.h"
-#include "gameplay/run_audio.h"
 #include "gameplay/run_counters.h"
 #include "gameplay/run_navigator.h"
 #include "platform/audio/headless_audio_player.h"
@@ -97,10 +95,10 @@ SimulationResult SimulateRun(std::shared_ptr<OnSSong> song, const SimulationOpti
   const int savedOffers = Static::countPSContinuePopup;
   Static::countPSContinuePopup = 0;
 
-  SilentRunAudio audio;
+  platform::HeadlessAudioPlayer player;  // no song is loaded: the chart alone
   SimulationNavigator navigator;
   auto* root = engine.CreateObject("OnManager");
-  OnManager* m = BuildPlayField(root, &audio, &navigator);
+  OnManager* m = BuildPlayField(root, &player, &navigator);
   if (m->Init(song)) PlayRun(m, navigator, options, result);
   Report(m, navigator, result);
   platform::Engine::ResetWorld();
@@ -119,9 +117,8 @@ SongSimulation SimulateSongRun(std::shared_ptr<SongDataModel> song, const Simula
   AnalyticsHelper::Instance().useFacebook = false;
 
   platform::HeadlessAudioPlayer player;
-  PlayerRunAudio audio(player);
   SimulationNavigator navigator;
-  OnManager* m = BuildOnManagerScene(engine.CreateObject("OnManager"), &audio, &navigator)->gameplay;
+  OnManager* m = BuildOnManagerScene(engine.CreateObject("OnManager"), &player, &navigator)->gameplay;
   m->StartSong(song);
   // A download runs on real time: frames follow the clock until it ends.
   platform::StepAtWallClockUntil([m] { return !m->runLoading().downloading; });

@@ -22,7 +22,6 @@
 #include "direct_play.h"
 #include "gameplay/on_manager.h"
 #include "gameplay/player_bot.h"
-#include "gameplay/run_audio.h"
 #include "platform/application.h"
 #include "platform/audio/audio_player.h"
 #include "platform/audio/effect_player.h"
@@ -51,9 +50,9 @@ void CountMixedFrames(void*, Uint8* stream, int bytes) {
 
 // The run's audio, noting how much had been written when the run first started
 // the song, and where in the song it started.
-class StartRecordingAudio final : public RunAudio {
+class StartRecordingAudio final : public platform::AudioPlayer {
  public:
-  explicit StartRecordingAudio(RunAudio& inner) : inner_(inner) {}
+  explicit StartRecordingAudio(platform::AudioPlayer& inner) : inner_(inner) {}
   void Play(int musicID) override {
     if (!framesAtStart) {
       framesAtStart = gMixedFrames.load();
@@ -66,20 +65,22 @@ class StartRecordingAudio final : public RunAudio {
   }
   void Release(int musicID) override { inner_.Release(musicID); }
   void Pause(int musicID) override { inner_.Pause(musicID); }
-  void Seek(int musicID, int milliseconds) override {
+  void Seek(int musicID, double milliseconds) override {
     lastSeekMs_ = milliseconds;
     inner_.Seek(musicID, milliseconds);
   }
   void PauseAll() override { inner_.PauseAll(); }
   bool IsPlaying(int musicID) const override { return inner_.IsPlaying(musicID); }
   double PositionMs(int musicID) const override { return inner_.PositionMs(musicID); }
+  double DurationMs(int musicID) const override { return inner_.DurationMs(musicID); }
+  bool IsSilent() const override { return inner_.IsSilent(); }
 
   std::optional<uint64_t> framesAtStart;
-  int startPositionMs = 0;  // where in the song it started: the run seeks past the frame's overshoot
+  double startPositionMs = 0;  // where in the song it started: the run seeks past the frame's overshoot
 
  private:
-  int lastSeekMs_ = 0;
-  RunAudio& inner_;
+  double lastSeekMs_ = 0;
+  platform::AudioPlayer& inner_;
   std::string rawFile_;
 };
 
@@ -154,7 +155,7 @@ TEST_F(AudioOnsetTest, TheFirstNoteIsHeardWhereTheChartPutsIt) {
   RecordProperty("onsetSample", std::to_string(*onsetFrame));
   RecordProperty("audioStartPositionMs", std::to_string(audio.startPositionMs));
   RecordProperty("onsetErrorMs", std::to_string(errorMs));
-  std::printf("audio started at sample %llu at song position %d ms, first onset at sample %llu: %.1f ms after the "
+  std::printf("audio started at sample %llu at song position %.0f ms, first onset at sample %llu: %.1f ms after the "
               "start, the chart says %.1f ms\n",
               static_cast<unsigned long long>(startFrame), audio.startPositionMs,
               static_cast<unsigned long long>(*onsetFrame), onsetMs, expectedMs);

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "buffered_run_audio.h"
+#include "buffered_audio_player.h"
 #include "gameplay/audio_offset.h"
 #include "gameplay/player_bot.h"
 #include "platform/frame_time.h"
@@ -18,7 +18,7 @@
 
 namespace tilefall {
 namespace {
-using testing::BufferedRunAudio;
+using testing::BufferedAudioPlayer;
 using testing::Chart;
 using testing::EvenChart;
 using testing::PlayTest;
@@ -68,7 +68,7 @@ class SyncMeter {
  public:
   static constexpr int kWindowFrames = 120;
   void Sample(double audioMs, double viewMs) {
-    sum_ += audioMs + BufferedRunAudio::kBufferMs / 2 - viewMs;
+    sum_ += audioMs + BufferedAudioPlayer::kBufferMs / 2 - viewMs;
     if (++count_ == kWindowFrames) {
       windows.push_back(sum_ / count_);
       sum_ = 0;
@@ -119,7 +119,7 @@ class AudioSyncTest : public PlayTest {
     }
   }
 
-  BufferedRunAudio song_;
+  BufferedAudioPlayer song_;
   std::mt19937 rng_{20240611};
   std::uniform_real_distribution<double> jitter_{-0.003, 0.003};
   int frame_ = 0;

@@ -23,9 +23,9 @@ using testing::PlayTest;
 
 // Song audio on a simulated device: what is started or sought is heard
 // `startDelayMs` later, then runs at `speed` times the engine's clock.
-class DeviceRunAudio : public RunAudio {
+class DeviceAudioPlayer : public platform::AudioPlayer {
  public:
-  DeviceRunAudio(double speed, double startDelayMs) : speed_(speed), startDelayMs_(startDelayMs) {}
+  DeviceAudioPlayer(double speed, double startDelayMs) : speed_(speed), startDelayMs_(startDelayMs) {}
   platform::AudioLoad Load(const std::string&, bool) override { return {1, {}}; }
   void Release(int) override {}
   void Play(int) override {
@@ -39,7 +39,7 @@ class DeviceRunAudio : public RunAudio {
     baseMs_ = HeardPositionMs(0).value_or(baseMs_);
     playing_ = false;
   }
-  void Seek(int, int milliseconds) override {
+  void Seek(int, double milliseconds) override {
     baseMs_ = milliseconds;
     heardFromMs_ = NowMs() + startDelayMs_;
     lastSeekMs = milliseconds;
@@ -52,9 +52,11 @@ class DeviceRunAudio : public RunAudio {
     return baseMs_ + (NowMs() - heardFromMs_) * speed_;
   }
   double StartDelayMs() const override { return startDelayMs_; }
+  double DurationMs(int) const override { return -1; }
+  bool IsSilent() const override { return false; }
 
   int plays = 0;
-  int lastSeekMs = -1;
+  double lastSeekMs = -1;
 
  private:
   static double NowMs() { return platform::Time::realtimeSinceStartup() * 1000; }
@@ -72,8 +74,8 @@ class DeviceClockTest : public PlayTest {
   }
   // The run's audio; kept by the fixture, since the controller lets go of it
   // only when the world is torn down.
-  DeviceRunAudio& Use(double speed, double startDelayMs) {
-    device_ = std::make_unique<DeviceRunAudio>(speed, startDelayMs);
+  DeviceAudioPlayer& Use(double speed, double startDelayMs) {
+    device_ = std::make_unique<DeviceAudioPlayer>(speed, startDelayMs);
     m->audio = device_.get();
     return *device_;
   }
@@ -85,13 +87,13 @@ class DeviceClockTest : public PlayTest {
   // About 1/60 s, give or take 3 ms.
   double JitteryFrame() { return 1.0 / 60 + jitter_(rng_); }
 
-  std::unique_ptr<DeviceRunAudio> device_;
+  std::unique_ptr<DeviceAudioPlayer> device_;
   std::mt19937 rng_{20261230};
   std::uniform_real_distribution<double> jitter_{-0.003, 0.003};
 };
 
 TEST_F(DeviceClockTest, OverTenMinutesTheViewStaysOnADeviceOnePercentSlow) {
-  DeviceRunAudio& device = Use(0.99, 15);
+  DeviceAudioPlayer& device = Use(0.99, 15);
   BeginPlayed(600);
   const double startS = engine().Time().realtimeSinceStartup;
   std::vector<double> differences;
@@ -117,7 +119,7 @@ TEST_F(DeviceClockTest, OverTenMinutesTheViewStaysOnADeviceOnePercentSlow) {
 }
 
 TEST_F(DeviceClockTest, TheSongStartsWhereTheViewIsWhenItsFirstBufferIsHeard) {
-  DeviceRunAudio& device = Use(1.0, 17);
+  DeviceAudioPlayer& device = Use(1.0, 17);
   Begin(EvenChart(120, 20, 1000));  // lead-in 243 ms
   StartRun();
   // Steady frames: the smoothed frame time is the real one.
@@ -130,7 +132,7 @@ TEST_F(DeviceClockTest, TheSongStartsWhereTheViewIsWhenItsFirstBufferIsHeard) {
 
 TEST_F(DeviceClockTest, TheOffsetPutsTheViewThatFarFromWhatIsHeard) {
   platform::PlayerPrefs::SetInt(kAudioOffsetKey, -40);
-  DeviceRunAudio& device = Use(1.005, 10);
+  DeviceAudioPlayer& device = Use(1.005, 10);
   BeginPlayed(60);
   for (int i = 0; i < 60 * 30; ++i) {
     engine().Step(JitteryFrame());

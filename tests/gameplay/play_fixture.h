@@ -10,12 +10,12 @@
 #include "gameplay/on_manager_access.h"
 #include "gameplay/on_simp.h"
 #include "gameplay/play_field_layout.h"
-#include "gameplay/run_audio.h"
 #include "gameplay/run_counters.h"
 #include "gameplay/run_navigator.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "support/recording_audio_player.h"
 #include "support/world_fixture.h"
 
 namespace tilefall::testing {
@@ -100,7 +100,7 @@ class PlayTest : public WorldTest {
 
   platform::GameObject* root_ = nullptr;
   OnManager* m = nullptr;
-  SilentRunAudio audio;
+  RecordingAudioPlayer audio;
   RecordingNavigator navigator;
 };
 

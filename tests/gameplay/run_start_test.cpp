@@ -26,7 +26,6 @@
 #include "gameplay/on_manager.h"
 #include "gameplay/on_manager_access.h"
 #include "gameplay/on_manager_scene.h"
-#include "gameplay/player_run_audio.h"
 #include "gameplay/run_simulation.h"
 #include "gameplay/tile_templates.h"
 #include "platform/application.h"
@@ -52,7 +51,7 @@ using testing::RecordingNavigator;
 // --- Fixture ---
 
 // The run's audio on the headless player, noting every load.
-class RecordingAudio final : public RunAudio {
+class RecordingAudio final : public platform::AudioPlayer {
  public:
   platform::AudioLoad Load(const std::string& fileName, bool inWritableDirectory) override {
     loads.push_back({fileName, inWritableDirectory});
@@ -64,13 +63,15 @@ class RecordingAudio final : public RunAudio {
   }
   void Play(int musicID) override { inner_.Play(musicID); }
   void Pause(int musicID) override { inner_.Pause(musicID); }
-  void Seek(int musicID, int milliseconds) override { inner_.Seek(musicID, milliseconds); }
+  void Seek(int musicID, double milliseconds) override { inner_.Seek(musicID, milliseconds); }
   void PauseAll() override {
     ++pauseAlls;
     inner_.PauseAll();
   }
   bool IsPlaying(int musicID) const override { return inner_.IsPlaying(musicID); }
   double PositionMs(int musicID) const override { return inner_.PositionMs(musicID); }
+  double DurationMs(int musicID) const override { return inner_.DurationMs(musicID); }
+  bool IsSilent() const override { return inner_.IsSilent(); }
 
   struct Loaded {
     std::string file;
@@ -81,8 +82,7 @@ class RecordingAudio final : public RunAudio {
   int pauseAlls = 0;
 
  private:
-  platform::HeadlessAudioPlayer player_;
-  PlayerRunAudio inner_{player_};
+  platform::HeadlessAudioPlayer inner_;
 };
 
 std::string ReadFile(const fs::path& path) {

@@ -10,7 +10,6 @@
 #include "core/catalogue/packed_song.h"
 #include "gameplay/on_manager_scene.h"
 #include "gameplay/player_bot.h"
-#include "gameplay/player_run_audio.h"
 #include "platform/audio/headless_audio_player.h"
 #include "platform/screen_stack/screen_controller.h"
 #include "platform/ui/ui_button.h"
@@ -26,7 +25,7 @@ class PausePanelTest : public testing::RunEndTest {
  protected:
   void SetUp() override {
     RunEndTest::SetUp();
-    RegisterOnManagerScene(&runAudio);  // the game's gameplay scene, with its screen controller
+    RegisterOnManagerScene(&player);  // the game's gameplay scene, with its screen controller
     engine().CreateObject("Bot")->AddComponent<PlayerBot>();  // plays whichever run is on
     platform::SceneRegistry::Instance().Register("Music_", [](platform::Scene& scene) {
       scene.CreateObject("Music_")->AddComponent<platform::ScreenController>();
@@ -59,7 +58,6 @@ class PausePanelTest : public testing::RunEndTest {
 
   std::shared_ptr<SongDataModel> song;
   platform::HeadlessAudioPlayer player;
-  PlayerRunAudio runAudio{player};
 };
 
 TEST_F(PausePanelTest, TheBackKeyOpensThePanelOverTheHeldRunAndAgainLetsTheRunGoOn) {
@@ -70,7 +68,7 @@ TEST_F(PausePanelTest, TheBackKeyOpensThePanelOverTheHeldRunAndAgainLetsTheRunGo
   ASSERT_NE(Panel(), nullptr);
   EXPECT_EQ(Panel()->run(), m);
   EXPECT_TRUE(m->isPaused());
-  EXPECT_FALSE(runAudio.IsPlaying(m->runState().musicID));
+  EXPECT_FALSE(player.IsPlaying(m->runState().musicID));
   const float camera = m->cameraY();
   StepSeconds(5);
   EXPECT_EQ(m->cameraY(), camera);
@@ -84,7 +82,7 @@ TEST_F(PausePanelTest, TheBackKeyOpensThePanelOverTheHeldRunAndAgainLetsTheRunGo
   StepSeconds(2.9);
   EXPECT_FALSE(m->isPaused());
   EXPECT_GT(m->cameraY(), camera);
-  EXPECT_TRUE(runAudio.IsPlaying(m->runState().musicID));
+  EXPECT_TRUE(player.IsPlaying(m->runState().musicID));
 }
 
 TEST_F(PausePanelTest, ThePauseButtonOpensThePanelAndResumeLetsTheRunGoOnAfterItsCount) {
@@ -110,7 +108,7 @@ TEST_F(PausePanelTest, ThePauseButtonOpensThePanelAndResumeLetsTheRunGoOnAfterIt
   StepSeconds(0.3);
   EXPECT_FALSE(m->isPaused());
   EXPECT_GT(m->cameraY(), camera);
-  EXPECT_TRUE(runAudio.IsPlaying(m->runState().musicID));
+  EXPECT_TRUE(player.IsPlaying(m->runState().musicID));
   EXPECT_NEAR(player.PositionMs(m->runState().musicID), m->songTimeMs() - m->runState().audioOffsetMs, 5);
 }
 

@@ -14,7 +14,6 @@
 #include "gameplay/on_manager_access.h"
 #include "gameplay/on_s_song.h"
 #include "gameplay/play_field_layout.h"
-#include "gameplay/run_audio.h"
 #include "gameplay/run_counters.h"
 #include "gameplay/scene_manager_navigator.h"
 #include "platform/camera.h"
@@ -31,6 +30,7 @@
 #include "services/ads/ad_helper.h"
 #include "services/ads/ads_vorlisk.h"
 #include "services/ads/scripted_ad_network.h"
+#include "support/recording_audio_player.h"
 
 namespace tilefall::testing {
 
@@ -118,7 +118,7 @@ class RunEndTest : public ProfileWorldTest {
   }
 
   OnManager* run = nullptr;
-  SilentRunAudio audio;
+  RecordingAudioPlayer audio;
   std::shared_ptr<ScriptedAdNetwork> network;
   std::vector<AdNoticeData> notices;
   int interstitials = 0;

@@ -13,7 +13,7 @@
 #include "gameplay/on_manager.h"
 #include "gameplay/on_manager_access.h"
 #include "gameplay/play_field_layout.h"
-#include "gameplay/run_audio.h"
+#include "support/recording_audio_player.h"
 #include "gameplay/run_counters.h"
 #include "gameplay/scene_manager_navigator.h"
 #include "home_test_support.h"
@@ -94,7 +94,7 @@ class RunEndRenderTest : public testing::HomeScreenTest {
 
   std::unique_ptr<OffscreenRenderer> output;
   OnManager* run = nullptr;
-  SilentRunAudio audio;
+  testing::RecordingAudioPlayer audio;
 };
 
 TEST_F(RunEndRenderTest, TheContinueOfferOverADeadRun) {

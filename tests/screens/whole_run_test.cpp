@@ -8,7 +8,6 @@
 #include "core/catalogue/packed_song.h"
 #include "gameplay/on_manager_scene.h"
 #include "gameplay/on_s_note.h"
-#include "gameplay/player_run_audio.h"
 #include "platform/audio/headless_audio_player.h"
 #include "profile/high_score_manager.h"
 #include "run_end_fixture.h"
@@ -23,7 +22,7 @@ class WholeRunTest : public testing::RunEndTest {
  protected:
   void SetUp() override {
     RunEndTest::SetUp();
-    RegisterOnManagerScene(&runAudio);  // the game's gameplay scene, screens through navigation
+    RegisterOnManagerScene(&player);  // the game's gameplay scene, screens through navigation
   }
   // Steps frames until `done` holds, at most `seconds`; false when it never did.
   bool StepUntil(const std::function<bool()>& done, double seconds) {
@@ -52,7 +51,6 @@ class WholeRunTest : public testing::RunEndTest {
   }
 
   platform::HeadlessAudioPlayer player;
-  PlayerRunAudio runAudio{player};
 };
 
 TEST_F(WholeRunTest, DieContinueForDiamondsDieAgainGiveUpResultAndHome) {
@@ -83,7 +81,7 @@ TEST_F(WholeRunTest, DieContinueForDiamondsDieAgainGiveUpResultAndHome) {
   ASSERT_NE(next, nullptr);
   TapScreen(Screen(m->field().noteCamera, next->gameObject().localPosition().x, next->Bottom() + 60));
   EXPECT_FALSE(m->runState().dead);
-  EXPECT_TRUE(runAudio.IsPlaying(m->runState().musicID));
+  EXPECT_TRUE(player.IsPlaying(m->runState().musicID));
   ASSERT_TRUE(StepUntil([&] { return stack().IsOpen("Continue"); }, 15));
   offer = Top<Continue>();
   ASSERT_NE(offer, nullptr);

@@ -2,7 +2,6 @@
 // stands in for the mixer, so the song position can be read frame by frame.
 #include <gtest/gtest.h>
 
-#include "gameplay/player_run_audio.h"
 #include "platform/audio/headless_audio_player.h"
 #include "play_fixture.h"
 
@@ -11,23 +10,22 @@ namespace {
 using testing::EvenChart;
 using testing::PlayTest;
 
-class PlayerRunAudioTest : public PlayTest {
+class SongOnThePlayerTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
     const auto load = player.Load("twinkle.mp3", false);
     ASSERT_TRUE(load) << load.error;
-    m->audio = &runAudio;
+    m->audio = &player;
     OnManagerAccess::State(*m).musicID = load.handle;
   }
   // The song time the view shows: the chart time now on the touch line.
   double ViewSongMs() const { return m->songTimeMs(); }
 
   platform::HeadlessAudioPlayer player;
-  PlayerRunAudio runAudio{player};
 };
 
-TEST_F(PlayerRunAudioTest, TheSongStartsAfterTheLeadInAndStopsAtTheMissedTile) {
+TEST_F(SongOnThePlayerTest, TheSongStartsAfterTheLeadInAndStopsAtTheMissedTile) {
   Begin(EvenChart(60, 10, 1000));  // 1 unit per ms: a lead-in of 270 ms
   StartRun();
   EXPECT_FALSE(player.IsPlaying(m->runState().musicID));
@@ -54,7 +52,7 @@ TEST_F(PlayerRunAudioTest, TheSongStartsAfterTheLeadInAndStopsAtTheMissedTile) {
   EXPECT_NEAR(player.PositionMs(m->runState().musicID), 500, 1000.0 / 60 + 1);
 }
 
-TEST_F(PlayerRunAudioTest, AnApplicationPausePausesTheSongAndResumedItGoesOnWhereTheViewStands) {
+TEST_F(SongOnThePlayerTest, AnApplicationPausePausesTheSongAndResumedItGoesOnWhereTheViewStands) {
   Begin(EvenChart(60, 10, 1000));
   StartRun();
   StepSeconds(0.5);

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/run_audio.h"
+#include "platform/audio/audio_player.h"
 #include "platform/frame_time.h"
 
 namespace tilefall::testing {
 
-class BufferedRunAudio : public RunAudio {
+class BufferedAudioPlayer : public platform::AudioPlayer {
  public:
   static constexpr double kBufferMs = 21;
 
@@ -28,7 +28,7 @@ class BufferedRunAudio : public RunAudio {
     baseMs_ = TrueMs();
     playing_ = false;
   }
-  void Seek(int, int milliseconds) override {
+  void Seek(int, double milliseconds) override {
     baseMs_ = milliseconds;
     sinceMs_ = NowMs();
     lastSeekMs = milliseconds;
@@ -41,11 +41,13 @@ class BufferedRunAudio : public RunAudio {
     const double boundary = std::floor(NowMs() / kBufferMs) * kBufferMs;
     return baseMs_ + (std::max(boundary, sinceMs_) - sinceMs_);
   }
+  double DurationMs(int) const override { return -1; }
+  bool IsSilent() const override { return true; }
   // Where the song really is now.
   double TrueMs() const { return playing_ ? baseMs_ + (NowMs() - sinceMs_) : baseMs_; }
 
   int plays = 0;
-  int lastSeekMs = -1;
+  double lastSeekMs = -1;
 
  private:
   static double NowMs() { return platform::Time::realtimeSinceStartup() * 1000; }
