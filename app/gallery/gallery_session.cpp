@@ -54,7 +54,7 @@ GallerySession::GallerySession(const std::string& language, const std::vector<Wi
   }
   platform::OffscreenRenderer* drawing = outputs_.back().get();
   platform::Engine::Instance().AddHook(platform::FrameStage::Render, [this, drawing] {
-    if (drawingEveryFrame_ && frames_++ % kDrawEvery == 0) drawing->RenderFrame();
+    if (drawingEveryFrame_ && drawing->scene().holdsTexts()) drawing->RenderFrame();
   });
   game_ = app::ComposeGame(app::GameHost{[drawing] { return drawing->CapturePng(); }});
   // The same lanes and effects in every run of the gallery.

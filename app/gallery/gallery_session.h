@@ -53,11 +53,10 @@ class GallerySession {
   // Steps until the start-up has opened home (at most 30 s).
   bool StartToHome();
 
-  // Whether the smallest output draws frames between shots (one in kDrawEvery:
-  // enough for a popup held until its texts are ready to show); else only shots
-  // are drawn, and a long run goes faster.
+  // Whether the smallest output draws a frame between shots while a popup is held
+  // until its texts are ready to show (that frame prepares them and lets it
+  // show); else only shots are drawn, and a long run goes faster.
   void SetDrawingEveryFrame(bool drawing) { drawingEveryFrame_ = drawing; }
-  static constexpr int kDrawEvery = 6;
 
   // The screen now, drawn at every size, with what each shows.
   std::vector<Shot> Draw(const std::string& screen, const std::string& state, const LocalisationTable* table);
@@ -70,7 +69,6 @@ class GallerySession {
   std::unique_ptr<WidgetSurvey> survey_;
   std::unique_ptr<app::ComposedGame> game_;
   bool drawingEveryFrame_ = true;
-  int64_t frames_ = 0;
 };
 
 }  // namespace tilefall::gallery

@@ -73,7 +73,6 @@ bool PlayToResult(GallerySession& s) {
 
 TEST(RunEndAdsTest, ResultRewardsFreeDiamondsInterstitialPacingAndDoublingOnTheSimulatedNetwork) {
   GallerySession s("English", {{270, 480}});
-  s.SetDrawingEveryFrame(false);  // nothing is shot: frames go faster undrawn
   ASSERT_TRUE(s.StartToHome());
   const auto* network = dynamic_cast<SimulatedAdNetwork*>(&AdsVorlisk::Instance().Network());
   ASSERT_NE(network, nullptr);

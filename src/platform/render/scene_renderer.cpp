@@ -53,6 +53,8 @@ SceneRenderer::~SceneRenderer() {
   if (dot_) SDL_DestroyTexture(dot_);
 }
 
+bool SceneRenderer::holdsTexts() const { return preparation_->holdsAny(); }
+
 // --- Collecting ---
 
 void SceneRenderer::Collect() {

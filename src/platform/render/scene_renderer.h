@@ -53,6 +53,9 @@ class SceneRenderer {
   // at least one text is prepared in a frame when any waits.
   void SetTextPreparationBudget(double seconds) { textBudgetSeconds_ = seconds; }
   static constexpr double kDefaultTextBudgetSeconds = 0.008;
+  // Whether a root is held back until its texts are prepared: the next drawn
+  // frame prepares them and lets it show.
+  bool holdsTexts() const;
 
   const DesignViewport& viewport() const { return viewport_; }
   const RenderStats& stats() const { return stats_; }
