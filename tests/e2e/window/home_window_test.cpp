@@ -65,25 +65,35 @@ TEST(HomeWindowTest, DailyRewardFreeSongRunBackKeyAndABoughtSongThatSurvivesARes
 
     // The back key in a run opens the pause panel and closes it again; the continue
     // offer gives up on it and the result screen goes home on it.
-    ASSERT_TRUE(game.Key("Escape"));
-    state = game.WaitFor("the pause panel", [](const json& s) {
+    // Each key is pressed again only while the screen it leaves is still up (a
+    // busy game drops a key while a screen opens).
+    const auto pauseTheRun = [&](const json& s) {
+      if (!HasScene(s, "Pause") && s["run"].is_object() && s["run"]["paused"] == false) game.Key("Escape");
+    };
+    state = game.ActUntil("the pause panel", pauseTheRun, [](const json& s) {
       return HasScene(s, "Pause") && s["run"].is_object() && s["run"]["paused"] == true;
     });
     ASSERT_TRUE(state.is_object());
-    ASSERT_TRUE(game.ActUntil("the run again", [&](const json&) { game.Key("Escape"); }, [](const json& s) {
+    const auto backFromPause = [&](const json& s) {
+      if (HasScene(s, "Pause")) game.Key("Escape");
+    };
+    ASSERT_TRUE(game.ActUntil("the run again", backFromPause, [](const json& s) {
                       return !HasScene(s, "Pause") && s["run"].is_object() && s["run"]["paused"] == false;
                     }).is_object());
     ASSERT_TRUE(StartTheRun(game));
     ASSERT_TRUE(game.WaitFor("the continue offer", [](const json& s) { return HasScene(s, "Continue"); }, 20s)
                     .is_object());
-    ASSERT_TRUE(game.Key("Escape"));
-    ASSERT_TRUE(game.WaitFor("the result screen", [](const json& s) { return HasScene(s, "Finish"); }).is_object());
+    const auto giveUp = [&](const json& s) {
+      if (HasScene(s, "Continue")) game.Key("Escape");
+    };
+    ASSERT_TRUE(
+        game.ActUntil("the result screen", giveUp, [](const json& s) { return HasScene(s, "Finish"); }).is_object());
     // Its interstitial, if one came, is closed like any control.
     const auto closeAdOrGoBack = [&](const json& s) {
       auto close = FindControl(s, "AdOverlay/Close");
       if (close && (*close)["enabled"].get<bool>()) {
         game.Click(*close);
-      } else if (!close) {
+      } else if (!close && HasScene(s, "Finish")) {
         game.Key("Escape");
       }
     };

@@ -85,7 +85,12 @@ TEST_F(RunEndWindowTest, DeathContinueDeathGiveUpResultAndTheResultAfterARestart
                   }).is_object());
 
   // Second death: the next tile resumes the run, which is then left alone; give up.
-  state = game->ActUntil("the second continue offer", [&](const json& s) { TapNextTile(*game, s); },
+  // (A tap is tried again only on the revived run: a tap where a tile was would
+  // land on the offer once it is up.)
+  const auto tapNextTile = [&](const json& s) {
+    if (!HasScene(s, "Continue")) TapNextTile(*game, s);
+  };
+  state = game->ActUntil("the second continue offer", tapNextTile,
                          [](const json& s) {
                            return HasScene(s, "Continue") && FindControl(s, "ContinueOffer/Panel/GiveUp");
                          }, 6);
