@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <cstdlib>
@@ -24,14 +25,16 @@ struct Outcome {
   std::string failure;
   int progressCalls = 0;
   float lastProgress = -1;
+  double progressAt = -1;  // game time of the last check that saw more bytes
   bool ended() const { return finished || !failure.empty(); }
 };
 
 class AssetDownloaderTest : public testing::WorldTest {
  protected:
   AssetDownloader::Progress ProgressOf(Outcome& o) {
-    return [&o](float fraction) {
+    return [this, &o](float fraction) {
       ++o.progressCalls;
+      if (fraction > std::max(0.0f, o.lastProgress)) o.progressAt = engine().Time().realtimeSinceStartup;
       o.lastProgress = fraction;
     };
   }
@@ -112,9 +115,13 @@ TEST_F(AssetDownloaderTest, TheTimeOutCountsTimeWithoutProgressOnly) {
   const double start = engine().Time().realtimeSinceStartup;
   double failedAt = -1;
   StepUntil([&] {
-    if (!stalled.failure.empty() && failedAt < 0) failedAt = engine().Time().realtimeSinceStartup - start;
+    if (!stalled.failure.empty() && failedAt < 0) failedAt = engine().Time().realtimeSinceStartup;
     return slow.ended() && stalled.ended();
   }, 0.02);
+  // Counted from the stalled answer's last bytes: on a busy machine the server's
+  // first bytes may come some frames after the start.
+  ASSERT_GE(failedAt, 0);
+  failedAt -= std::max(start, stalled.progressAt);
   EXPECT_TRUE(slow.finished) << slow.failure;
   EXPECT_EQ(slow.body.size(), 8000u);
   EXPECT_EQ(stalled.failure, "Request timed out");

@@ -174,6 +174,9 @@ TEST_F(MessageBusTest, OneSlowHandlerStillLetsOneMessageThroughPerFrame) {
 }
 
 TEST_F(MessageBusTest, AThrowingHandlerIsLoggedAndDeliveryGoesOn) {
+  // A clock that stands still: the frame's budget never runs out, however long a
+  // throw and its log take on a busy machine, so both messages go in one frame.
+  bus().SetTimeSource([] { return 0.0; });
   LogCapture log;
   bus().Subscribe(MessageBusType::DiamondChanged, MessageHandler(&rec, 1, [](const Message&) {
                     throw std::runtime_error("label missing");
