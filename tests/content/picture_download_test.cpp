@@ -89,13 +89,15 @@ TEST_F(PictureDownloadTest, WhatIsNoPictureOrNeverComesGivesNothing) {
   server.ServeStalling("/stalled.png", 1000);
   platform::LogCapture log;
   std::string page = "<none>", stalled = "<none>";
+  const double started = engine().Time().realtimeSinceStartup;
   DownloadSprite(server.Url("/page.png"), [&](const std::string& sprite) { page = sprite; });
   DownloadSprite(server.Url("/stalled.png"), [&](const std::string& sprite) { stalled = sprite; });
   StepUntil([&] { return page != "<none>"; });
   EXPECT_EQ(page, "");
   EXPECT_TRUE(log.ContainsSubstring("Picture download of " + server.Url("/page.png") + " failed: not a picture"));
-  // Fifteen seconds without progress.
-  for (int i = 0; i < 14 && stalled == "<none>"; ++i) StepFrames(10, 0.1);
+  // Fifteen seconds without progress, counted from the request (the wait for the
+  // page above may have taken some of them on a busy machine).
+  while (engine().Time().realtimeSinceStartup - started < 14 && stalled == "<none>") StepFrames(1, 0.1);
   EXPECT_EQ(stalled, "<none>");
   StepUntil([&] { return stalled != "<none>"; }, 0.5);
   EXPECT_EQ(stalled, "");

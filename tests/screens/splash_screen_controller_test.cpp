@@ -8,7 +8,6 @@
 
 #include <any>
 #include <chrono>
-#include <thread>
 
 #include "core/config/deployment_settings.h"
 #include "core/files/file_utilities.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_progress_bar.h"
 #include "platform/ui/widget.h"
+#include "platform/wall_clock_frames.h"
 #include "platform/web/internet_reachability.h"
 #include "profile/profile_helper.h"
 #include "startup_wiring.h"
@@ -177,11 +177,10 @@ TEST_F(SplashScreenTest, ADamagedPackedLocalisationTableShowsTheLocalisationErro
   assets.Use();
   LogCapture log;
   SplashScreenController& splash = Open();
-  const double end = engine().Time().realtimeSinceStartup + 3;
-  while (!splash.retryOffered() && engine().Time().realtimeSinceStartup < end) {
-    StepFrames(1);
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
-  }
+  // The host answers in real time, whatever frames run meanwhile: frames follow
+  // the wall clock until the retry is offered (a busy machine may take a while).
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  platform::StepAtWallClockUntil([&] { return splash.retryOffered() || std::chrono::steady_clock::now() > until; });
   ExpectFailureShown(splash, "Could not load the texts of the game. Please try again.");
   EXPECT_TRUE(log.ContainsSubstring("MultiLangu is damaged"));
   EXPECT_EQ(server.RequestCount(remoteTable), 1);
