@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "core/files/file_utilities.h"
 #include "platform/web/web_request.h"
 #include "support/local_http_server.h"
 #include "support/raw_http_answer.h"
+#include "support/step_until.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -50,14 +50,8 @@ class AssetDownloaderTest : public testing::WorldTest {
   void Cache(const std::string& url, int32_t version, Outcome& o, double timeout = 15) {
     AssetDownloader::Instance().DownloadAndCacheAsset(url, version, ProgressOf(o), FailOf(o), FinishedOf(o), timeout);
   }
-  // Frames of `dt` game seconds, each after a short real pause for the server.
-  void StepUntil(const std::function<bool()>& done, double dt = 0.05, double realLimit = 5) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realLimit);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      StepFrames(1, dt);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
+  // Frames of `dt` game seconds while the server answers.
+  void StepUntil(const std::function<bool()>& done, double dt = 0.05) { testing::StepUntil(done, dt); }
   std::string Url(const std::string& path) { return server.Url(path); }
   testing::LocalHttpServer server;
 };

@@ -4,12 +4,10 @@
 // stays for support and is never replaced silently.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "content/asset_downloader.h"
@@ -20,6 +18,7 @@
 #include "platform/debug.h"
 #include "platform/web/web_request.h"
 #include "support/local_http_server.h"
+#include "support/step_until.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -79,12 +78,7 @@ class DamagedRecordTest : public testing::WorldTest,
       AssetDownloader::Instance().DownloadAndCacheAsset(
           server.Url("/new"), 1, nullptr, [&](const std::string&) { ended = true; },
           [&](const platform::WebRequest&) { ended = true; });
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (!ended && std::chrono::steady_clock::now() < until) {
-        StepFrames(1, 0.05);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-      ASSERT_TRUE(ended);
+      ASSERT_TRUE(testing::StepUntil([&] { return ended; }, 0.05));
       return;
     }
     GameManager& manager = GameManager::Instance();

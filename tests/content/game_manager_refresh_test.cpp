@@ -4,8 +4,6 @@
 // download brings nothing usable.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "game_manager_downloads.h"
 #include "core/files/file_utilities.h"
@@ -14,6 +12,7 @@
 #include "platform/debug.h"
 #include "support/local_http_server.h"
 #include "support/packed_assets_overlay.h"
+#include "support/step_until.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -71,13 +70,9 @@ class GameManagerRefreshTest : public testing::WorldTest {
   void RefreshLevels(Outcome& o) {
     manager().RefreshLevelConfig([&o] { ++o.completed; }, [&o](const std::string& error) { o.error = error; });
   }
-  // Frames of 0.05 s of game time, each after a short real pause for the server.
+  // Frames of 0.05 s of game time until the refresh has ended.
   void StepUntil(const Outcome& o) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!o.ended() && std::chrono::steady_clock::now() < until) {
-      StepFrames(1, 0.05);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    testing::StepUntil([&o] { return o.ended(); }, 0.05);
   }
   static bool IsPackedTable(const std::string& bytes) { return bytes.rfind("KEY,English,Indonesian", 0) == 0; }
 

@@ -6,14 +6,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/debug.h"
 #include "platform/ui/ui_sprite.h"
 #include "support/local_http_server.h"
+#include "support/step_until.h"
 #include "support/render_fixture.h"
 
 namespace tilefall {
@@ -38,14 +37,8 @@ class PictureDownloadTest : public testing::RenderTest {
     platform::RemotePictures::Clear();
     RenderTest::TearDown();
   }
-  // Frames of `dt` game seconds, each after a short real pause for the server.
-  void StepUntil(const std::function<bool()>& done, double dt = 0.05) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      StepFrames(1, dt);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
+  // Frames of `dt` game seconds while the server answers.
+  void StepUntil(const std::function<bool()>& done, double dt = 0.05) { testing::StepUntil(done, dt); }
   testing::LocalHttpServer server;
 };
 

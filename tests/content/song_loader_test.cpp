@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "content/song_tile_data_archive.h"
 #include "core/catalogue/store_data_model.h"
@@ -18,6 +16,7 @@
 #include "core/game_manager.h"
 #include "platform/debug.h"
 #include "support/local_http_server.h"
+#include "support/step_until.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -59,14 +58,8 @@ class SongLoaderTest : public testing::WorldTest {
           o.tiles = std::move(tiles);
         });
   }
-  // Frames with a short real pause each, so the server can answer.
-  void StepUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      StepFrames(1, 0.05);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
+  // Frames of 0.05 s of game time while the server answers.
+  void StepUntil(const std::function<bool()>& done) { testing::StepUntil(done, 0.05); }
   testing::LocalHttpServer server;
 };
 

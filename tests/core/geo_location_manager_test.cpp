@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "core/game_manager.h"
 #include "platform/debug.h"
@@ -15,6 +13,7 @@
 #include "platform/web/web_request.h"
 #include "support/local_http_server.h"
 #include "support/packed_assets_overlay.h"
+#include "support/step_until.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -37,16 +36,11 @@ class GeoLocationManagerTest : public testing::WorldTest {
   void Answer(const std::string& path) {
     GameManager::Instance().GameConfigs().CHECK_GEO_IP_URL = server.Url(path) + "?pass=" + kKey;
   }
-  // Frames of 0.1 s, each after a short real pause for the server, until loaded
-  // or `seconds` of engine time have passed.
+  // Frames of 0.1 s while the server answers, until loaded or `seconds` of
+  // engine time have passed.
   void StepUntilLoaded(double seconds = 6) {
     const double end = engine().Time().realtimeSinceStartup + seconds;
-    const auto realLimit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!geo().IsLoaded() && engine().Time().realtimeSinceStartup < end &&
-           std::chrono::steady_clock::now() < realLimit) {
-      StepFrames(1, 0.1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    testing::StepUntil([&] { return geo().IsLoaded() || engine().Time().realtimeSinceStartup >= end; }, 0.1);
   }
   void ExpectNoAddressOrKeyIn(const LogCapture& log) {
     for (const auto& line : log.Lines()) {

@@ -9,13 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 #include "content/asset_downloader.h"
 #include "core/catalogue/song_data_model.h"
@@ -38,6 +36,7 @@
 #include "platform/web/internet_reachability.h"
 #include "play_fixture.h"
 #include "support/local_http_server.h"
+#include "support/step_until.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -155,13 +154,9 @@ class RunStartTest : public testing::WorldTest {
   }
   void Start(std::shared_ptr<SongDataModel> song) { control->OnSet(std::any(RunRequest{std::move(song)})); }
 
-  // Frames of `dt` game seconds, each after a short real pause for the server.
+  // Frames of `dt` game seconds while the server answers.
   void StepUntil(const std::function<bool()>& done, double dt = 0.01, double realLimit = 5) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realLimit);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      StepFrames(1, dt);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testing::StepUntil(done, dt, realLimit);
   }
   std::function<bool()> DownloadEnded() const {
     return [this] { return !m->runLoading().downloading; };

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "platform/web/internet_reachability.h"
 #include "support/local_http_server.h"
+#include "support/step_until.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -19,12 +18,8 @@ using platform::WebRequest;
 class WebRequestTest : public testing::WorldTest {
  protected:
   // Steps frames until the request is done; the server's own pacing is the only wait.
-  void StepUntilDone(const WebRequest& request, double limitSeconds = 5) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-    while (!request.isDone() && std::chrono::steady_clock::now() < until) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  void StepUntilDone(const WebRequest& request) {
+    testing::StepUntil([&] { return request.isDone(); });
   }
   testing::LocalHttpServer server;
 };
@@ -79,12 +74,10 @@ TEST_F(WebRequestTest, ProgressGrowsWhileASlowAnswerArrives) {
   server.ServeSlowly("/slow", std::string(4000, 'b'), 1000, 60);
   auto request = WebClient::Instance().Get(server.Url("/slow"));
   float seenBetween = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!request->isDone() && std::chrono::steady_clock::now() < until) {
-    StepFrames(1);
+  testing::StepUntil([&] {
     if (!request->isDone() && request->downloadProgress() > 0) seenBetween = request->downloadProgress();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+    return request->isDone();
+  });
   EXPECT_GT(seenBetween, 0.2f);
   EXPECT_LT(seenBetween, 1.0f);
   EXPECT_EQ(request->text().size(), 4000u);

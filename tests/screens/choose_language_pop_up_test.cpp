@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "core/config/game_consts.h"
 #include "core/game_manager.h"
@@ -26,6 +24,7 @@
 #include "platform/ui/ui_sprite.h"
 #include "screens/popups/choose_language_item_view.h"
 #include "support/local_http_server.h"
+#include "support/step_until.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
@@ -150,11 +149,7 @@ TEST_F(ChooseLanguagePopUpTest, AFlagGivenByAddressIsDownloadedAndEntriesWithout
   ChooseLanguageItemView* klingon = popup.RowOf(1);
   ASSERT_NE(klingon, nullptr);
   EXPECT_EQ(klingon->language, "Klingon");
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (klingon->flagIcon->spriteName() == "icons/icon_language" && std::chrono::steady_clock::now() < until) {
-    StepFrames(1, 0.05);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  testing::StepUntil([&] { return klingon->flagIcon->spriteName() != "icons/icon_language"; }, 0.05);
   // The kept copy is drawn as a picture by name, as the renderer draws every picture.
   const std::string shown = klingon->flagIcon->spriteName();
   EXPECT_TRUE(shown.starts_with(platform::RemotePictures::kFolder)) << shown;

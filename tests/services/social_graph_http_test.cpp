@@ -1,21 +1,21 @@
 // The social SDK stand-in connected to a Graph host: a real HTTP server on 127.0.0.1.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/messaging/message_bus.h"
 #include "platform/debug.h"
 #include "services/social/facebook_manager.h"
 #include "support/local_http_server.h"
+#include "support/step_until.h"
 #include "support/world_fixture.h"
 
 namespace tilefall {
 namespace {
 
 using platform::LogCapture;
+using testing::StepUntil;
 
 constexpr const char* kToken = "tok-7f3a-secret";
 
@@ -29,15 +29,6 @@ class SocialGraphHttpTest : public testing::WorldTest {
   }
   FacebookManager& fb() { return FacebookManager::Instance(); }
   SocialSdk& sdk() { return SocialSdk::Instance(); }
-  // Steps frames until `done` holds; the server's own pacing is the only wait.
-  template <typename F>
-  void StepUntil(F done, double limitSeconds = 5) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
   void LogIn() {
     fb().Init();
     int code = 0;
