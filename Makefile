@@ -16,6 +16,11 @@ WEB_CMAKE_FLAGS ?=
 # represent a difference across sections"); the clang build of the tests keeps it.
 FUZZ_FLAGS = -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
+# Warnings are errors in the builds that `make test` makes (and so in CI); `make run`
+# leaves the build folder's choice as it is, off in a new one.
+WERROR_FLAG =
+test: WERROR_FLAG = -DTILEFALL_WERROR=ON
+
 .PHONY: all deps configure build run test bench package clean serve-content fuzz gallery web
 
 all: build
@@ -24,7 +29,7 @@ deps:
 	@./scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) $(WERROR_FLAG) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -18,6 +18,18 @@ function(tf_target_sources var)
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
 
+# Warnings as errors: on in `make test` and CI builds, off by default so that a newer
+# compiler's new warnings on a player's machine do not stop `make run`.
+option(TILEFALL_WERROR "Treat compiler warnings as errors" OFF)
+
+# tf_warnings(<target>): the one set of warning flags every target compiles with.
+function(tf_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(TILEFALL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
 # tf_library(<name> LIBS <deps...>): one static library from every .cpp of the
 # calling folder, so adding a source file needs no CMake edit. LIBS lists exactly
 # the libraries the sources include (scripts/check-library-links.sh checks it).
@@ -34,7 +46,7 @@ function(tf_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  tf_warnings(${name})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
@@ -47,7 +59,7 @@ function(tf_test_suite folder)
   endif()
   set(target tf_tests_${folder})
   add_executable(${target} ${sources})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  tf_warnings(${target})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE tf_test_support ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target}

@@ -15,7 +15,7 @@
 namespace tilefall {
 class Continue;
 struct MessageBoxDataModel;
-class SongDataModel;
+struct SongDataModel;
 }  // namespace tilefall
 
 namespace tilefall::gallery {

@@ -40,7 +40,7 @@ class OnSNote;
 class OnSimp;
 class OnLong;
 class RunNavigator;
-class SongDataModel;
+struct SongDataModel;
 
 class OnManager : public platform::Component {
  public:

@@ -10,7 +10,7 @@
 namespace tilefall {
 
 class OnSSong;
-class SongDataModel;
+struct SongDataModel;
 
 struct SimulationResult {
   int notes = 0;

@@ -241,7 +241,9 @@ TEST_F(RunStartTest, AudioIsDownloadedOnceWrittenWholeAndReusedWithoutNetworkLat
   std::vector<std::string> progress;
   StepUntil([&] {
     if (progress.empty() || progress.back() != Progress()) progress.push_back(Progress());
-    if (m->runLoading().downloading) EXPECT_FALSE(fs::exists(KeptAudio("alpha")));
+    if (m->runLoading().downloading) {
+      EXPECT_FALSE(fs::exists(KeptAudio("alpha")));
+    }
     return !m->runLoading().downloading;
   });
   ASSERT_TRUE(m->runState().isInit) << m->runLoading().failure;

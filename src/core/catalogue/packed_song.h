@@ -7,7 +7,7 @@
 
 namespace tilefall {
 
-class SongDataModel;
+struct SongDataModel;
 
 // The song, or null with `error` saying why: the packed catalogue is missing or
 // unreadable, or has no such song (the error then names the known ids).

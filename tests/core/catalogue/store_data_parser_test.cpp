@@ -482,7 +482,9 @@ TEST_F(StoreDataParserTest, SpeedListsReadAsJsonReadsThem) {
       if (valid && !values.empty()) expected = values;
     }
     ASSERT_EQ(result.storeData != nullptr, valid) << cell << " " << result.error;
-    if (valid) ASSERT_EQ(result.storeData->listAllSongs[0]->speedPerStar, expected) << cell;
+    if (valid) {
+      ASSERT_EQ(result.storeData->listAllSongs[0]->speedPerStar, expected) << cell;
+    }
   }
 }
 
