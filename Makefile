@@ -21,7 +21,7 @@ FUZZ_FLAGS = -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function 
 WERROR_FLAG =
 test: WERROR_FLAG = -DTILEFALL_WERROR=ON
 
-.PHONY: all deps configure build run test bench package clean serve-content fuzz gallery web
+.PHONY: all deps configure build run test bench package clean serve-content fuzz gallery web format
 
 all: build
 
@@ -71,6 +71,11 @@ web:
 	  emcmake cmake -S . -B $(WEB_BUILD_DIR) -DTILEFALL_WEB=ON -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_PREFIX_PATH="$$prefix" $(WEB_CMAKE_FLAGS) >/dev/null
 	@cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+# Every C++ source formatted in place by the tree's .clang-format.
+format:
+	@./scripts/install-deps.sh --fuzz
+	@find src app tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format-14 -i
 
 # Every parser of outside input fuzzed side by side for FUZZ_SECONDS each.
 fuzz:

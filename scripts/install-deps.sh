@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tilefall needs to build, test and run.
 # This is the one list of system packages; everything else is built from the tree.
-#   --fuzz   also the fuzzing tool chain (clang with libFuzzer and the sanitizer
-#            run-times), for `make fuzz`; the default install stays without it.
+#   --fuzz   also the developer's clang tool chain (clang with libFuzzer and the
+#            sanitizer run-times, clang-format), for `make fuzz` and `make format`;
+#            the default install stays without it.
 #   --web    also what the browser build's test needs (`make test-web`): Debian's
 #            chromium, Node.js and npm.
 set -euo pipefail
@@ -17,7 +18,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
 )
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev clang-format-14)
 WEB_PACKAGES=(chromium)
 # Node.js and npm only when the machine has none: one installed another way (such
 # as with npm bundled) is kept rather than replaced by Debian's.

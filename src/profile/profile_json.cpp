@@ -14,6 +14,7 @@ namespace {
 
 // Every stored member of each record, in declaration order.
 #define TILEFALL_SCORE_ITEM_FIELDS(X) X(highestScore) X(highestStar) X(highestCrown) X(itemName)
+// clang-format off
 #define TILEFALL_USER_DATA_FIELDS(X)                                                                          \
   X(totalExp) X(level) X(life) X(diamond) X(listHighscore) X(listBoughtSongs) X(listFavoriteSongs)            \
   X(isLoggedInFacebook) X(timeStartCountdown) X(achievementPropertiesValueCSV)                                 \
@@ -23,6 +24,7 @@ namespace {
   X(userId) X(userName) X(crowns) X(stars) X(highScores) X(exp) X(level) X(life) X(diamonds) X(superSongs)    \
   X(boughtSongs) X(favoriteSongs) X(lifeCountDownStartTime) X(achievementPropertyCsv) X(achievementUnlockCsv) \
   X(wins) X(loses) X(battleRating) X(supersongCompensated) X(lastsyncDevice) X(dataVersion)
+// clang-format on
 
 // The player's lists are read element by element, so one damaged element costs
 // only itself (a best result counts as damaged when any of its members does not

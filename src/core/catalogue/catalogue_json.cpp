@@ -12,11 +12,13 @@ namespace {
 
 // Every stored member of SongDataModel and of StoreDataModel, in the order the
 // ordered form writes them.
+// clang-format off
 #define TILEFALL_SONG_FIELDS(X)                                                                             \
   X(ID) X(name) X(author) X(songURL) X(storeID) X(version) X(pricePrimary) X(starsToUnlock) X(LvToUnlock)    \
   X(maxBPM) X(ticksPerTile) X(speedModifier) X(battleSpeedFactor) X(speedPerStar) X(type) X(isZuzevUveza)
 #define TILEFALL_STORE_FIELDS(X) \
   X(version) X(listAllSongs) X(listHotSongs) X(listNewSongs) X(listNormalSongs) X(listPremiumSongs)
+// clang-format on
 
 // The catalogue comes from a server table: integers only from integer numbers,
 // floats only when they fit, and any member that does not fit is passed over

@@ -10,6 +10,7 @@
 namespace tilefall {
 
 // Every stored member of GameConfigModel, in declaration order.
+// clang-format off
 #define TILEFALL_GAME_CONFIG_FIELDS(X)                                                                            \
   X(localizeConfig) X(crossPromotionStore) X(ConfigUserLevel_Link) X(FirstExpForStar) X(receivedExpForStar)       \
   X(FirstExpForCrown) X(receivedExpForCrown) X(expDeductPerLevel) X(MaxexpDeductPerLevel) X(adsProviders)         \
@@ -31,6 +32,7 @@ namespace tilefall {
   X(notificationTime) X(freeSongId) X(endlessInitScoreRatio) X(offlineModeNotificationTime)                       \
   X(songLeaderboardSyncIntervalMinutes) X(songLeaderboardStarsRequired) X(songLeaderboardScoreRequired)           \
   X(favoriteCountToShowRatePopup) X(firstSongs)
+// clang-format on
 
 // Every stored member of GameVersionModel and of GameDataModel.
 #define TILEFALL_GAME_VERSION_FIELDS(X) X(config) X(store) X(achievement) X(localization) X(configLevel)

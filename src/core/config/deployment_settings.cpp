@@ -14,6 +14,7 @@ namespace {
 
 // Every member the settings file must hold, in declaration order (a missing one
 // is named in a warning), then those that may be left out for their defaults.
+// clang-format off
 #define TILEFALL_DEPLOYMENT_FIELDS(X)                                                                       \
   X(dataPassword) X(assetDatabasePassword) X(storageSecret) X(staticFileHost) X(contentServerPort)          \
   X(geolocationUrl) X(geolocationKey) X(onlineServerUrl) X(parseServerUrl) X(parseApplicationId)            \
@@ -23,6 +24,7 @@ namespace {
 #define TILEFALL_DEPLOYMENT_OPTIONAL_FIELDS(X)                                                              \
   X(maxDownloadBytes) X(simulatedAdFillRate) X(simulatedAdLoadSeconds) X(simulatedRewardedSeconds)         \
   X(simulatedInterstitialCloseDelaySeconds) X(simulatedAdStallRate) X(storeLink)
+// clang-format on
 
 // The settings in use; none until first asked for, and again after a world reset.
 std::optional<DeploymentSettings>& Slot() {

@@ -7,9 +7,11 @@
 
 namespace tilefall {
 
+// clang-format off
 #define TILEFALL_COUNTRY_CODE_FIELDS(X)                                                                   \
   X(city) X(country) X(countryCode) X(isp) X(lat) X(lon) X(org) X(query) X(region) X(regionName) X(status) \
   X(timezone)
+// clang-format on
 
 TILEFALL_JSON_MEMBERS(CountryCodeModel, TILEFALL_COUNTRY_CODE_FIELDS, JsonMemberRules{})
 TILEFALL_JSON_TEXT(CountryCodeModel)
