@@ -25,7 +25,6 @@ namespace {
 
 using platform::Engine;
 
-constexpr const char* kTitleKey = "ad_advertisement";
 constexpr const char* kInterstitialKey = "ad_interstitial";
 constexpr const char* kRewardedKey = "ad_rewarded_video";
 constexpr const char* kCountdownKey = "ad_reward_countdown";
