@@ -13,15 +13,22 @@ WEB_CMAKE_FLAGS ?=
 # The fuzz build: clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
 # (every check stops the run). All but the function check: with the fuzzer's
 # coverage, clang 14 cannot compile its prologue data for a coroutine ("Cannot
-# represent a difference across sections"); the clang build of the tests keeps it.
+# represent a difference across sections"); the sanitizer build of the tests
+# (`make test-sanitize`) keeps it.
 FUZZ_FLAGS = -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+
+# The sanitizer build of the tests: clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, every check fatal, in a build folder of its own.
+SANITIZE_BUILD_DIR ?= build-sanitize
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+SANITIZE_ENV = UBSAN_OPTIONS=print_stacktrace=1
 
 # Warnings are errors in the builds that `make test` makes (and so in CI); `make run`
 # leaves the build folder's choice as it is, off in a new one.
 WERROR_FLAG =
-test: WERROR_FLAG = -DTILEFALL_WERROR=ON
+test test-sanitize: WERROR_FLAG = -DTILEFALL_WERROR=ON
 
-.PHONY: all deps configure build run test bench package clean serve-content fuzz gallery web format
+.PHONY: all deps configure build run test test-sanitize bench package clean serve-content fuzz gallery web format
 
 all: build
 
@@ -40,6 +47,15 @@ run: build
 # Every test runs headless: SDL's dummy drivers and the engine's manual clock.
 test: build
 	cd $(BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
+# The tests again, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize:
+	@./scripts/install-deps.sh --fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTILEFALL_BUILD_BENCH=OFF $(WERROR_FLAG) "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" >/dev/null
+	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	cd $(SANITIZE_BUILD_DIR) && $(SANITIZE_ENV) SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	  ctest --output-on-failure -j $(JOBS)
 
 # Every screen in every state, language and window size, drawn headless and
 # checked: build/gallery/<screen>/*.png, the contact sheets in build/gallery/sheets/
@@ -61,7 +77,7 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(SANITIZE_BUILD_DIR) $(WEB_BUILD_DIR)
 
 # The game for a web browser in $(WEB_BUILD_DIR)/: index.html, tilefall.js,
 # tilefall.wasm and a copy of the packed content. The libraries it links are

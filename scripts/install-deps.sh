@@ -2,8 +2,8 @@
 # Installs the Debian packages Tilefall needs to build, test and run.
 # This is the one list of system packages; everything else is built from the tree.
 #   --fuzz   also the developer's clang tool chain (clang with libFuzzer and the
-#            sanitizer run-times, clang-format), for `make fuzz` and `make format`;
-#            the default install stays without it.
+#            sanitizer run-times, clang-format), for `make fuzz`, `make test-sanitize`
+#            and `make format`; the default install stays without it.
 #   --web    also what the browser build's test needs (`make test-web`): Debian's
 #            chromium, Node.js and npm.
 set -euo pipefail

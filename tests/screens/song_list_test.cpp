@@ -152,12 +152,13 @@ TEST_F(SongListTest, AWatchedVideoUnlocksTheSongAndStartsIt) {
   auto network = StartAds();
   OpenHome();
   SongItemView& item = *Item("video");
+  const auto song = item.song;  // the run's scene replaces the list and its items
   TapPart(item, "WatchAd");
   StepFrames(3);
   EXPECT_EQ(network->RewardedShows(), 1);
   EXPECT_EQ(Opened("OnManager"), 1);
   EXPECT_EQ(requestedSong->storeID, "video");
-  EXPECT_EQ(SongManager::Instance().PlayTimesRemaining(item.song), 1);
+  EXPECT_EQ(SongManager::Instance().PlayTimesRemaining(song), 1);
 }
 
 TEST_F(SongListTest, AVideoUnlockShowsThePlayButtonWhenTheListComesBack) {
