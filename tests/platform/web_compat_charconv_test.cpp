@@ -70,16 +70,19 @@ TEST(WebCompatCharconvTest, TextsAreReadAsTheStandardReaderReadsThem) {
     const auto s = std::from_chars(first, last, standard);
     EXPECT_EQ(c.ec, s.ec) << '"' << text << '"';
     EXPECT_EQ(c.ptr - first, s.ptr - first) << '"' << text << '"';
-    if (s.ec == std::errc() && !std::isnan(standard)) EXPECT_EQ(compat, standard) << '"' << text << '"';
+    if (s.ec == std::errc() && !std::isnan(standard)) {
+      EXPECT_EQ(compat, standard) << '"' << text << '"';
+    }
     float compatFloat = 42, standardFloat = 42;
     const auto cf = tilefall_web_compat::ReadNumber(first, last, compatFloat);
     const auto sf = std::from_chars(first, last, standardFloat);
     EXPECT_EQ(cf.ec, sf.ec) << "float \"" << text << '"';
     EXPECT_EQ(cf.ptr - first, sf.ptr - first) << "float \"" << text << '"';
-    if (sf.ec == std::errc() && !std::isnan(standardFloat))
+    if (sf.ec == std::errc() && !std::isnan(standardFloat)) {
       EXPECT_EQ(compatFloat, standardFloat) << "float \"" << text << '"';
-    else if (sf.ec != std::errc())
+    } else if (sf.ec != std::errc()) {
       EXPECT_EQ(compatFloat, 42.0f) << "float \"" << text << '"';
+    }
   }
 }
 
