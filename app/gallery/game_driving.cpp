@@ -62,9 +62,8 @@ void MakeProfileUnreadable() {
 
 bool SplashWithError(GallerySession& s, const char* key) {
   auto* splash = Find<SplashScreenController>();
-  if (!splash) return false;
-  splash->ShowMessage(GameInitializer::LocalizedText(key));
-  splash->ShowRetryButton();
+  if (!splash || !splash->gameInit) return false;
+  splash->gameInit->ShowFailure(key);
   s.StepSeconds(1);
   return true;
 }

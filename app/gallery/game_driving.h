@@ -54,7 +54,8 @@ void DismissAd(GallerySession& s);
 
 // Makes the step that loads the profile fail (run before the first scene opens).
 void MakeProfileUnreadable();
-// The splash screen showing the start-up error of `key` with its retry button.
+// The splash screen showing the start-up error of `key` with its retry button, as
+// the failing step shows them.
 bool SplashWithError(GallerySession& s, const char* key);
 
 // --- Home, its panels and popups ---

@@ -91,7 +91,11 @@ class GameManager : public platform::SingletonMono<GameManager> {
   void RefreshGameConfigData(const Completed& onComplete, const Failed& onError);
   void RefreshLevelConfig(const Completed& onComplete, const Failed& onError);
   void RefreshStoreData(const std::string& builtinStoreDataName, const Completed& onComplete, const Failed& onError);
-  void RefreshLocalizationData(const BytesReceived& onComplete, const Failed& onError);
+  // `packedInUse`, when set, says the packed localisation table is already read
+  // and in use: wherever the packed table would be the outcome it is called in
+  // place of reading the table again and handing it to `onComplete`.
+  void RefreshLocalizationData(const BytesReceived& onComplete, const Failed& onError,
+                               const Completed& packedInUse = nullptr);
 
   // Steps of the refreshes.
   bool LoadBuiltinStoreData(const std::string& builtinStoreDataName);

@@ -156,13 +156,20 @@ bool GameManager::LoadBuiltinLocalization(const BytesReceived& onComplete) {
   return true;
 }
 
-void GameManager::RefreshLocalizationData(const BytesReceived& onComplete, const Failed& onError) {
-  if (versionsData->localization == BUILTIN_LOCALIZATION && LoadBuiltinLocalization(onComplete)) return;
+void GameManager::RefreshLocalizationData(const BytesReceived& onComplete, const Failed& onError,
+                                          const Completed& packedInUse) {
+  // The packed table: kept when it is already in use, else read and handed over.
+  auto usePacked = [this, onComplete, packedInUse] {
+    if (!packedInUse) return LoadBuiltinLocalization(onComplete);
+    packedInUse();
+    return true;
+  };
+  if (versionsData->localization == BUILTIN_LOCALIZATION && usePacked()) return;
 
   const auto& download = GetSeams().downloadAndCacheAsset;
   // What is left when the download brings nothing usable: the packed copy, else the error.
-  auto fallBack = [this, onComplete, onError](const std::string& error) {
-    if (LoadBuiltinLocalization(onComplete)) {
+  auto fallBack = [usePacked, onError](const std::string& error) {
+    if (usePacked()) {
       Debug::Log("Failed to download game localization data from the Internet, using local one");
     } else if (onError) {
       onError(error);

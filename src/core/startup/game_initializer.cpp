@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <string_view>
 
 #include "core/abtest/ab_test_manager.h"
 #include "core/game_manager.h"
@@ -129,6 +130,7 @@ void GameInitializer::InitializeGame() {
   stepsStartedAt_ = RealNow();
   stepStartedAt_.fill(stepsStartedAt_);
   Debug::Log("Initializing game...");
+  ReadPackedTextsAhead();
   stepRoutine_ = scheduler_->StartRoutine(StepRoutine());
   GameManager::Instance().DeviceID();  // fetched early
 }
@@ -163,7 +165,19 @@ void GameInitializer::LoadGameInit() {
   ABTestManager::Instance().Initialize();
 }
 
-void GameInitializer::LoadLanguageConfig() { ChooseStartupLanguage(GameManager::Instance().GameConfigs().localizeConfig); }
+void GameInitializer::LoadLanguageConfig() {
+  languagesOffered_ = GameManager::Instance().GameConfigs().localizeConfig;
+  ChooseStartupLanguage(languagesOffered_);
+}
+
+void GameInitializer::ReadPackedTextsAhead() {
+  // The configuration is not loaded yet: its defaults offer the packed languages.
+  // A table that cannot be read is logged here and left to the localisation
+  // step, which fails in English when it cannot read it either.
+  const auto bytes = GameManager::Instance().LoadLocalizationResource();
+  packedTextsInUse_ = bytes && platform::Localization::LoadCsv(*bytes);
+  if (packedTextsInUse_) LoadLanguageConfig();
+}
 
 bool GameInitializer::IsStepDone(InitializeState step) const {
   const size_t i = Index(step);
@@ -358,9 +372,16 @@ void GameInitializer::OnStoreDataRefreshFailed(const std::string& error) {
 platform::Routine GameInitializer::LocalizationRoutine() {
   Debug::Log("Initializing game localization...");
   co_await pauses_.For(kLocalizationDelay);
+  GameManager::Completed keep;
+  if (packedTextsInUse_) keep = WhileAlive([this] { OnPackedTextsKept(); });
   GameManager::Instance().RefreshLocalizationData(
       WhileAlive([this](const std::string& bytes) { OnGameLocalizationDataInitialized(bytes); }),
-      WhileAlive([this](const std::string& e) { OnGameLocalizationDataRefreshFailed(e); }));
+      WhileAlive([this](const std::string& e) { OnGameLocalizationDataRefreshFailed(e); }), keep);
+}
+
+void GameInitializer::OnPackedTextsKept() {
+  if (GameManager::Instance().GameConfigs().localizeConfig != languagesOffered_) LoadLanguageConfig();
+  SetDone(InitializeState::GameLocalization);
 }
 
 void GameInitializer::OnGameLocalizationDataInitialized(const std::string& bytes) {
@@ -368,6 +389,9 @@ void GameInitializer::OnGameLocalizationDataInitialized(const std::string& bytes
     Debug::LogWarning("Can't load localization CSV");
   } else if (platform::Localization::LoadCsv(bytes)) {
     LoadLanguageConfig();
+  } else if (packedTextsInUse_) {
+    OnPackedTextsKept();  // the table read ahead stays (the failed load is logged)
+    return;
   } else {
     OnGameLocalizationDataRefreshFailed("the table does not load");
     return;
@@ -386,28 +410,55 @@ void GameInitializer::PrepareGameState() { SetDone(InitializeState::GameStates);
 void GameInitializer::Fail(InitializeState step, const std::string& logged, const char* messageKey) {
   running_[Index(step)] = false;
   Debug::LogError(logged);
+  ShowFailure(messageKey);
+}
+
+void GameInitializer::ShowFailure(const char* messageKey) {
   if (!splashScreen) return;
+  // The localisation step fails when no table could be read: nothing to translate with.
+  if (std::string_view(messageKey) == kLocalizationFailedKey) {
+    splashScreen->ShowMessage(EnglishText(messageKey));
+    splashScreen->ShowRetryButton(EnglishText(kRetryKey));
+    return;
+  }
   splashScreen->ShowMessage(LocalizedText(messageKey));
-  splashScreen->ShowRetryButton();
+  splashScreen->ShowRetryButton(LocalizedText(kRetryKey));
 }
 
 void GameInitializer::ShowErrorDownload(const std::string& message) {
   if (!splashScreen) return;
   splashScreen->ShowMessage(message);
-  splashScreen->ShowRetryButton();
+  splashScreen->ShowRetryButton(LocalizedText(kRetryKey));
 }
+
+namespace {
+
+// The English text of a start-up message or of the retry caption, or none.
+const std::string* EnglishTextOf(const std::string& key) {
+  using Init = GameInitializer;
+  static const std::map<std::string, std::string> kEnglish = {
+      {Init::kVersionFailedKey, "Could not check for new content. Please try again."},
+      {Init::kConfigFailedKey, "Could not load the game settings. Please try again."},
+      {Init::kLocalizationFailedKey, "Could not load the texts of the game. Please try again."},
+      {Init::kUserDataFailedKey, "Could not load your progress. Please try again."},
+      {Init::kStoreDataFailedKey, "Download failed. Please check your connection and try again."},
+      {Init::kRetryKey, "Retry"},
+  };
+  const auto it = kEnglish.find(key);
+  return it == kEnglish.end() ? nullptr : &it->second;
+}
+
+}  // namespace
 
 std::string GameInitializer::LocalizedText(const std::string& key) {
   if (platform::Localization::Exists(key)) return platform::Localization::Get(key);
-  static const std::map<std::string, std::string> kEnglish = {
-      {kVersionFailedKey, "Could not check for new content. Please try again."},
-      {kConfigFailedKey, "Could not load the game settings. Please try again."},
-      {kLocalizationFailedKey, "Could not load the texts of the game. Please try again."},
-      {kUserDataFailedKey, "Could not load your progress. Please try again."},
-      {kStoreDataFailedKey, "Download failed. Please check your connection and try again."},
-  };
-  const auto it = kEnglish.find(key);
-  return it == kEnglish.end() ? platform::Localization::Get(key) : it->second;
+  const std::string* english = EnglishTextOf(key);
+  return english ? *english : platform::Localization::Get(key);
+}
+
+std::string GameInitializer::EnglishText(const std::string& key) {
+  const std::string* english = EnglishTextOf(key);
+  return english ? *english : key;
 }
 
 // --- The entry routine ---

@@ -11,9 +11,15 @@
 // whose result comes at once lets the next one start in the same frame, so the
 // frames' rounding is not paid once for each pause.
 //
+// Before the first step the packed localisation table is read and the player's
+// language chosen, so that a failing step's message and the retry button are in
+// that language; the localisation step then keeps that table instead of reading
+// it again (it still loads a newer one the content versions name).
+//
 // A failing step logs its error, shows its localised message and the retry
 // button; the retry resumes at the first unfinished step and runs only the steps
-// not yet done. A step is never run twice at once.
+// not yet done. A step is never run twice at once. The localisation step's own
+// failure is shown in English: it leaves no table to translate with.
 //
 // The profile, the services and the daily reward sit above this layer: start-up
 // reaches them through `Seams`, which the composition root fills.
@@ -50,6 +56,7 @@ class GameInitializer : public platform::Component {
   static constexpr const char* kLocalizationFailedKey = "er_download_localization_failed";
   static constexpr const char* kUserDataFailedKey = "er_download_userdata_failed";
   static constexpr const char* kStoreDataFailedKey = "er_download_storedata_failed";
+  static constexpr const char* kRetryKey = "btn_retry";  // the retry button's caption
   static constexpr const char* kLevelConfigFailedText = "Error downloading config level";
 
   // What start-up asks of the layers above it. Filled by the composition root and
@@ -103,10 +110,15 @@ class GameInitializer : public platform::Component {
   void Step5_1_DownloadConfigUserLevel();
   // Shows `message` as it is, with the retry button.
   void ShowErrorDownload(const std::string& message);
+  // Shows a failing step's message (one of the keys above) and the retry button
+  // as that step's failure does.
+  void ShowFailure(const char* messageKey);
 
   // The localised text of `key`; the English text of the start-up messages when
   // the table has none (the localisation step itself may be what failed).
   static std::string LocalizedText(const std::string& key);
+  // The English text of a start-up message or of the retry caption.
+  static std::string EnglishText(const std::string& key);
 
  protected:
   void Awake() override;
@@ -131,6 +143,11 @@ class GameInitializer : public platform::Component {
   void SetDone(InitializeState step);
   void Fail(InitializeState step, const std::string& logged, const char* messageKey);
   void ApplyABTestOverrides();
+  // Reads the packed localisation table and chooses the language before the steps.
+  void ReadPackedTextsAhead();
+  // The localisation step keeps the table read ahead: the language is chosen
+  // again only when the final configuration offers other languages.
+  void OnPackedTextsKept();
   void AddSongConfigSuffix();
   // Wraps a result callback so that it does nothing once this component is gone.
   template <typename F>
@@ -145,6 +162,8 @@ class GameInitializer : public platform::Component {
   std::array<double, NUM_INITIALIZE_STEP> stepStartedAt_{};
   double stepsStartedAt_ = 0;
   LevelTable levelTable_ = LevelTable::NotRequested;
+  bool packedTextsInUse_ = false;  // the packed localisation table read before the steps
+  std::vector<std::string> languagesOffered_;  // the offer the language was chosen from
   bool gameInitLoaded_ = false;
   bool storeDataSuffixAdded_ = false;
   bool entryStarted_ = false;

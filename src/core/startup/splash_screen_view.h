@@ -16,7 +16,8 @@ class SplashScreenView {
   // Shows a text already localised (or meant as is).
   virtual void ShowMessage(const std::string& message) = 0;
   virtual void HideMessage() = 0;
-  virtual void ShowRetryButton() = 0;
+  // Shows the retry button with `caption`, already localised (or meant as is).
+  virtual void ShowRetryButton(const std::string& caption) = 0;
   virtual void HideRetryButton() = 0;
   // Every step is done: the game opens.
   virtual void EnterGame() = 0;

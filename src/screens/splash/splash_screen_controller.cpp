@@ -10,7 +10,6 @@
 #include "platform/singleton_registry.h"
 #include "platform/tween/tween_runner.h"
 #include "platform/ui/layout.h"
-#include "platform/ui/localization.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_progress_bar.h"
 #include "platform/ui/widget.h"
@@ -140,11 +139,9 @@ void SplashScreenController::HideMessage() {
   messageFade_ = Fade(&lbMessage->gameObject(), 1, 0, durationFadeOut, true);
 }
 
-void SplashScreenController::ShowRetryButton() {
+void SplashScreenController::ShowRetryButton(const std::string& caption) {
   if (!retryButton) return;
-  // The table may not be loaded yet (the failing step may be what loads it).
-  if (retryText_ && platform::Localization::Exists(kRetryTextKey))
-    retryText_->SetText(platform::Localization::Get(kRetryTextKey));
+  if (retryText_) retryText_->SetText(caption);
   retryButton->SetActive(true);
   retryOffered_ = true;
   retryFade_.Kill();

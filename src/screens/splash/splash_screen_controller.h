@@ -31,7 +31,6 @@ class UIProgressBar;
 class SplashScreenController : public platform::ScreenController, public SplashScreenView {
  public:
   static constexpr const char* kLayoutName = "splash";
-  static constexpr const char* kRetryTextKey = "btn_retry";
   static constexpr double kStartDelay = 0.01;
 
   // Builds the splash scene: the root object with this controller, the step
@@ -50,7 +49,7 @@ class SplashScreenController : public platform::ScreenController, public SplashS
   void ShowLoading() override;
   void ShowMessage(const std::string& message) override;
   void HideMessage() override;
-  void ShowRetryButton() override;
+  void ShowRetryButton(const std::string& caption) override;
   void HideRetryButton() override;
   void EnterGame() override { StartGame(); }
 
