@@ -10,6 +10,7 @@
 
 #include "core/abtest/ab_test_manager.h"
 #include "core/config/deployment_settings.h"
+#include "core/config/game_consts.h"
 #include "core/files/file_utilities.h"
 #include "core/game_manager.h"
 #include "core/geolocation/geo_location_manager.h"
@@ -41,7 +42,10 @@ class RecordingSplash : public SplashScreenView {
     messageShown = true;
   }
   void HideMessage() override { messageShown = false; }
-  void ShowRetryButton() override { retryShown = true; }
+  void ShowRetryButton(const std::string& caption) override {
+    retryCaption = caption;
+    retryShown = true;
+  }
   void HideRetryButton() override { retryShown = false; }
   void EnterGame() override { ++entered; }
 
@@ -49,6 +53,7 @@ class RecordingSplash : public SplashScreenView {
   bool messageShown = false;
   bool retryShown = false;
   std::string message;
+  std::string retryCaption;
   int entered = 0;
 };
 
@@ -228,6 +233,86 @@ TEST_F(GameInitializerTest, AFailedProfileStopsTheStepsUntilTheRetryLoadsIt) {
   EXPECT_EQ(splash.entered, 1);
   EXPECT_EQ(calls["userData"], 2);
   EXPECT_EQ(Count(log, "Initializing game config..."), 1);
+}
+
+// The packed table is read before the first step that can fail, in the language
+// the player chose earlier.
+TEST_F(GameInitializerTest, AFailureBeforeTheTextsStepIsShownInThePlayersLanguage) {
+  PlayerPrefs::SetString(GameConsts::CACHE_LANGUAGE, "French");
+  const std::string retry = "Réessayer";
+  {
+    SCOPED_TRACE("the profile step");
+    userDataLoads = false;
+    Start();
+    RunFor(2);
+    ASSERT_TRUE(splash.retryShown);
+    EXPECT_FALSE(initializer->IsStepDone(InitializeState::GameLocalization));
+    EXPECT_EQ(splash.message, "Impossible de charger votre progression. Veuillez réessayer.");
+    EXPECT_EQ(splash.retryCaption, retry);
+  }
+  // The versions and the configuration come from local files here and cannot
+  // fail: their results are handed over as a failing download would.
+  const struct {
+    const char* name;
+    void (GameInitializer::*fail)(const std::string&);
+    const char* message;
+  } kCases[] = {
+      {"versions", &GameInitializer::OnGameVersionRefreshFailed,
+       "Impossible de vérifier le nouveau contenu. Veuillez réessayer."},
+      {"configuration", &GameInitializer::OnGameConfigRefreshFailed,
+       "Impossible de charger les réglages du jeu. Veuillez réessayer."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    platform::Engine::ResetWorld();
+    platform::Application::SetPersistentDataPath(dataDir());
+    Wire();
+    PlayerPrefs::SetString(GameConsts::CACHE_LANGUAGE, "French");
+    splash = RecordingSplash();
+    Start();
+    (initializer->*c.fail)("no answer");
+    EXPECT_EQ(splash.message, c.message);
+    EXPECT_EQ(splash.retryCaption, retry);
+  }
+}
+
+TEST_F(GameInitializerTest, TheTextsStepKeepsTheTableReadBeforeTheSteps) {
+  PlayerPrefs::SetString(GameConsts::CACHE_LANGUAGE, "German");
+  testing::PackedAssetsOverlay assets;
+  assets.Use();
+  LogCapture log;
+  Start();
+  // Gone after the read ahead: a second read of it would fail the texts step.
+  assets.Remove("MultiLangu.csv");
+  RunFor(3);
+  ASSERT_EQ(splash.entered, 1);
+  EXPECT_TRUE(initializer->IsStepDone(InitializeState::GameLocalization));
+  EXPECT_FALSE(log.ContainsSubstring("MultiLangu is missing"));
+  EXPECT_EQ(platform::Localization::language(), "German");
+  EXPECT_EQ(platform::Localization::Get("btn_retry"), "Erneut versuchen");
+}
+
+TEST_F(GameInitializerTest, WithoutAReadableTableEveryStartUpErrorAndTheRetryAreInEnglish) {
+  PlayerPrefs::SetString(GameConsts::CACHE_LANGUAGE, "French");
+  testing::PackedAssetsOverlay assets;
+  assets.Remove("MultiLangu.csv");
+  assets.Use();
+  userDataLoads = false;
+  LogCapture log;
+  Start();
+  RunFor(2);
+  EXPECT_TRUE(log.ContainsSubstring("MultiLangu is missing"));
+  EXPECT_EQ(splash.message, "Could not load your progress. Please try again.");
+  EXPECT_EQ(splash.retryCaption, "Retry");
+
+  // The texts step finds no table either: its own failure.
+  userDataLoads = true;
+  initializer->RetryLastInitialization();
+  RunFor(3);
+  EXPECT_EQ(splash.entered, 0);
+  EXPECT_FALSE(initializer->IsStepDone(InitializeState::GameLocalization));
+  EXPECT_EQ(splash.message, "Could not load the texts of the game. Please try again.");
+  EXPECT_EQ(splash.retryCaption, "Retry");
 }
 
 TEST_F(GameInitializerTest, TheConfigurationsOverridesForceTheABVariants) {

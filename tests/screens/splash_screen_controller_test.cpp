@@ -8,6 +8,8 @@
 
 #include <any>
 #include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "core/config/deployment_settings.h"
 #include "core/files/file_utilities.h"
@@ -16,6 +18,7 @@
 #include "core/startup/game_initializer.h"
 #include "platform/debug.h"
 #include "platform/device.h"
+#include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/render/render_view.h"
@@ -165,7 +168,24 @@ TEST_F(SplashScreenTest, AMissingPackedCatalogueShowsItsMessageAndTheRetryButton
   EXPECT_EQ(Count(log, "Initializing game config..."), 1);
 }
 
+// The profile step fails (its file is a folder no read gets through) before the
+// texts step has run: its message and the retry button are in the device's language.
+TEST_F(SplashScreenTest, AFailedProfileShowsItsMessageAndTheRetryButtonInThePlayersLanguage) {
+  platform::Device::SetSystemLanguage(std::string("German"));
+  const std::string userData = platform::Application::persistentDataPath() + "/" + ProfileHelper::USER_DATA_FILE;
+  ASSERT_TRUE(std::filesystem::create_directory(userData));
+  SplashScreenController& splash = Open();
+  const double end = engine().Time().realtimeSinceStartup + 3;
+  while (!splash.retryOffered() && engine().Time().realtimeSinceStartup < end) StepFrames(1);
+  ExpectFailureShown(splash, "Dein Fortschritt konnte nicht geladen werden. Bitte versuche es erneut.");
+  std::vector<platform::UILabel*> captions;
+  splash.retryButton->GetComponentsInChildren(captions);
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_EQ(captions[0]->text(), "Erneut versuchen");
+}
+
 TEST_F(SplashScreenTest, ADamagedPackedLocalisationTableShowsTheLocalisationErrorInEnglish) {
+  platform::Device::SetSystemLanguage(std::string("French"));  // nothing to translate into it with
   testing::LocalHttpServer server;  // the static file host has no table either
   const std::string remoteTable = "/tilefall2/tf201/ConfigGeneral/Localization_Dec2.csv";
   server.Serve(remoteTable, "", 404);
@@ -182,6 +202,10 @@ TEST_F(SplashScreenTest, ADamagedPackedLocalisationTableShowsTheLocalisationErro
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   platform::StepAtWallClockUntil([&] { return splash.retryOffered() || std::chrono::steady_clock::now() > until; });
   ExpectFailureShown(splash, "Could not load the texts of the game. Please try again.");
+  std::vector<platform::UILabel*> captions;
+  splash.retryButton->GetComponentsInChildren(captions);
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_EQ(captions[0]->text(), "Retry");
   EXPECT_TRUE(log.ContainsSubstring("MultiLangu is damaged"));
   EXPECT_EQ(server.RequestCount(remoteTable), 1);
   platform::Engine::ResetWorld();  // the web client lets the server go
