@@ -133,6 +133,33 @@ TEST_F(GameManagerRefreshTest, ALocalisationDownloadThatBringsNothingUsableFalls
   }
 }
 
+// The packed table already read and in use (start-up reads it before its steps)
+// is kept where it would be the outcome: the file is not read again.
+TEST_F(GameManagerRefreshTest, APackedTableAlreadyInUseIsKeptNotReadAgain) {
+  testing::PackedAssetsOverlay assets;
+  assets.Remove("MultiLangu.csv");
+  assets.Use();
+  server.Serve("/loc.csv", "gone", 404);
+  for (const int32_t version : {GameManager::BUILTIN_LOCALIZATION, 500}) {
+    SCOPED_TRACE(version);
+    LoadLocalData(Versions(version, GameManager::BUILTIN_LEVEL_CONFIG));
+    LogCapture log;
+    Outcome o;
+    int kept = 0;
+    manager().RefreshLocalizationData([&o](const std::string&) { ++o.completed; },
+                                      [&o](const std::string& error) { o.error = error; },
+                                      [&o, &kept] {
+                                        ++kept;
+                                        ++o.completed;
+                                      });
+    StepUntil(o);
+    EXPECT_EQ(kept, 1) << o.error;
+    EXPECT_EQ(o.completed, 1);
+    EXPECT_FALSE(log.ContainsSubstring("MultiLangu is missing"));
+  }
+  EXPECT_EQ(server.RequestCount("/loc.csv"), 1);  // the newer version only
+}
+
 TEST_F(GameManagerRefreshTest, WithoutDownloadAndPackedCopyTheLocalisationStepFails) {
   testing::PackedAssetsOverlay assets;
   assets.Remove("MultiLangu.csv");
