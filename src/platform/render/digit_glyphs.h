@@ -6,17 +6,16 @@
 // measurement of a label (label_fit.h) sizes a number with them, so both agree.
 #include <string_view>
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace tilefall::platform {
 
 class FontChain;
+class SizedFont;
 
 inline constexpr char kDigitGlyphChars[] = "0123456789+-.,:/%x ";
 inline constexpr int kDigitGlyphCount = sizeof(kDigitGlyphChars) - 1;
 
 struct DigitGlyphs {
-  TTF_Font* font[kDigitGlyphCount]{};  // the font each character is drawn from
+  const SizedFont* font[kDigitGlyphCount]{};  // the font each character is drawn from
   int advance[kDigitGlyphCount]{};
   int ascent = 0;  // the baseline below the cell's top, outline excluded
   int height = 0;  // of every cell, outline included

@@ -1,7 +1,5 @@
 #include "platform/render/font_chain.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 
 #include "platform/render/font_cache.h"
@@ -9,7 +7,7 @@
 namespace tilefall::platform {
 
 FontChain::FontChain(FontCache& cache, const std::string& file, int pixelSize) : cache_(cache), pixelSize_(pixelSize) {
-  if (TTF_Font* font = cache.Get(file, pixelSize)) {
+  if (const SizedFont* font = cache.Get(file, pixelSize)) {
     fonts_.push_back(font);
     files_.push_back(cache.Resolve(file));
   }
@@ -18,7 +16,7 @@ FontChain::FontChain(FontCache& cache, const std::string& file, int pixelSize) :
 void FontChain::OpenFallbacks() {
   fallbacksOpen_ = true;
   for (const std::string& file : cache_.table().fallbacks()) {
-    TTF_Font* font = cache_.Get(file, pixelSize_);
+    const SizedFont* font = cache_.Get(file, pixelSize_);
     // A missing fallback resolves to a font already in the chain.
     if (!font || std::find(fonts_.begin(), fonts_.end(), font) != fonts_.end()) continue;
     fonts_.push_back(font);
@@ -26,21 +24,21 @@ void FontChain::OpenFallbacks() {
   }
 }
 
-TTF_Font* FontChain::For(char32_t c) {
+const SizedFont* FontChain::For(char32_t c) {
   if (fonts_.empty()) return nullptr;
-  if (TTF_GlyphIsProvided32(fonts_[0], c)) return fonts_[0];
+  if (fonts_[0]->Provides(c)) return fonts_[0];
   if (!fallbacksOpen_) OpenFallbacks();
   for (size_t i = 1; i < fonts_.size(); ++i)
-    if (TTF_GlyphIsProvided32(fonts_[i], c)) return fonts_[i];
+    if (fonts_[i]->Provides(c)) return fonts_[i];
   return fonts_[0];
 }
 
 bool FontChain::Draws(char32_t c) {
-  TTF_Font* font = For(c);
-  return font && TTF_GlyphIsProvided32(font, c);
+  const SizedFont* font = For(c);
+  return font && font->Provides(c);
 }
 
-const std::string& FontChain::FileOf(const TTF_Font* font) const {
+const std::string& FontChain::FileOf(const SizedFont* font) const {
   static const std::string kNone;
   for (size_t i = 0; i < fonts_.size(); ++i)
     if (fonts_[i] == font) return files_[i];

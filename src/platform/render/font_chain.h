@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace tilefall::platform {
 
 class FontCache;
+class SizedFont;
 
 class FontChain {
  public:
@@ -20,14 +19,14 @@ class FontChain {
   FontChain(FontCache& cache, const std::string& file, int pixelSize);
 
   // Null when no font at all can be opened.
-  TTF_Font* primary() const { return fonts_.empty() ? nullptr : fonts_[0]; }
+  const SizedFont* primary() const { return fonts_.empty() ? nullptr : fonts_[0]; }
   // The first font of the chain that has `c`; the chosen one when none has it
   // (it draws its missing-glyph box).
-  TTF_Font* For(char32_t c);
+  const SizedFont* For(char32_t c);
   // Whether some font of the chain has `c`.
   bool Draws(char32_t c);
   // The file `font` was opened from (to open it again with an outline).
-  const std::string& FileOf(const TTF_Font* font) const;
+  const std::string& FileOf(const SizedFont* font) const;
   int pixelSize() const { return pixelSize_; }
 
   // Characters that draw nothing by design (line breaks, direction marks,
@@ -40,7 +39,7 @@ class FontChain {
   FontCache& cache_;
   int pixelSize_;
   bool fallbacksOpen_ = false;
-  std::vector<TTF_Font*> fonts_;
+  std::vector<const SizedFont*> fonts_;
   std::vector<std::string> files_;
 };
 

@@ -96,24 +96,25 @@ LabelPainter::Atlas* LabelPainter::AtlasFor(const TextStyle& style) {
     int width = 0;
     for (int i = 0; i < kDigitGlyphCount; ++i) {
       const Uint32 ch = static_cast<unsigned char>(kDigitGlyphChars[i]);
-      TTF_Font* font = glyphs.font[i];
+      const SizedFont* font = glyphs.font[i];
       SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, glyphs.advance[i] + 2 * pad), glyphs.height,
                                                          32, SDL_PIXELFORMAT_ARGB8888);
       if (!cell) continue;
       SDL_FillRect(cell, nullptr, 0);
       // Each glyph's font puts its baseline at its own ascent: all on the cell's.
-      const int top = glyphs.ascent - TTF_FontAscent(font);
-      TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+      const int top = glyphs.ascent - TTF_FontAscent(font->Use());
+      TTF_SetFontDirection(font->Use(), TTF_DIRECTION_LTR);
       if (pad > 0) {
-        TTF_Font* outlined = fonts_.Get(chain.FileOf(font), style.pixelSize, style.outline);
-        if (SDL_Surface* edge = outlined ? TTF_RenderGlyph32_Blended(outlined, ch, style.outlineColor) : nullptr) {
+        const SizedFont* outlined = fonts_.Get(chain.FileOf(font), style.pixelSize, style.outline);
+        SDL_Surface* edge = outlined ? TTF_RenderGlyph32_Blended(outlined->Use(), ch, style.outlineColor) : nullptr;
+        if (edge) {
           SDL_SetSurfaceBlendMode(edge, SDL_BLENDMODE_NONE);
           SDL_Rect at{0, top, edge->w, edge->h};
           SDL_BlitSurface(edge, nullptr, cell, &at);
           SDL_FreeSurface(edge);
         }
       }
-      if (SDL_Surface* fill = TTF_RenderGlyph32_Blended(font, ch, style.fill)) {
+      if (SDL_Surface* fill = TTF_RenderGlyph32_Blended(font->Use(), ch, style.fill)) {
         SDL_SetSurfaceBlendMode(fill, pad > 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_Rect at{pad, pad + top, fill->w, fill->h};
         SDL_BlitSurface(fill, nullptr, cell, &at);

@@ -26,7 +26,7 @@ bool IsHebrew(FriBidiChar c) { return c >= 0x0590 && c <= 0x05FF; }
 struct Run {
   size_t begin, end;  // byte range in the text
   int level;          // odd: right to left
-  TTF_Font* font;
+  const SizedFont* font;
   const char* script;
 };
 
@@ -47,14 +47,14 @@ std::vector<Run> VisualRuns(const std::string& text, size_t begin, size_t end, F
   if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, levels.data()))
     std::fill(levels.begin(), levels.end(), FriBidiLevel{0});
 
-  TTF_Font* lastFont = fonts.primary();
+  const SizedFont* lastFont = fonts.primary();
   for (FriBidiStrIndex i = 0; i < n; ++i) {
     const FriBidiChar c = cps.chars[i];
     // Spaces, punctuation and combining marks stay in the font of the text before
     // them while it has them, so that a run is not broken around each of them.
     const bool follows = c == ' ' || FRIBIDI_IS_NEUTRAL(types[i]) || types[i] == FRIBIDI_TYPE_NSM;
-    TTF_Font* font = follows && (FontChain::IsInvisible(c) || TTF_GlyphIsProvided32(lastFont, c)) ? lastFont
-                                                                                                 : fonts.For(c);
+    const SizedFont* font =
+        follows && (FontChain::IsInvisible(c) || lastFont->Provides(c)) ? lastFont : fonts.For(c);
     lastFont = font;
     const char* script = IsArabic(c) ? "Arab" : IsHebrew(c) ? "Hebr" : nullptr;
     if (!runs.empty() && runs.back().level == levels[i] && runs.back().font == font) {
@@ -85,17 +85,20 @@ std::vector<Run> VisualRuns(const std::string& text, size_t begin, size_t end, F
   return runs;
 }
 
-void PrepareFont(const Run& run) {
-  TTF_SetFontDirection(run.font, run.level % 2 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-  TTF_SetFontScriptName(run.font, run.script ? run.script : "Latn");
+// The run's font at its size and outline, set to the run's direction and script.
+TTF_Font* PrepareFont(const Run& run, const SizedFont& sized) {
+  TTF_Font* font = sized.Use();
+  TTF_SetFontDirection(font, run.level % 2 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(font, run.script ? run.script : "Latn");
+  return font;
 }
 
 int RunWidth(const std::string& text, const Run& run) {
   if (!run.font || run.end <= run.begin) return 0;
-  PrepareFont(run);
+  TTF_Font* font = PrepareFont(run, *run.font);
   int w = 0, h = 0;
   const std::string piece = text.substr(run.begin, run.end - run.begin);
-  return TTF_SizeUTF8(run.font, piece.c_str(), &w, &h) == 0 ? w : 0;
+  return TTF_SizeUTF8(font, piece.c_str(), &w, &h) == 0 ? w : 0;
 }
 
 int LineWidth(const std::string& text, size_t begin, size_t end, FontChain& fonts) {
@@ -197,21 +200,22 @@ struct LaidText {
 
 LaidText LayOut(const std::string& text, const TextStyle& style, FontChain& fonts) {
   LaidText laid;
-  TTF_Font* primary = fonts.primary();
+  const SizedFont* primary = fonts.primary();
   laid.blockWidth = style.wrapWidth;
   for (const Line& line : BreakLines(text, style.wrapWidth, fonts)) {
     LaidLine out;
     out.runs = VisualRuns(text, line.begin, line.end, fonts);
     // The chosen font's line spacing at least, so that lines of one label keep
     // one height whichever fonts they draw from; a taller fallback widens it.
-    int ascent = TTF_FontAscent(primary), descent = -TTF_FontDescent(primary);
+    int ascent = TTF_FontAscent(primary->Use()), descent = -TTF_FontDescent(primary->Use());
     for (const Run& r : out.runs) {
       out.width += RunWidth(text, r);
-      ascent = std::max(ascent, TTF_FontAscent(r.font));
-      descent = std::max(descent, -TTF_FontDescent(r.font));
+      if (!r.font) continue;
+      ascent = std::max(ascent, TTF_FontAscent(r.font->Use()));
+      descent = std::max(descent, -TTF_FontDescent(r.font->Use()));
     }
     out.ascent = ascent;
-    out.height = std::max(TTF_FontLineSkip(primary), ascent + descent);
+    out.height = std::max(TTF_FontLineSkip(primary->Use()), ascent + descent);
     laid.blockWidth = std::max(laid.blockWidth, out.width);
     laid.widestLine = std::max(laid.widestLine, out.width);
     laid.height += out.height;
@@ -232,19 +236,16 @@ int DrawRun(SDL_Surface* target, const std::string& text, const Run& run, int x,
             FontCache& cache, const FontChain& fonts) {
   if (!run.font || run.end <= run.begin) return 0;
   const std::string piece = text.substr(run.begin, run.end - run.begin);
-  PrepareFont(run);
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, piece.c_str(), style.fill);
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(PrepareFont(run, *run.font), piece.c_str(), style.fill);
   if (!glyphs) return 0;
   const int width = glyphs->w;
-  const int y = baseline - TTF_FontAscent(run.font);
+  const int y = baseline - TTF_FontAscent(run.font->Use());
   if (style.outline > 0) {
     // The same font (by file) opened with an outline.
     const std::string& file = fonts.FileOf(run.font);
-    TTF_Font* outlined = file.empty() ? nullptr : cache.Get(file, style.pixelSize, style.outline);
+    const SizedFont* outlined = file.empty() ? nullptr : cache.Get(file, style.pixelSize, style.outline);
     if (outlined) {
-      TTF_SetFontDirection(outlined, run.level % 2 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-      TTF_SetFontScriptName(outlined, run.script ? run.script : "Latn");
-      if (SDL_Surface* edge = TTF_RenderUTF8_Blended(outlined, piece.c_str(), style.outlineColor)) {
+      if (SDL_Surface* edge = TTF_RenderUTF8_Blended(PrepareFont(run, *outlined), piece.c_str(), style.outlineColor)) {
         SDL_SetSurfaceBlendMode(edge, SDL_BLENDMODE_NONE);
         SDL_Rect at{x - style.outline, y - style.outline, edge->w, edge->h};
         SDL_BlitSurface(edge, nullptr, target, &at);
