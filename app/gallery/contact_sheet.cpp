@@ -58,7 +58,8 @@ bool WriteContactSheet(const std::string& path, const std::string& title, const 
   }
   SDL_FillRect(sheet.get(), nullptr, SDL_MapRGB(sheet->format, kPaper[0], kPaper[1], kPaper[2]));
   platform::FontCache fonts;
-  TTF_Font* font = fonts.Get("DejaVuSans.ttf", 18);
+  const platform::SizedFont* sized = fonts.Get("DejaVuSans.ttf", 18);
+  TTF_Font* font = sized ? sized->Use() : nullptr;  // the sheet's only size: set once
 
   DrawText(sheet.get(), font, title, kGap, kGap);
   int top = kGap + kHeaderHeight;
