@@ -10,6 +10,7 @@
 
 #include "core/config/deployment_settings.h"
 #include "platform/debug.h"
+#include "platform/display_present.h"
 #include "core/config/packed_data_folder.h"
 #include "platform/resources.h"
 
@@ -18,11 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kCatalogueName = std::string(kBuiltinDataFolder) + "MusData";
-
-bool IsSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
 
 }  // namespace
 
@@ -84,9 +80,10 @@ std::optional<std::string> CheckOutputFile(const std::string& what, const std::s
 }
 
 std::optional<std::string> CheckDisplay(bool headless) {
-  if (headless || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER")) return std::nullopt;
-  return "No display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set): run with --headless to "
-         "play without a window";
+  if (headless) return std::nullopt;
+  const auto missing = platform::MissingDisplay();
+  if (!missing) return std::nullopt;
+  return *missing + ": run with --headless to play without a window";
 }
 
 }  // namespace tilefall::app

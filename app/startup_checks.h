@@ -16,8 +16,7 @@ std::optional<std::string> CheckDataDir(const std::string& dataDir);
 // its folder exists (made when missing) and is writable, and the path is not
 // itself a folder.
 std::optional<std::string> CheckOutputFile(const std::string& what, const std::string& path);
-// A window needs a display: DISPLAY or WAYLAND_DISPLAY, or a video driver chosen
-// through SDL_VIDEODRIVER.
+// A window needs a display (platform::MissingDisplay tells why there is none).
 std::optional<std::string> CheckDisplay(bool headless);
 
 }  // namespace tilefall::app

@@ -1,10 +1,10 @@
 # tf_target_sources(<list variable>): the sources of this build's target, the
 # browser's forms (src/platform/browser/) in place of the desktop files listed in
-# cmake/web.cmake for the web build, and left out of the desktop build.
+# src/platform/browser/browser.cmake for the web build, and left out of the desktop build.
 function(tf_target_sources var)
   set(sources ${${var}})
   if(TILEFALL_WEB)
-    foreach(desktop IN LISTS TILEFALL_DESKTOP_ONLY_SOURCES)
+    foreach(desktop IN LISTS TILEFALL_BROWSER_REPLACED_SOURCES)
       list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${desktop})
     endforeach()
   else()

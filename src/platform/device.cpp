@@ -229,8 +229,7 @@ bool Device::OpenURL(std::string_view url) {
   if (!HasWindow()) return true;
 #ifdef __EMSCRIPTEN__
   return OpenLinkInPage(std::string(url));
-#endif
-
+#else
   ReapChildren();
   std::string link(url);
   char program[] = "xdg-open";
@@ -247,6 +246,7 @@ bool Device::OpenURL(std::string_view url) {
   }
   Children().push_back(pid);
   return true;
+#endif
 }
 
 void Device::Quit() { Application::Quit(); }
