@@ -10,6 +10,7 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_JOBS ?= $(JOBS)
 WEB_BUILD_DIR ?= build-web
 WEB_CMAKE_FLAGS ?=
+WEB_PORT ?= 8080
 # The fuzz build: clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
 # (every check stops the run). All but the function check: with the fuzzer's
 # coverage, clang 14 cannot compile its prologue data for a coroutine ("Cannot
@@ -32,7 +33,7 @@ SANITIZE_TESTS ?= -E 'Gallery|Window'
 WERROR_FLAG =
 test test-sanitize: WERROR_FLAG = -DTILEFALL_WERROR=ON
 
-.PHONY: all deps configure build run test test-sanitize bench package clean serve-content fuzz gallery web format
+.PHONY: all deps configure build run test test-sanitize bench package clean serve-content fuzz gallery web format test-web serve-web
 
 all: build
 
@@ -96,6 +97,17 @@ web:
 format:
 	@./scripts/install-deps.sh --fuzz
 	@find src app tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format-14 -i
+
+# The browser build played in headless chromium against the headless game's
+# pictures (scripts/test-web.sh); chromium and node come from install-deps.sh --web.
+test-web: build web
+	@./scripts/install-deps.sh --web
+	./scripts/test-web.sh $(BUILD_DIR) $(WEB_BUILD_DIR)
+
+# The page of `make web` on http://127.0.0.1:$(WEB_PORT)/.
+serve-web: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tilefall-tools
+	$(BUILD_DIR)/tilefall-tools serve --root $(abspath $(WEB_BUILD_DIR)) --port $(WEB_PORT)
 
 # Every parser of outside input fuzzed side by side for FUZZ_SECONDS each.
 fuzz:
