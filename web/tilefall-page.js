@@ -299,7 +299,7 @@
 
   window.tilefall = {
     // The game's state (the JSON a state file holds) with its control rectangles
-    // in the page's CSS pixels; null before the game runs.
+    // in the page's CSS pixels; null before the game runs and after it ends.
     state() {
       // Only once the game has handed its frames to the page is its state there.
       if (!Module.tilefallFramesStarted || !Module._tilefall_page_state) return null;
@@ -331,6 +331,8 @@
     ],
     tilefallFilesChanged: queueSync,
     tilefallEnded: (code) => {
+      // The game's objects are gone: no state to read from here on.
+      Module.tilefallFramesStarted = false;
       syncNow();
       showMessage(code === 0 ? 'Tilefall has closed.' : errorLines.join('\n') || 'Tilefall stopped.');
     },

@@ -1,6 +1,6 @@
-// The whole game in a real browser: a first visit's daily reward, a priced song
-// bought, a free song autoplayed to its result, and all of it found again after
-// a reload; the song list and a run's start banner drawn as the headless game
+// The whole game in a real browser: a first visit's daily reward, a free song
+// autoplayed to its result, a priced song bought, and all of it found again
+// after reloads; the song list and a run's start banner drawn as the headless game
 // draws them.
 //   node web_game_test.mjs --url http://127.0.0.1:PORT/ --reference DIR --out DIR
 // DIR of --reference holds the headless pictures (the gallery's
@@ -53,6 +53,27 @@ try {
   await game.page.waitForTimeout(1500);  // the diamonds' flight and count are over
   await expectLikeHeadless(game, 'song_list', 'song_list/top__English__540x960.png');
 
+  await game.waitForSync();
+
+  // A free song autoplayed to its result; the run's diamonds pay for the song
+  // bought after it (the first reward alone buys none).
+  await game.open(pageUrl('?play=twinkle&autoplay=1'));
+  await game.waitFor('the run at its start', (s) => s.run && s.run.storeID === 'twinkle', 30000);
+  await expectLikeHeadless(game, 'run_start_banner', 'run/start_banner__English__540x960.png');
+  state = await game.waitFor('the result of the autoplayed run', (s) => hasScene(s, 'Finish'), 180000);
+  assert.ok(state.profile.best.twinkle, `no best score for twinkle: ${JSON.stringify(state.profile)}`);
+  // A played address ends the game after its run, saving on the way out: the
+  // last state it showed is what it saved.
+  state = await game.lastStateBeforeEnd(state, 20000);
+  const kept = { diamonds: diamonds(state), best: state.profile.best.twinkle };
+  await game.waitForSync();
+
+  // A reload finds the run's diamonds and best score kept.
+  await game.open(pageUrl(''));
+  state = await game.waitFor('the song list after a reload', (s) => hasScene(s, 'Music_') && lockOf(s, 'twinkle'), 30000);
+  assert.equal(diamonds(state), kept.diamonds, 'diamonds after a reload');
+  assert.deepEqual(state.profile.best.twinkle, kept.best, 'best score after a reload');
+
   // The premium tab: a priced song within the diamonds is bought.
   await game.tapWhenShown('Tabs/Tab1/Idle');
   state = await game.waitFor('the priced songs', (s) => lockOf(s, 'christmas') === 'priced');
@@ -63,22 +84,11 @@ try {
   state = await game.waitFor('the song bought', (s) => diamonds(s) === before - price);
   await game.waitForSync();
 
-  // A free song autoplayed to its result.
-  await game.open(pageUrl('?play=twinkle&autoplay=1'));
-  await game.waitFor('the run at its start', (s) => s.run && s.run.storeID === 'twinkle', 30000);
-  await expectLikeHeadless(game, 'run_start_banner', 'run/start_banner__English__540x960.png');
-  state = await game.waitFor('the result of the autoplayed run', (s) => hasScene(s, 'Finish'), 180000);
-  await game.page.waitForTimeout(500);
-  state = await game.state();
-  const kept = { diamonds: diamonds(state), best: state.profile.best.twinkle };
-  assert.ok(kept.best, `no best score for twinkle: ${JSON.stringify(state.profile)}`);
-  await game.waitForSync();
-
-  // A reload finds it all kept.
+  // Another reload finds the purchase and its price kept.
   await game.open(pageUrl(''));
-  state = await game.waitFor('the song list after a reload', (s) => hasScene(s, 'Music_') && lockOf(s, 'twinkle'), 30000);
-  assert.equal(diamonds(state), kept.diamonds, 'diamonds after a reload');
-  assert.deepEqual(state.profile.best.twinkle, kept.best, 'best score after a reload');
+  state = await game.waitFor('the song list after another reload', (s) => hasScene(s, 'Music_') && lockOf(s, 'twinkle'),
+    30000);
+  assert.equal(diamonds(state), before - price, 'diamonds after the purchase and a reload');
   await game.tapWhenShown('Tabs/Tab1/Idle');
   state = await game.waitFor('the premium tab', (s) => lockOf(s, 'christmas') !== '');
   assert.notEqual(lockOf(state, 'christmas'), 'priced', 'the bought song after a reload');

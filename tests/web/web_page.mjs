@@ -107,6 +107,20 @@ export class WebGame {
     return state;
   }
 
+  // The game's last state before it ends (a played address ends it after its
+  // run), `seen` while it still ran.
+  async lastStateBeforeEnd(seen, timeoutMs) {
+    const end = Date.now() + timeoutMs;
+    let last = seen;
+    while (Date.now() < end) {
+      const state = await this.state();
+      if (!state && last) return last;
+      if (state) last = state;
+      await this.page.waitForTimeout(50);
+    }
+    throw new Error(`the game did not end\n${this.log.slice(-30).join('\n')}`);
+  }
+
   // Every write of the player's files has reached IndexedDB.
   async waitForSync(timeoutMs = 10000) {
     await this.page.waitForFunction(() => window.tilefall && !window.tilefall.syncPending(), null,
