@@ -31,8 +31,10 @@ async function expectLikeHeadless(game, name, referenceFile) {
   const { close, total } = await comparePictures(game.page.context(), shot, reference, 16);
   const share = close / total;
   console.log(`${name}: ${(share * 100).toFixed(2)} % of pixels as drawn headless`);
-  assert.ok(share >= 0.99, `${name} differs from the headless picture: only ${(share * 100).toFixed(2)} % close`);
+  // Noted and failed at the end, so one run reports every picture and every check.
+  if (share < 0.99) pictureFaults.push(`${name} differs from the headless picture: only ${(share * 100).toFixed(2)} % close`);
 }
+const pictureFaults = [];
 
 const lockOf = (state, storeID) => findControl(state, '/Item', storeID)?.item?.lock ?? '';
 
@@ -92,6 +94,7 @@ try {
   await game.tapWhenShown('Tabs/Tab1/Idle');
   state = await game.waitFor('the premium tab', (s) => lockOf(s, 'christmas') !== '');
   assert.notEqual(lockOf(state, 'christmas'), 'priced', 'the bought song after a reload');
+  assert.deepEqual(pictureFaults, [], 'pictures unlike the headless ones');
   console.log('web game test: passed');
 } catch (error) {
   failed = true;
