@@ -59,9 +59,14 @@ try {
 
   // A free song autoplayed to its result; the run's diamonds pay for the song
   // bought after it (the first reward alone buys none).
-  await game.open(pageUrl('?play=twinkle&autoplay=1'));
+  // The start banner from a run nobody plays (the bot would take its first tile),
+  // once the run's fade-in is over, as the headless picture is taken.
+  await game.open(pageUrl('?play=twinkle'));
   await game.waitFor('the run at its start', (s) => s.run && s.run.storeID === 'twinkle', 30000);
+  await game.page.waitForTimeout(1000);
   await expectLikeHeadless(game, 'run_start_banner', 'run/start_banner__English__540x960.png');
+  await game.open(pageUrl('?play=twinkle&autoplay=1'));
+  await game.waitFor('the autoplayed run', (s) => s.run && s.run.storeID === 'twinkle', 30000);
   state = await game.waitFor('the result of the autoplayed run', (s) => hasScene(s, 'Finish'), 180000);
   assert.ok(state.profile.best.twinkle, `no best score for twinkle: ${JSON.stringify(state.profile)}`);
   // A played address ends the game after its run, saving on the way out: the
