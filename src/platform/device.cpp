@@ -69,6 +69,7 @@ constexpr LanguageCode kLanguages[] = {
     {"vi", "Vietnamese"}, {"hi", "Hindi"},
 };
 
+#ifndef __EMSCRIPTEN__  // a page opens links with window.open and starts no programs
 // Zombie-free child processes: finished link openers are collected on the next call.
 std::vector<pid_t>& Children() {
   static std::vector<pid_t> children;
@@ -81,6 +82,7 @@ void ReapChildren() {
                                 [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
                  children.end());
 }
+#endif
 
 bool HasWindow() { return !Application::isHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
