@@ -144,29 +144,7 @@ struct FetchCallbacks {
   }
 };
 
-// --- WebRequest ---
-
-float WebRequest::downloadProgress() const {
-  if (done_ && error_.empty()) return 1.0f;
-  const double received = static_cast<double>(bytesReceived());
-  if (announcedBytes_ > 0) return static_cast<float>(std::min(0.999, received / static_cast<double>(announcedBytes_)));
-  return static_cast<float>(received / (received + 1024.0 * 1024.0));
-}
-
-void WebRequest::Abort() {
-  if (done_) return;
-  abortRequested_ = true;
-  done_ = true;
-  error_ = "Request aborted";
-}
-
 // --- WebClient ---
-
-WebClient& WebClient::Instance() { return Singleton<WebClient>::Instance(); }
-
-size_t WebClient::PendingCount() {
-  return Singleton<WebClient>::IsInstanceValid() ? Singleton<WebClient>::Instance().ActiveCount() : 0;
-}
 
 WebClient::WebClient() { hookId_ = Engine::Instance().AddHook(FrameStage::Input, [this] { Poll(); }); }
 
@@ -179,15 +157,6 @@ WebClient::~WebClient() {
     }
     Detach(*request);
   }
-}
-
-std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, const std::vector<std::string>& headers) {
-  return Start(url, headers, nullptr);
-}
-
-std::shared_ptr<WebRequest> WebClient::Post(const std::string& url, const WebForm& form,
-                                            const std::vector<std::string>& headers) {
-  return Start(url, headers, &form);
 }
 
 std::shared_ptr<WebRequest> WebClient::Start(const std::string& url, const std::vector<std::string>& headers,
@@ -243,27 +212,6 @@ void WebClient::Poll() {
   }
   active_.erase(std::remove_if(active_.begin(), active_.end(), [](const auto& r) { return r->done_ && !r->easy_; }),
                 active_.end());
-}
-
-void WebClient::ReadLocalFile(WebRequest& request) {
-  const std::string path = std::move(request.localPath_);
-  request.localPath_.clear();
-  request.done_ = true;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    request.error_ = "Cannot read " + request.url_ + (std::filesystem::exists(path, ec) ? ": not a file" : "");
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    request.error_ = "Cannot read " + request.url_;
-    return;
-  }
-  request.body_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    request.body_.clear();
-    request.error_ = "Cannot read " + request.url_;
-  }
 }
 
 void WebClient::Finish(WebRequest&, int) {}
